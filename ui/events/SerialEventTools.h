@@ -1,0 +1,18 @@
+#pragma once
+// Helpers shared by the stored listener records.
+#include <string>
+#include <string_view>
+
+namespace Travok::UI::KrEvents {
+
+class SerialEventTools {
+public:
+    // The engine's core assembly; its modules are named "<core>.<Module>Module" and are folded back into it.
+    static constexpr std::string_view kEngineCoreAssembly = "Engine";
+
+    // Drops the ", Version=", ", Culture=" and ", PublicKeyToken=" parts of an assembly-qualified name and
+    // names an engine module's type by the core assembly, so stored names survive engine upgrades.
+    static std::string TidyAssemblyTypeName(const std::string& assemblyTypeName);
+};
+
+}  // namespace Travok::UI::KrEvents
