@@ -1,0 +1,147 @@
+#include "prefs/Rijndael.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = Rijndael::Bytes;
+
+const std::string kKey = "Rq7Tm/Ne2Wk-Zc9Hb^Xj4Gv_Ld8Ys6Pf";
+const std::string kIV = "8275019364728150";
+
+std::string Hex(const std::string& text) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : text) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        std::random_device rd;
+        path = fs::temp_directory_path() / ("rijndael-" + std::to_string(rd()) + std::to_string(rd()));
+        fs::create_directories(path);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+Bytes ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+void WriteFile(const fs::path& p, const void* data, std::size_t size) {
+    std::ofstream out(p, std::ios::binary);
+    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+int OpenSsl(const std::string& mode, const fs::path& in, const fs::path& out) {
+    const std::string cmd = "openssl enc " + mode + " -aes-256-cbc -K " + Hex(kKey) + " -iv " + Hex(kIV) + " -in '" +
+                            in.string() + "' -out '" + out.string() + "' 2>/dev/null";
+    return std::system(cmd.c_str());
+}
+
+// The file format is only as good as its agreement with a second, independent implementation.
+TEST(Rijndael, AgreesWithTheOpensslCommandBothWays) {
+    TempDir dir;
+    const std::vector<std::string> texts = {
+        "{}",
+        "exactly sixteen!",  // a whole block: PKCS#7 adds a full block of padding
+        std::string("{\"strings\":{\"keys\":[\"n\"],\"values\":[\"h\xC3\xA9llo \xE2\x82\xAC\"]}}"),
+        std::string(100000, 'x'),
+    };
+    const Rijndael crypto;
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 40));
+        auto ours = crypto.Encrypt(text, kKey, kIV);
+        ASSERT_TRUE(ours.has_value());
+        EXPECT_EQ(ours->size() % 16, 0u);
+        EXPECT_EQ(ours->size(), (text.size() / 16 + 1) * 16);
+
+        WriteFile(dir.path / "plain", text.data(), text.size());
+        ASSERT_EQ(OpenSsl("-e", dir.path / "plain", dir.path / "theirs"), 0);
+        EXPECT_EQ(*ours, ReadFile(dir.path / "theirs")) << "same key and IV must give the same bytes";
+
+        WriteFile(dir.path / "ours", ours->data(), ours->size());
+        ASSERT_EQ(OpenSsl("-d", dir.path / "ours", dir.path / "back"), 0);
+        const Bytes back = ReadFile(dir.path / "back");
+        EXPECT_EQ(std::string(back.begin(), back.end()), text);
+
+        EXPECT_EQ(crypto.Decrypt(ReadFile(dir.path / "theirs"), kKey, kIV), text);
+    }
+}
+
+TEST(Rijndael, TwoArgumentFormsUseTheBuiltInIV) {
+    const Rijndael crypto;
+    EXPECT_EQ(crypto.Encrypt("abc", kKey), crypto.Encrypt("abc", kKey, kIV));
+    EXPECT_EQ(crypto.Decrypt(*crypto.Encrypt("abc", kKey, kIV), kKey), "abc");
+}
+
+TEST(Rijndael, FailuresAnswerNothingInsteadOfThrowing) {
+    const Rijndael crypto;
+    const Bytes good = *crypto.Encrypt("some text", kKey, kIV);
+    struct EncryptCase {
+        const char* what;
+        std::string text, key, iv;
+    };
+    for (const auto& c : std::vector<EncryptCase>{{"empty text", "", kKey, kIV},
+                                                  {"empty key", "x", "", kIV},
+                                                  {"empty IV", "x", kKey, ""},
+                                                  {"key of 31 bytes", "x", kKey.substr(1), kIV},
+                                                  {"IV of 15 bytes", "x", kKey, kIV.substr(1)}}) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(crypto.Encrypt(c.text, c.key, c.iv).has_value());
+    }
+    Bytes shortened(good.begin(), good.end() - 1);
+    Bytes flipped = good;
+    flipped.back() ^= 0x5A;
+    struct DecryptCase {
+        const char* what;
+        Bytes soup;
+        std::string key;
+    };
+    for (const auto& c : std::vector<DecryptCase>{{"empty input", {}, kKey},
+                                                  {"not a whole block", shortened, kKey},
+                                                  {"bad padding", flipped, kKey},
+                                                  {"empty key", good, ""}}) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(crypto.Decrypt(c.soup, c.key, kIV), "");
+    }
+}
+
+TEST(Rijndael, KeySizeFollowsKeyLength) {
+    const Rijndael crypto;
+    for (std::size_t n : {16u, 24u, 32u}) {
+        const std::string key = kKey.substr(0, n);
+        auto soup = crypto.Encrypt("payload", key, kIV);
+        ASSERT_TRUE(soup.has_value()) << n;
+        EXPECT_EQ(crypto.Decrypt(*soup, key, kIV), "payload");
+    }
+}
+
+TEST(Rijndael, AsciiReplacesEachNonAsciiCharacterWithOneQuestionMark) {
+    EXPECT_EQ(Rijndael::Ascii("a\xC3\xA9" "b\xE2\x82\xAC" "c"), (Bytes{'a', '?', 'b', '?', 'c'}));
+}
+
+TEST(Rijndael, InvalidUtf8InThePlainTextIsReplaced) {
+    const Rijndael crypto;
+    auto soup = crypto.Encrypt(std::string("a\xFF" "b"), kKey, kIV);
+    ASSERT_TRUE(soup.has_value());
+    EXPECT_EQ(crypto.Decrypt(*soup, kKey, kIV), "a\xEF\xBF\xBD" "b");
+}
+
+}  // namespace
