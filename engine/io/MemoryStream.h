@@ -1,0 +1,114 @@
+#pragma once
+// MemoryStream: a seekable stream over bytes in memory, either its own growable buffer or a
+// read-only view of bytes the caller keeps alive. Its hot operations are inline, and the class is
+// final, so BinaryReader and BinaryWriter work on it without virtual calls per byte.
+#include "engine/io/Stream.h"
+
+#include <cstring>
+#include <vector>
+
+namespace Engine {
+
+class MemoryStream final : public Stream {
+public:
+    using Stream::Read;
+    using Stream::Write;
+    // An empty, growable, writable stream.
+    MemoryStream() = default;
+    // Takes the bytes; writable streams grow as written.
+    explicit MemoryStream(std::vector<uint8_t> bytes, bool writable = true);
+    // A read-only view: the bytes are not copied and must outlive the stream.
+    MemoryStream(const uint8_t* data, size_t size);
+    explicit MemoryStream(std::span<const uint8_t> view) : MemoryStream(view.data(), view.size()) {}
+
+    bool CanRead() const override { return !m_Closed; }
+    bool CanWrite() const override { return !m_Closed && m_Writable; }
+    bool CanSeek() const override { return !m_Closed; }
+    int64_t Length() const override {
+        CheckOpen();
+        return static_cast<int64_t>(Size());
+    }
+    int64_t Position() const override {
+        CheckOpen();
+        return m_Position;
+    }
+    void SetPosition(int64_t position) override;
+    void SetLength(int64_t length) override;
+    size_t Read(uint8_t* buffer, size_t count) override {
+        CheckOpen();
+        size_t size = Size();
+        if (static_cast<uint64_t>(m_Position) >= size) return 0;
+        size_t n = std::min(count, size - static_cast<size_t>(m_Position));
+        if (n) std::memcpy(buffer, Data() + m_Position, n);
+        m_Position += static_cast<int64_t>(n);
+        return n;
+    }
+    int ReadByte() override {
+        CheckOpen();
+        if (static_cast<uint64_t>(m_Position) >= Size()) return -1;
+        return Data()[m_Position++];
+    }
+    size_t ReadAt(int64_t position, uint8_t* buffer, size_t count) override;
+    void Write(const uint8_t* data, size_t count) override {
+        CheckWritable();
+        size_t end = static_cast<size_t>(m_Position) + count;
+        if (end > m_Bytes.size()) m_Bytes.resize(end);
+        if (count) std::memcpy(m_Bytes.data() + m_Position, data, count);
+        m_Position = static_cast<int64_t>(end);
+    }
+    void WriteByte(uint8_t value) override {
+        CheckWritable();
+        if (static_cast<size_t>(m_Position) == m_Bytes.size()) {
+            m_Bytes.push_back(value);
+        } else {
+            if (static_cast<size_t>(m_Position) > m_Bytes.size()) m_Bytes.resize(static_cast<size_t>(m_Position));
+            if (static_cast<size_t>(m_Position) == m_Bytes.size()) m_Bytes.push_back(value);
+            else m_Bytes[static_cast<size_t>(m_Position)] = value;
+        }
+        ++m_Position;
+    }
+    void Close() override { m_Closed = true; }
+    bool IsClosed() const override { return m_Closed; }
+
+    // Reads exactly count bytes or nothing; false when fewer remain.
+    bool TryReadExact(uint8_t* buffer, size_t count) {
+        CheckOpen();
+        size_t size = Size();
+        if (static_cast<uint64_t>(m_Position) > size || size - static_cast<size_t>(m_Position) < count) return false;
+        if (count) std::memcpy(buffer, Data() + m_Position, count);
+        m_Position += static_cast<int64_t>(count);
+        return true;
+    }
+    // Bytes between the position and the end (0 when the position is past the end).
+    size_t Remaining() const {
+        size_t size = Size();
+        return static_cast<uint64_t>(m_Position) >= size ? 0 : size - static_cast<size_t>(m_Position);
+    }
+    const uint8_t* Data() const { return m_View ? m_View : m_Bytes.data(); }
+    size_t Size() const { return m_View ? m_ViewSize : m_Bytes.size(); }
+    // A copy of every byte, whatever the position.
+    std::vector<uint8_t> ToArray() const { return std::vector<uint8_t>(Data(), Data() + Size()); }
+    // The owned buffer (empty for a view); stays valid until the next write.
+    std::vector<uint8_t>& Buffer() { return m_Bytes; }
+    void Reserve(size_t capacity) { m_Bytes.reserve(capacity); }
+
+private:
+    void CheckOpen() const {
+        if (m_Closed) ThrowClosed();
+    }
+    void CheckWritable() const {
+        CheckOpen();
+        if (!m_Writable) ThrowNotWritable();
+    }
+    [[noreturn]] static void ThrowClosed();
+    [[noreturn]] static void ThrowNotWritable();
+
+    std::vector<uint8_t> m_Bytes;
+    const uint8_t* m_View = nullptr;
+    size_t m_ViewSize = 0;
+    int64_t m_Position = 0;
+    bool m_Writable = true;
+    bool m_Closed = false;
+};
+
+}  // namespace Engine
