@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/base/Exceptions.h"
-#include "prefs/PrefsLog.h"
+#include "engine/log/Log.h"
 
 namespace {
 
@@ -135,7 +135,7 @@ std::optional<Bytes> Rijndael::Encrypt(const std::string& original, const std::s
     try {
         return EncryptStringToBytes(original, Ascii(key), Ascii(iv));
     } catch (const std::exception& e) {
-        Halvorn::LocalPreferences::Detail::LogInfo("Error: " + std::string(e.what()));
+        Engine::Log::Info("Error: " + std::string(e.what()));
         return std::nullopt;
     }
 }
@@ -148,7 +148,7 @@ std::string Rijndael::Decrypt(const Bytes& soup, const std::string& key, const s
     try {
         return DecryptStringFromBytes(soup, Ascii(key), Ascii(iv));
     } catch (const std::exception& e) {
-        Halvorn::LocalPreferences::Detail::LogInfo("Error: " + std::string(e.what()));
+        Engine::Log::Info("Error: " + std::string(e.what()));
         return std::string();
     }
 }

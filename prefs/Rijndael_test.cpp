@@ -1,5 +1,7 @@
 #include "prefs/Rijndael.h"
 
+#include "engine/log/Log.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -91,6 +93,16 @@ TEST(Rijndael, TwoArgumentFormsUseTheBuiltInIV) {
     EXPECT_EQ(crypto.Decrypt(*crypto.Encrypt("abc", kKey, kIV), kKey), "abc");
 }
 
+// The cipher reports on the informational channel, as "Error: <message>", and never names key or IV.
+void ExpectOneErrorLineWithoutSecrets(const Engine::LogCapture& log) {
+    const auto lines = log.Messages(Engine::LogType::Log);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("Error: ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[0].find(kKey.substr(0, 8)), std::string::npos);
+    EXPECT_EQ(lines[0].find(kIV.substr(0, 8)), std::string::npos);
+    EXPECT_EQ(log.Count(), 1);
+}
+
 TEST(Rijndael, FailuresAnswerNothingInsteadOfThrowing) {
     const Rijndael crypto;
     const Bytes good = *crypto.Encrypt("some text", kKey, kIV);
@@ -104,7 +116,9 @@ TEST(Rijndael, FailuresAnswerNothingInsteadOfThrowing) {
                                                   {"key of 31 bytes", "x", kKey.substr(1), kIV},
                                                   {"IV of 15 bytes", "x", kKey, kIV.substr(1)}}) {
         SCOPED_TRACE(c.what);
+        Engine::LogCapture log;
         EXPECT_FALSE(crypto.Encrypt(c.text, c.key, c.iv).has_value());
+        ExpectOneErrorLineWithoutSecrets(log);
     }
     Bytes shortened(good.begin(), good.end() - 1);
     Bytes flipped = good;
@@ -119,7 +133,9 @@ TEST(Rijndael, FailuresAnswerNothingInsteadOfThrowing) {
                                                   {"bad padding", flipped, kKey},
                                                   {"empty key", good, ""}}) {
         SCOPED_TRACE(c.what);
+        Engine::LogCapture log;
         EXPECT_EQ(crypto.Decrypt(c.soup, c.key, kIV), "");
+        ExpectOneErrorLineWithoutSecrets(log);
     }
 }
 
