@@ -1,0 +1,14 @@
+#pragma once
+// What the preferences store needs of the running application, in one place.
+#include <string>
+
+namespace Halvorn::LocalPreferences::Detail {
+
+std::string PersistentDataPath();
+// Whether the application is playing (always on a device); only then does the store save on quit.
+bool IsPlaying();
+// Subscribes / unsubscribes fn to the engine's quit request; fn answers whether the quit may go on.
+void SubscribeQuitRequest(bool (*fn)());
+void UnsubscribeQuitRequest(bool (*fn)());
+
+}  // namespace Halvorn::LocalPreferences::Detail
