@@ -1,0 +1,57 @@
+#include "engine/net/DownloadHandler.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace Engine {
+
+const std::vector<uint8_t>& DownloadHandler::Data() const {
+    static const std::vector<uint8_t> kNone;
+    return kNone;
+}
+
+std::string DownloadHandler::Text() const {
+    const std::vector<uint8_t>& d = Data();
+    return std::string(d.begin(), d.end());
+}
+
+bool DownloadHandler::Deliver(const uint8_t* data, std::size_t length) {
+    constexpr std::size_t kMaxPiece = static_cast<std::size_t>(std::numeric_limits<int>::max());
+    while (length > 0) {
+        std::size_t n = std::min(length, kMaxPiece);
+        if (!ReceiveData(data, static_cast<int>(n))) return false;
+        data += n;
+        length -= n;
+    }
+    return true;
+}
+
+bool DownloadHandlerBuffer::ReceiveData(const uint8_t* data, int length) {
+    m_Data.insert(m_Data.end(), data, data + length);
+    return true;
+}
+
+void DownloadHandlerBuffer::ReceiveContentLength(uint64_t length) {
+    // A hint only: a lying server must not make us reserve gigabytes up front.
+    constexpr uint64_t kMaxReserve = 64ull << 20;
+    m_Data.reserve(static_cast<std::size_t>(std::min(length, kMaxReserve)));
+}
+
+DownloadHandlerScript::DownloadHandlerScript() : m_Own(kDefaultBufferSize), m_Buffer(m_Own) {}
+
+DownloadHandlerScript::DownloadHandlerScript(std::span<uint8_t> buffer) : m_Buffer(buffer) {}
+
+bool DownloadHandlerScript::Deliver(const uint8_t* data, std::size_t length) {
+    if (m_Buffer.empty()) return length == 0;  // nowhere to put the body: stop the request
+    while (length > 0) {
+        std::size_t n = std::min(length, m_Buffer.size());
+        std::memcpy(m_Buffer.data(), data, n);
+        if (!ReceiveData(m_Buffer.data(), static_cast<int>(n))) return false;
+        data += n;
+        length -= n;
+    }
+    return true;
+}
+
+}  // namespace Engine
