@@ -1,0 +1,151 @@
+#include "engine/net/Dns.h"
+
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "engine/base/MainThread.h"
+
+namespace Engine {
+namespace {
+
+int ErrorCodeFor(int gai) {
+    switch (gai) {
+        case EAI_NONAME: return 11001;
+#ifdef EAI_NODATA
+        case EAI_NODATA: return 11004;
+#endif
+        case EAI_AGAIN: return 11002;
+        case EAI_FAIL: return 11003;
+        default: return 10022;
+    }
+}
+
+std::vector<IPAddress> Resolve(const std::string& host) {
+    IPAddress literal;
+    if (IPAddress::TryParse(host, literal)) return {literal};
+    if (host.empty() || host.find('\0') != std::string::npos) throw SocketException(11001, "Name or service not known");
+
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;  // one entry per address instead of one per socket type
+    addrinfo* list = nullptr;
+    int rc = getaddrinfo(host.c_str(), nullptr, &hints, &list);
+    if (rc != 0) {
+        std::string message = rc == EAI_SYSTEM ? std::strerror(errno) : gai_strerror(rc);
+        throw SocketException(ErrorCodeFor(rc), message);
+    }
+    std::vector<IPAddress> out;
+    for (addrinfo* a = list; a != nullptr; a = a->ai_next) {
+        IPAddress ip;
+        if (a->ai_family == AF_INET && a->ai_addrlen >= sizeof(sockaddr_in)) {
+            const auto* sin = reinterpret_cast<const sockaddr_in*>(a->ai_addr);
+            std::array<uint8_t, 4> b{};
+            std::memcpy(b.data(), &sin->sin_addr, 4);
+            ip = IPAddress::FromV4(b);
+        } else if (a->ai_family == AF_INET6 && a->ai_addrlen >= sizeof(sockaddr_in6)) {
+            const auto* sin6 = reinterpret_cast<const sockaddr_in6*>(a->ai_addr);
+            std::array<uint8_t, 16> b{};
+            std::memcpy(b.data(), &sin6->sin6_addr, 16);
+            ip = IPAddress::FromV6(b, sin6->sin6_scope_id);
+        } else {
+            continue;
+        }
+        if (std::find(out.begin(), out.end(), ip) == out.end()) out.push_back(ip);
+    }
+    freeaddrinfo(list);
+    return out;
+}
+
+// A few resolver threads, started on demand: a lookup blocks its thread for as long as the resolver takes,
+// so one slow name must not hold up every other.
+class ResolverPool {
+public:
+    static ResolverPool& Instance() {
+        static ResolverPool pool;
+        return pool;
+    }
+
+    void Run(std::function<void()> job) {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        m_Jobs.push_back(std::move(job));
+        if (m_Idle == 0 && m_Threads.size() < kMaxThreads) m_Threads.emplace_back([this] { Work(); });
+        m_Wake.notify_one();
+    }
+
+private:
+    static constexpr std::size_t kMaxThreads = 4;
+
+    ResolverPool() { MainThread::Pending(); }  // the main-thread queue must outlive the resolver threads
+
+    ~ResolverPool() {
+        {
+            std::lock_guard<std::mutex> guard(m_Lock);
+            m_Stop = true;
+            m_Jobs.clear();
+        }
+        m_Wake.notify_all();
+        for (auto& t : m_Threads) t.join();
+    }
+
+    void Work() {
+        std::unique_lock<std::mutex> lock(m_Lock);
+        for (;;) {
+            ++m_Idle;
+            m_Wake.wait(lock, [&] { return m_Stop || !m_Jobs.empty(); });
+            --m_Idle;
+            if (m_Stop) return;
+            auto job = std::move(m_Jobs.front());
+            m_Jobs.pop_front();
+            lock.unlock();
+            job();
+            lock.lock();
+        }
+    }
+
+    std::mutex m_Lock;
+    std::condition_variable m_Wake;
+    std::deque<std::function<void()>> m_Jobs;
+    std::vector<std::thread> m_Threads;
+    std::size_t m_Idle = 0;
+    bool m_Stop = false;
+};
+
+}  // namespace
+
+std::vector<IPAddress> Dns::GetHostAddresses(const std::string& hostNameOrAddress) { return Resolve(hostNameOrAddress); }
+
+std::shared_ptr<HostLookup> Dns::GetHostAddressesAsync(const std::string& hostNameOrAddress) {
+    auto lookup = std::make_shared<HostLookup>(hostNameOrAddress);
+    // The job holds the lookup until its completion has run on the main thread.
+    ResolverPool::Instance().Run([lookup] {
+        std::vector<IPAddress> addresses;
+        std::shared_ptr<const SocketException> error;
+        try {
+            addresses = Resolve(lookup->HostName());
+        } catch (const SocketException& e) {
+            error = std::make_shared<SocketException>(e);
+        } catch (const std::exception& e) {
+            error = std::make_shared<SocketException>(10022, e.what());
+        }
+        MainThread::Post([lookup, addresses = std::move(addresses), error]() mutable {
+            lookup->m_Addresses = std::move(addresses);
+            lookup->m_Error = error;
+            lookup->m_Done = true;
+            Event<HostLookup&> handlers = lookup->Completed;
+            lookup->Completed.Clear();
+            handlers.Invoke(*lookup);
+        });
+    });
+    return lookup;
+}
+
+}  // namespace Engine

@@ -1,0 +1,59 @@
+#pragma once
+// Host-name resolution through the system resolver.
+//
+//   Dns::GetHostAddresses        blocks the caller for the lookup (for the few callers that must)
+//   Dns::GetHostAddressesAsync   looks up on a resolver thread; the result arrives on the main thread
+//
+// Both give the addresses in the resolver's order, each once. An address literal is answered as itself
+// without a lookup. A failed lookup raises (or reports) SocketException with the resolver's message.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Delegate.h"
+#include "engine/base/Exceptions.h"
+#include "engine/net/IPAddress.h"
+
+namespace Engine {
+
+class SocketException : public SystemException {
+public:
+    SocketException(int errorCode, const std::string& message) : SystemException(message), m_ErrorCode(errorCode) {}
+    const char* TypeName() const noexcept override { return "SocketException"; }
+    // 11001 host not found, 11002 try again, 11003 no recovery, 11004 no data, 10022 invalid argument.
+    int ErrorCode() const noexcept { return m_ErrorCode; }
+
+private:
+    int m_ErrorCode;
+};
+
+// One asynchronous lookup. Main-thread object; it stays alive until it completes even when dropped.
+class HostLookup {
+public:
+    explicit HostLookup(std::string hostName) : m_HostName(std::move(hostName)) {}
+
+    const std::string& HostName() const { return m_HostName; }
+    bool IsDone() const { return m_Done; }
+    // Empty until done, and when the lookup failed.
+    const std::vector<IPAddress>& Addresses() const { return m_Addresses; }
+    // The failure (a SocketException), or null.
+    const std::shared_ptr<const SocketException>& Error() const { return m_Error; }
+
+    // Raised once on the main thread when the lookup ends; handlers are dropped afterwards.
+    Event<HostLookup&> Completed;
+
+private:
+    friend class Dns;
+    std::string m_HostName;
+    bool m_Done = false;
+    std::vector<IPAddress> m_Addresses;
+    std::shared_ptr<const SocketException> m_Error;
+};
+
+class Dns {
+public:
+    static std::vector<IPAddress> GetHostAddresses(const std::string& hostNameOrAddress);
+    static std::shared_ptr<HostLookup> GetHostAddressesAsync(const std::string& hostNameOrAddress);
+};
+
+}  // namespace Engine
