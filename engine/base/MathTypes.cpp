@@ -1,7 +1,8 @@
 #include "engine/base/MathTypes.h"
 
 #include <algorithm>
-#include <charconv>
+
+#include "engine/base/Format.h"
 
 namespace Engine {
 namespace {
@@ -10,11 +11,10 @@ constexpr float kPi = 3.14159265358979323846f;
 constexpr float kDegToRad = kPi / 180.0f;
 constexpr float kRadToDeg = 180.0f / kPi;
 
-// Fixed-point text in the invariant form, independent of the C locale.
+// Fixed-point text as "{0:F<decimals>}" writes it.
 void AppendFixed(std::string& out, float v, int decimals) {
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-    out.append(buf, res.ptr);
+    static const char* const kSpecs[] = {"F0", "F1", "F2", "F3", "F4", "F5"};
+    FormatArg(v).Append(out, kSpecs[decimals]);
 }
 
 template <std::size_t N>
