@@ -321,6 +321,9 @@ LoopbackServer::LoopbackServer(Options options) : m_Impl(std::make_unique<Impl>(
     } else {
         s.server = std::make_unique<httplib::Server>();
     }
+    // Headers and body go out in separate writes; without this, delayed acknowledgements stall every
+    // kept-alive exchange for tens of milliseconds.
+    s.server->set_tcp_nodelay(true);
     int threads = std::max(2, options.threads);
     s.server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
     if (options.keepAlive) {
