@@ -11,6 +11,7 @@
 //
 // Sections: state and plain operations; module forms (Log, LogFormat); warnings; errors; pass-through and
 // silent forms; module switches.
+#include <concepts>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -21,13 +22,21 @@
 #include "engine/base/Delegate.h"
 #include "engine/base/Format.h"
 #include "engine/base/MathTypes.h"
+#include "engine/core/Object.h"
 #include "engine/log/Log.h"
 #include "log/LogModule.h"
 #include "log/LogModuleInfo.h"
 
-namespace Engine {
-class Object;
-}
+namespace DebugDetail {
+template <class M>
+concept HoldsObjectGet = requires(const M& m) {
+    { m.Get() } -> std::convertible_to<const Engine::Object*>;
+};
+template <class M>
+concept HoldsObjectget = requires(const M& m) {
+    { m.get() } -> std::convertible_to<const Engine::Object*>;
+};
+}  // namespace DebugDetail
 
 class Debug {
 public:
@@ -262,11 +271,9 @@ public:
             return Engine::Log::DescribeException(message);
         } else if constexpr (std::is_pointer_v<U> && std::is_base_of_v<Engine::Object, std::remove_cv_t<std::remove_pointer_t<U>>>) {
             return message ? ObjectText(message) : std::string();
-        } else if constexpr (requires { message.Get(); } &&
-                             std::is_convertible_v<decltype(message.Get()), const Engine::Object*>) {
+        } else if constexpr (DebugDetail::HoldsObjectGet<U>) {
             return message.Get() ? ObjectText(message.Get()) : std::string();
-        } else if constexpr (requires { message.get(); } &&
-                             std::is_convertible_v<decltype(message.get()), const Engine::Object*>) {
+        } else if constexpr (DebugDetail::HoldsObjectget<U>) {
             return message.get() ? ObjectText(message.get()) : std::string();
         } else {
             return Engine::Format("{0}", message);

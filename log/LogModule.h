@@ -51,13 +51,16 @@ public:
 
 private:
     struct Cached {
-        LogModuleInfo* handle = nullptr;
-        std::uint32_t generation = 0;
+        LogModuleInfo* handle;
+        std::uint32_t generation;  // 0: never resolved
     };
     static LogModuleInfo* Resolve(int slot) noexcept;
 
-    static inline Cached s_Cache[SlotCount] = {};
-    static inline std::uint32_t s_Generation = 1;
+    static Cached s_Cache[SlotCount];
+    static std::uint32_t s_Generation;
 };
+
+inline LogModule::Cached LogModule::s_Cache[LogModule::SlotCount] = {};
+inline std::uint32_t LogModule::s_Generation = 1;
 
 }  // namespace LogSystem
