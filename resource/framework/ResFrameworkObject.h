@@ -3,6 +3,7 @@
 // asset or bundle, an event's sender): a shared reference to anything, or none. Two references are equal
 // when they point at the same thing. The dynamic type is remembered for messages, and the reference can
 // be read back as the type it was made from.
+#include <any>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -13,6 +14,9 @@
 #include "resource/framework/ResFrameworkType.h"
 
 namespace Travok::Managers::ResourceManagerV2::Framework {
+
+// The opaque user data that travels with a request and comes back unchanged.
+using ResFrameworkUserData = std::any;
 
 class ResFrameworkObject {
 public:
