@@ -139,10 +139,7 @@ std::shared_ptr<HostLookup> Dns::GetHostAddressesAsync(const std::string& hostNa
         MainThread::Post([lookup, addresses = std::move(addresses), error]() mutable {
             lookup->m_Addresses = std::move(addresses);
             lookup->m_Error = error;
-            lookup->m_Done = true;
-            Event<HostLookup&> handlers = lookup->Completed;
-            lookup->Completed.Clear();
-            handlers.Invoke(*lookup);
+            lookup->Complete();
         });
     });
     return lookup;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Delegate.h"
+#include "engine/core/AsyncOperation.h"
 #include "engine/base/Exceptions.h"
 #include "engine/net/IPAddress.h"
 
@@ -27,25 +27,21 @@ private:
     int m_ErrorCode;
 };
 
-// One asynchronous lookup. Main-thread object; it stays alive until it completes even when dropped.
-class HostLookup {
+// One asynchronous lookup: an AsyncOperation that completes on the main thread. It stays alive until it
+// completes even when dropped.
+class HostLookup : public AsyncOperation {
 public:
     explicit HostLookup(std::string hostName) : m_HostName(std::move(hostName)) {}
 
     const std::string& HostName() const { return m_HostName; }
-    bool IsDone() const { return m_Done; }
     // Empty until done, and when the lookup failed.
     const std::vector<IPAddress>& Addresses() const { return m_Addresses; }
     // The failure (a SocketException), or null.
     const std::shared_ptr<const SocketException>& Error() const { return m_Error; }
 
-    // Raised once on the main thread when the lookup ends; handlers are dropped afterwards.
-    Event<HostLookup&> Completed;
-
 private:
     friend class Dns;
     std::string m_HostName;
-    bool m_Done = false;
     std::vector<IPAddress> m_Addresses;
     std::shared_ptr<const SocketException> m_Error;
 };

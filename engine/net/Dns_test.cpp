@@ -29,10 +29,11 @@ TEST(Dns, TheAsynchronousLookupAnswersOnTheMainThreadInTheResolversOrder) {
     bool onMain = false;
     int completions = 0;
     auto lookup = Dns::GetHostAddressesAsync("localhost");
-    lookup->Completed.Add([&](HostLookup& l) {
+    lookup->AddCompleted([&](Engine::AsyncOperation& op) {
         ++completions;
         onMain = Engine::MainThread::IsMainThread();
-        EXPECT_TRUE(l.IsDone());
+        EXPECT_TRUE(op.IsDone());
+        EXPECT_EQ(&op, lookup.get());
     });
     EXPECT_FALSE(lookup->IsDone()) << "nothing completes before the main thread drains";
     ASSERT_GT(Testing::RunFramesUntil([&] { return lookup->IsDone(); }), 0);

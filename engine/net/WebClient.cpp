@@ -82,8 +82,9 @@ void WebClient::DownloadDataAsync(const std::string& address) {
     m_Cancelled = false;
     m_Request = request;
     // The handler holds the client: a download in progress keeps it alive.
-    request->SendWebRequest()->Completed.Add(
-        [self = shared_from_this()](WebRequestAsyncOperation& op) { self->Finish(op.Request()); });
+    request->SendWebRequest()->AddCompleted([self = shared_from_this()](AsyncOperation& op) {
+        self->Finish(static_cast<WebRequestAsyncOperation&>(op).Request());
+    });
 }
 
 void WebClient::CancelAsync() {

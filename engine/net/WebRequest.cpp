@@ -107,12 +107,6 @@ const char* WebRequestErrorText(WebRequestError error) {
     return "Unknown network error";
 }
 
-// --- operation ---
-
-bool WebRequestAsyncOperation::IsDone() const { return m_Request && m_Request->IsDone(); }
-
-float WebRequestAsyncOperation::Progress() const { return m_Request ? m_Request->DownloadProgress() : 0.0f; }
-
 // --- factories ---
 
 WebRequest::WebRequest(std::string url, std::string method) : m_Url(std::move(url)), m_Method(std::move(method)) {}
@@ -275,10 +269,7 @@ void WebRequest::Dispose() {
         m_ErrorDetail = "Disposed while in flight";
     }
     m_DownloadHandler.reset();
-    if (m_Operation) {
-        m_Operation->Completed.Clear();
-        m_Operation.reset();
-    }
+    m_Operation.reset();
 }
 
 // --- state ---
@@ -312,6 +303,7 @@ void WebRequest::OnTransferHeaders(long responseCode, int64_t contentLength, std
 void WebRequest::OnTransferData(std::vector<uint8_t> bytes) {
     if (m_Done || m_Disposed) return;
     m_DownloadedBytes += bytes.size();
+    if (m_Operation) m_Operation->SetProgress(DownloadProgress());
     if (!m_DownloadHandler) return;
     auto keep = shared_from_this();  // a handler may drop the last reference to us
     if (!m_DownloadHandler->Deliver(bytes.data(), bytes.size())) {
@@ -356,10 +348,7 @@ void WebRequest::RaiseCompleted() {
     std::shared_ptr<WebRequestAsyncOperation> op = std::move(m_Operation);
     m_Operation.reset();
     if (!op || m_Disposed) return;
-    // Handlers run once; clearing first drops their captures even when one of them throws.
-    Event<WebRequestAsyncOperation&> handlers = op->Completed;
-    op->Completed.Clear();
-    handlers.Invoke(*op);
+    op->Complete();
 }
 
 }  // namespace Engine

@@ -2,7 +2,8 @@
 // Web requests over HTTP, HTTPS (certificates checked) and file:// addresses.
 //
 //   WebRequest                 one request: method, headers, body to send, download handler; state flags
-//   WebRequestAsyncOperation   what SendWebRequest returns: done flag, progress, completion event
+//   WebRequestAsyncOperation   what SendWebRequest returns: an AsyncOperation (done, progress, completed
+//                              handlers) that routines can await
 //
 // Transfers run on one engine worker thread. Everything a request reports (headers, body pieces, the end)
 // arrives on the main thread through the main-thread queue, so a request changes state only while the
@@ -17,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/Delegate.h"
+#include "engine/core/AsyncOperation.h"
 #include "engine/net/CurlTransport.h"
 #include "engine/net/DownloadHandler.h"
 #include "engine/net/WebForm.h"
@@ -43,18 +44,12 @@ enum class WebRequestError {
     Other,
 };
 
-class WebRequestAsyncOperation {
+// What SendWebRequest returns. It completes (Engine::AsyncOperation) on the main thread when the request
+// ends, also when it is aborted; a request disposed first leaves it incomplete for good.
+class WebRequestAsyncOperation : public AsyncOperation {
 public:
     explicit WebRequestAsyncOperation(std::shared_ptr<WebRequest> request) : m_Request(std::move(request)) {}
-
-    bool IsDone() const;
-    // The request's download progress, 1 once done.
-    float Progress() const;
     const std::shared_ptr<WebRequest>& Request() const { return m_Request; }
-
-    // Raised once on the main thread when the request ends (also when it is aborted, but not when it is
-    // disposed first). Handlers are dropped after that, so captures in them do not outlive the request.
-    Event<WebRequestAsyncOperation&> Completed;
 
 private:
     std::shared_ptr<WebRequest> m_Request;
@@ -114,8 +109,8 @@ public:
     // Stops the transfer: the request ends with a network error "Request aborted" and its completion is
     // still raised. Does nothing before sending or after the end.
     void Abort();
-    // Stops the transfer if any and lets go of the handler and the completion handlers; nothing of this
-    // request is raised afterwards. Safe to call more than once.
+    // Stops the transfer if any and lets go of the download handler; nothing of this request is raised
+    // afterwards (its operation never completes). Safe to call more than once.
     void Dispose();
 
     // --- state (main thread) ---

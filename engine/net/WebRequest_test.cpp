@@ -266,9 +266,10 @@ TEST_F(WebRequestTest, AbortEndsTheRequestAtOnceAndStillRaisesTheCompletionOnce)
     r->SetDownloadHandler(handler);
     int completions = 0;
     auto op = r->SendWebRequest();
-    op->Completed.Add([&](WebRequestAsyncOperation& o) {
+    op->AddCompleted([&](Engine::AsyncOperation& o) {
         ++completions;
         EXPECT_TRUE(o.IsDone());
+        EXPECT_TRUE(static_cast<WebRequestAsyncOperation&>(o).Request()->IsDone());
     });
     ASSERT_GT(RunFramesUntil([&] { return !handler->body.empty(); }), 0);
     r->Abort();
@@ -296,7 +297,7 @@ TEST_F(WebRequestTest, ADisposedRequestReportsNothingMoreEvenWhenItsObjectIsGone
         auto r = WebRequest::Create(server.Url("/d.bin"));
         weak = r;
         r->SetDownloadHandler(handler);
-        r->SendWebRequest()->Completed.Add([&](WebRequestAsyncOperation&) { ++completions; });
+        r->SendWebRequest()->AddCompleted([&](Engine::AsyncOperation&) { ++completions; });
         ASSERT_GT(RunFramesUntil([&] { return !handler->body.empty(); }), 0);
         r->Dispose();
         EXPECT_TRUE(r->IsDisposed());
@@ -323,8 +324,9 @@ TEST_F(WebRequestTest, ARequestDroppedAfterSendingStillCompletes) {
     std::string body;
     {
         auto r = WebRequest::Get(server.Url("/k.txt"));
-        r->SendWebRequest()->Completed.Add(
-            [&](WebRequestAsyncOperation& op) { body = op.Request()->GetDownloadHandler()->Text(); });
+        r->SendWebRequest()->AddCompleted([&](Engine::AsyncOperation& op) {
+            body = static_cast<WebRequestAsyncOperation&>(op).Request()->GetDownloadHandler()->Text();
+        });
     }
     ASSERT_GT(RunFramesUntil([&] { return !body.empty(); }), 0);
     EXPECT_EQ(body, "kept alive");
