@@ -43,18 +43,24 @@ public:
     using LogModuleInfo = LogSystem::LogModuleInfo;
     using Context = Engine::LogContextArg;
 
-    // A composite format string. Never a null pointer or a stray 0, so overloads stay unambiguous.
+    // A composite format string. Never a null pointer or a stray 0, so overloads stay unambiguous. A C string
+    // is measured only when the text is needed, after the gate.
     class FormatText {
     public:
         template <class P>
             requires(std::is_same_v<P, const char*> || std::is_same_v<P, char*>)
-        FormatText(P text) noexcept : m_Text(text ? std::string_view(text) : std::string_view()) {}
-        FormatText(const std::string& text) noexcept : m_Text(text) {}
-        FormatText(std::string_view text) noexcept : m_Text(text) {}
-        std::string_view View() const noexcept { return m_Text; }
+        FormatText(P text) noexcept : m_Data(text), m_Size(0), m_Measured(false) {}
+        FormatText(const std::string& text) noexcept : m_Data(text.data()), m_Size(text.size()), m_Measured(true) {}
+        FormatText(std::string_view text) noexcept : m_Data(text.data()), m_Size(text.size()), m_Measured(true) {}
+        std::string_view View() const noexcept {
+            if (m_Measured) return std::string_view(m_Data, m_Size);
+            return m_Data ? std::string_view(m_Data) : std::string_view();
+        }
 
     private:
-        std::string_view m_Text;
+        const char* m_Data;
+        std::size_t m_Size;
+        bool m_Measured;
     };
 
     // ---- state ---------------------------------------------------------------------------------------------
@@ -102,35 +108,35 @@ public:
     static void Log(LogModuleInfo* moduleInfo, const M& message, int level = 5, Context context = {},
                     int features = 0) {
         if (!isValid(moduleInfo, level)) return;
-        _LOG_TYPE_(1, moduleInfo->prefix, message, level, context, features);
+        WriteMessage(1, moduleInfo, message, level, context, features);
     }
     // The formatted module forms write their text as an informational line of the module.
     template <class... A>
     static void LogFormat(LogModuleInfo* moduleInfo, FormatText message, const A&... args) {
         if (!isValid(moduleInfo, 5)) return;
-        Log(moduleInfo, Engine::Format(message.View(), args...), 5);
+        WriteFormatted(1, moduleInfo, 5, {}, 0, message, args...);
     }
     template <class... A>
     static void LogFormat(LogModuleInfo* moduleInfo, FormatText message, int level, const A&... args) {
         if (!isValid(moduleInfo, level)) return;
-        Log(moduleInfo, Engine::Format(message.View(), args...), level);
+        WriteFormatted(1, moduleInfo, level, {}, 0, message, args...);
     }
     template <class... A>
     static void LogFormat(LogModuleInfo* moduleInfo, int level, FormatText message, const A&... args) {
         if (!isValid(moduleInfo, level)) return;
-        Log(moduleInfo, Engine::Format(message.View(), args...), level);
+        WriteFormatted(1, moduleInfo, level, {}, 0, message, args...);
     }
     template <class... A>
-    static void LogFormat(LogModuleInfo* moduleInfo, int level, Context context, FormatText message,
+    static void LogFormat(LogModuleInfo* moduleInfo, [[maybe_unused]] int level, Context context, FormatText message,
                           const A&... args) {
         if (!isValid(moduleInfo, level)) return;
-        Log(moduleInfo, Engine::Format(message.View(), args...), level, context);
+        WriteFormatted(1, moduleInfo, level, context, 0, message, args...);
     }
     template <class... A>
-    static void LogFormat(LogModuleInfo* moduleInfo, int level, Context context, int features, FormatText message,
+    static void LogFormat(LogModuleInfo* moduleInfo, [[maybe_unused]] int level, Context context, int features, FormatText message,
                           const A&... args) {
         if (!isValid(moduleInfo, level)) return;
-        Log(moduleInfo, Engine::Format(message.View(), args...), level, context, features);
+        WriteFormatted(1, moduleInfo, level, context, features, message, args...);
     }
 
     // ---- warnings (gate fixed at 10) ------------------------------------------------------------------------
@@ -144,7 +150,7 @@ public:
                            int features = 0) {
         (void)level;
         if (!isValid(moduleInfo, 10)) return;
-        _LOG_TYPE_(5, moduleInfo->prefix, message, 10, context, features);
+        WriteMessage(5, moduleInfo, message, 10, context, features);
     }
     template <class... A>
     static void LogWarningFormat(FormatText message, const A&... args) {
@@ -153,24 +159,24 @@ public:
     template <class... A>
     static void LogWarningFormat(LogModuleInfo* moduleInfo, FormatText message, const A&... args) {
         if (!isValid(moduleInfo, 10)) return;
-        LogWarning(moduleInfo, Engine::Format(message.View(), args...));
+        WriteFormatted(5, moduleInfo, 10, {}, 0, message, args...);
     }
     template <class... A>
-    static void LogWarningFormat(LogModuleInfo* moduleInfo, int level, FormatText message, const A&... args) {
-        (void)level;
+    static void LogWarningFormat(LogModuleInfo* moduleInfo, [[maybe_unused]] int level, FormatText message,
+                                 const A&... args) {
         LogWarningFormat(moduleInfo, message, args...);
     }
     template <class... A>
-    static void LogWarningFormat(LogModuleInfo* moduleInfo, int level, Context context, FormatText message,
+    static void LogWarningFormat(LogModuleInfo* moduleInfo, [[maybe_unused]] int level, Context context, FormatText message,
                                  const A&... args) {
         if (!isValid(moduleInfo, 10)) return;
-        LogWarning(moduleInfo, Engine::Format(message.View(), args...), level, context);
+        WriteFormatted(5, moduleInfo, 10, context, 0, message, args...);
     }
     template <class... A>
-    static void LogWarningFormat(LogModuleInfo* moduleInfo, int level, Context context, int features,
+    static void LogWarningFormat(LogModuleInfo* moduleInfo, [[maybe_unused]] int level, Context context, int features,
                                  FormatText message, const A&... args) {
         if (!isValid(moduleInfo, 10)) return;
-        LogWarning(moduleInfo, Engine::Format(message.View(), args...), level, context, features);
+        WriteFormatted(5, moduleInfo, 10, context, features, message, args...);
     }
 
     // ---- errors (gate fixed at 10) --------------------------------------------------------------------------
@@ -184,7 +190,7 @@ public:
                          int features = 0) {
         (void)level;
         if (!isValid(moduleInfo, 10)) return;
-        _LOG_TYPE_(10, moduleInfo->prefix, message, 10, context, features);
+        WriteMessage(10, moduleInfo, message, 10, context, features);
     }
     template <class M>
     static void LogError(LogModuleInfo* moduleInfo, const M& message, Context contextObj, int level = 5,
@@ -198,24 +204,24 @@ public:
     template <class... A>
     static void LogErrorFormat(LogModuleInfo* moduleInfo, FormatText message, const A&... args) {
         if (!isValid(moduleInfo, 10)) return;
-        LogError(moduleInfo, Engine::Format(message.View(), args...));
+        WriteFormatted(10, moduleInfo, 10, {}, 0, message, args...);
     }
     template <class... A>
-    static void LogErrorFormat(LogModuleInfo* moduleInfo, int level, FormatText message, const A&... args) {
-        (void)level;
+    static void LogErrorFormat(LogModuleInfo* moduleInfo, [[maybe_unused]] int level, FormatText message,
+                               const A&... args) {
         LogErrorFormat(moduleInfo, message, args...);
     }
     template <class... A>
-    static void LogErrorFormat(LogModuleInfo* moduleInfo, int level, Context context, FormatText message,
+    static void LogErrorFormat(LogModuleInfo* moduleInfo, [[maybe_unused]] int level, Context context, FormatText message,
                                const A&... args) {
         if (!isValid(moduleInfo, 10)) return;
-        LogError(moduleInfo, Engine::Format(message.View(), args...), level, context);
+        WriteFormatted(10, moduleInfo, 10, context, 0, message, args...);
     }
     template <class... A>
-    static void LogErrorFormat(LogModuleInfo* moduleInfo, int level, Context context, int features,
+    static void LogErrorFormat(LogModuleInfo* moduleInfo, [[maybe_unused]] int level, Context context, int features,
                                FormatText message, const A&... args) {
         if (!isValid(moduleInfo, 10)) return;
-        LogError(moduleInfo, Engine::Format(message.View(), args...), level, context, features);
+        WriteFormatted(10, moduleInfo, 10, context, features, message, args...);
     }
 
     // ---- pass-through forms -----------------------------------------------------------------------------
@@ -264,7 +270,7 @@ public:
         if constexpr (std::is_same_v<U, std::nullptr_t>) {
             return {};
         } else if constexpr (std::is_convertible_v<const M&, std::string_view>) {
-            if constexpr (std::is_pointer_v<std::decay_t<M>>)
+            if constexpr (std::is_pointer_v<U>)
                 if (message == nullptr) return {};
             return std::string(std::string_view(message));
         } else if constexpr (std::is_base_of_v<std::exception, U>) {
@@ -281,6 +287,20 @@ public:
     }
 
 private:
+    // The part of a formatted form that runs once its gate has passed; kept out of line so that the gate is
+    // all a suppressed call inlines.
+    template <class... A>
+    [[gnu::noinline]] static void WriteFormatted(int logType, LogModuleInfo* moduleInfo, [[maybe_unused]] int level, Context context,
+                                                 int features, FormatText message, const A&... args) {
+        std::string text = Engine::Format(message.View(), args...);
+        if (!isValid(moduleInfo, logType == 1 ? level : 10)) return;
+        _LOG_TYPE_(logType, moduleInfo->prefix, text, level, context, features);
+    }
+    template <class M>
+    [[gnu::noinline]] static void WriteMessage(int logType, LogModuleInfo* moduleInfo, const M& message, int level,
+                                               Context context, int features) {
+        _LOG_TYPE_(logType, moduleInfo->prefix, message, level, context, features);
+    }
     static void Emit(int logType, std::string_view prefix, std::string text, Context context);
     static std::string ObjectText(const Engine::Object* object);
 

@@ -138,7 +138,7 @@ TEST_F(LogTest, TextComposition) {
         {"null message text", false, true, false, [] { Debug::LogError(LogModule::SDK(), static_cast<const char*>(nullptr)); },
          {true, LogType::Error, ""}},
         {"emitter type 2 writes nothing", true, true, false,
-         [] { Debug::_LOG_TYPE_(2, "p", "m", 10, nullptr); }, {false}},
+         [] { Debug::_LOG_TYPE_(2, "p", "m", 10, nullptr); }, {false, LogType::Log, ""}},
         {"emitter has no gate", false, true, false, [] { Debug::_LOG_TYPE_(1, "p", "m", 0, nullptr); },
          {true, LogType::Log, "m"}},
     };
