@@ -1,22 +1,65 @@
 #include "engine/java/JavaBridge.h"
 
 #include <atomic>
+#include <typeinfo>
 
+#include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
+#include "engine/reflect/MethodInfo.h"
+#include "engine/reflect/TypeInfo.h"
 
 namespace Engine::JavaDetail {
 
 namespace {
 std::atomic<bool> g_Android{false};
+
+// The receiving method of a component's registered type: one String parameter, or none.
+const MethodInfo* Receiver(const TypeInfo* type, const std::string& methodName) {
+    if (type == nullptr) return nullptr;
+    const MethodInfo* noArgs = nullptr;
+    for (const MethodInfo* m : type->GetMethods(methodName)) {
+        if (m->IsStatic() || !m->CanInvoke()) continue;
+        if (m->ParameterCount() == 1 && m->ParameterType(0) != nullptr &&
+            m->ParameterType(0)->Code() == TypeCode::String)
+            return m;
+        if (m->ParameterCount() == 0 && noArgs == nullptr) noArgs = m;
+    }
+    return noArgs;
 }
+}  // namespace
 
 // Until the running platform can be asked, the bridge is off, as on a PC, unless a test says otherwise.
 bool PlatformIsAndroid() { return g_Android.load(); }
 void SetPlatformIsAndroidForTests(bool on) { g_Android.store(on); }
 
 void DeliverMessage(const std::string& objectName, const std::string& methodName, const std::string& message) {
-    (void)message;
-    Log::Warning("SendMessage: no object '" + objectName + "' to receive '" + methodName + "'; the message is dropped.");
+    Ref<SceneObject> target = SceneObject::Find(objectName);
+    if (!target) {
+        Log::Warning("SendMessage: no active object '" + objectName + "' to receive '" + methodName +
+                     "'; the message is dropped.");
+        return;
+    }
+    // A receiver may add or remove components; the ones present when the message arrived get it.
+    std::vector<std::shared_ptr<Component>> components = target->Components();
+    bool received = false;
+    for (const auto& c : components) {
+        if (!c || c->IsDestroyed()) continue;
+        const TypeInfo* type = TypeOfIndex(typeid(*c));
+        const MethodInfo* method = Receiver(type, methodName);
+        if (method == nullptr) continue;
+        received = true;
+        Box args[] = {Box(message)};
+        try {
+            // The most derived object is the object as its registered (most derived) type.
+            method->Invoke(dynamic_cast<void*>(c.get()), type,
+                           std::span<const Box>(args, method->ParameterCount()));
+        } catch (const std::exception& e) {
+            Log::Exception(e, c.get());
+        }
+    }
+    if (!received)
+        Log::Warning("SendMessage: '" + objectName + "' has no method '" + methodName +
+                     "' to receive the message; it is dropped.");
 }
 
 }  // namespace Engine::JavaDetail

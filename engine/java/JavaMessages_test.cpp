@@ -1,0 +1,118 @@
+#include "engine/java/JavaBridge.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/base/MainThread.h"
+#include "engine/core/SceneObject.h"
+#include "engine/log/Log.h"
+#include "engine/reflect/Registration.h"
+#include "testing/net/FrameLoop.h"
+
+namespace JavaMessagesTest {
+
+// A receiver of Java messages, as the SDK's callback receiver is.
+class Receiver : public Engine::Component {
+public:
+    void CallBack(std::string message) {
+        onMainThread = onMainThread && Engine::MainThread::IsMainThread();
+        got.push_back(std::move(message));
+    }
+    void Ping() { ++pings; }
+    void Fail(std::string) { throw std::runtime_error("receiver failed"); }
+    void NotRegistered(std::string message) { got.push_back("unregistered:" + message); }
+
+    std::vector<std::string> got;
+    int pings = 0;
+    bool onMainThread = true;
+};
+
+// A second component on the same object with the same method: both get the message.
+class Listener : public Engine::Component {
+public:
+    void CallBack(std::string message) { got.push_back(std::move(message)); }
+    std::vector<std::string> got;
+};
+
+}  // namespace JavaMessagesTest
+
+ENGINE_REGISTER_TYPE(JavaMessagesTest::Receiver, "Tests.Receiver", "Tests")
+    .Method("CallBack", &JavaMessagesTest::Receiver::CallBack)
+    .Method("Ping", &JavaMessagesTest::Receiver::Ping)
+    .Method("Fail", &JavaMessagesTest::Receiver::Fail);
+ENGINE_REGISTER_TYPE(JavaMessagesTest::Listener, "Tests.Listener", "Tests")
+    .Method("CallBack", &JavaMessagesTest::Listener::CallBack);
+
+using Engine::JavaBridge;
+using JavaMessagesTest::Listener;
+using JavaMessagesTest::Receiver;
+
+namespace {
+
+class JavaMessagesFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::MainThread::BindToCurrentThread();
+        object = Engine::SceneObject::Create("VelkitCallbackReceiver");
+        receiver = object->AddComponent<Receiver>();
+    }
+    void TearDown() override { Engine::Object::DestroyImmediate(object); }
+    Engine::Ref<Engine::SceneObject> object;
+    Engine::Ref<Receiver> receiver;
+    Engine::LogCapture log;
+};
+
+}  // namespace
+
+TEST_F(JavaMessagesFixture, MessagesFromEightThreadsArriveCompleteAndInEachThreadsOrder) {
+    constexpr int kThreads = 8, kPerThread = 200;
+    std::vector<std::thread> senders;
+    for (int t = 0; t < kThreads; ++t) {
+        senders.emplace_back([t] {
+            for (int i = 0; i < kPerThread; ++i)
+                JavaBridge::SendMessage("VelkitCallbackReceiver", "CallBack", std::to_string(t) + ":" + std::to_string(i));
+        });
+    }
+    for (auto& s : senders) s.join();
+    EXPECT_TRUE(receiver->got.empty()) << "delivery waits for the main thread";
+    ASSERT_GT(Testing::RunFramesUntil([&] { return receiver->got.size() == kThreads * kPerThread; }, 100), 0);
+    EXPECT_TRUE(receiver->onMainThread);
+    std::vector<int> next(kThreads, 0);
+    for (const std::string& m : receiver->got) {
+        int t = std::stoi(m.substr(0, m.find(':')));
+        int i = std::stoi(m.substr(m.find(':') + 1));
+        ASSERT_EQ(i, next[t]) << "thread " << t << " messages out of order";
+        ++next[t];
+    }
+}
+
+TEST_F(JavaMessagesFixture, EveryComponentWithTheMethodGetsItAndParameterlessMethodsToo) {
+    auto listener = object->AddComponent<Listener>();
+    JavaBridge::SendMessage("VelkitCallbackReceiver", "CallBack", "{\"modulename\":\"platform\"}");
+    JavaBridge::SendMessage("VelkitCallbackReceiver", "Ping", "ignored");
+    Testing::RunFrames(1);
+    EXPECT_EQ(receiver->got, (std::vector<std::string>{"{\"modulename\":\"platform\"}"}));
+    EXPECT_EQ(listener->got, receiver->got);
+    EXPECT_EQ(receiver->pings, 1);
+}
+
+TEST_F(JavaMessagesFixture, UnknownObjectsAndMethodsAreLoggedAndDropped) {
+    JavaBridge::SendMessage("Nobody", "CallBack", "lost");
+    JavaBridge::SendMessage("VelkitCallbackReceiver", "NotRegistered", "lost");  // not registered: unreachable
+    JavaBridge::SendMessage("VelkitCallbackReceiver", "Fail", "x");
+    JavaBridge::SendMessage("VelkitCallbackReceiver", "CallBack", "after");
+    Testing::RunFrames(1);
+    EXPECT_EQ(receiver->got, (std::vector<std::string>{"after"})) << "a failing receiver must not stop later messages";
+    EXPECT_EQ(log.Count(Engine::LogType::Warning), 2);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "'Nobody'"));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "'NotRegistered'"));
+    EXPECT_EQ(log.Count(Engine::LogType::Exception), 1);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Exception, "receiver failed"));
+
+    // An inactive object does not receive messages, as lookups by name skip inactive objects.
+    object->SetActive(false);
+    JavaBridge::SendMessage("VelkitCallbackReceiver", "CallBack", "while inactive");
+    Testing::RunFrames(1);
+    EXPECT_EQ(receiver->got.size(), 1u);
+}
