@@ -32,10 +32,10 @@ class TargetBase : public Engine::Object {
 public:
     explicit TargetBase(std::string name) : Object(std::move(name)) {}
     void Inherited(int32_t v);
-    void Accept(int32_t v);
 
 private:
     void Secret(int32_t v);
+    void Accept(int32_t v);
     friend struct Registrations;
 };
 
@@ -62,6 +62,7 @@ public:
     void OnAnyObject(Engine::Object* object);
     // A parameter of the root object type: method selection takes any argument for it.
     void Accept(Engine::Box value);
+    void TakesObject(Engine::Box value);
     void Overloaded();
     void Overloaded(int32_t v);
     void Pair(int32_t a, bool b);

@@ -56,6 +56,7 @@ void Target::OnAnyObject(Engine::Object* object) {
     Record(Name() + ".OnAnyObject:" + (object ? object->Name() : std::string("null")));
 }
 void Target::Accept(Engine::Box) { Record(Name() + ".Accept(object)"); }
+void Target::TakesObject(Engine::Box) { Record(Name() + ".TakesObject"); }
 void Target::Overloaded() { Record(Name() + ".Overloaded()"); }
 void Target::Overloaded(int32_t v) { Record(Name() + ".Overloaded(int):" + std::to_string(v)); }
 void Target::Pair(int32_t a, bool b) { Record(Name() + ".Pair:" + std::to_string(a) + "," + (b ? "true" : "false")); }
@@ -101,7 +102,7 @@ struct Registrations {
                 .Base<Engine::Object>()
                 .NoFactory()
                 .Method("Inherited", &TargetBase::Inherited)
-                .Method("Accept", &TargetBase::Accept)
+                .Method("Accept", &TargetBase::Accept, Engine::MethodAccess::Private)
                 .Method("Secret", &TargetBase::Secret, Engine::MethodAccess::Private);
         static const Engine::RegistrationToken target =
             TypeBuilder<Target>("EventsTest.Target", "EventsTests")
@@ -124,6 +125,7 @@ struct Registrations {
                 .Method("OnImage", &Target::OnImage)
                 .Method("OnAnyObject", &Target::OnAnyObject)
                 .Method<void(Engine::Box)>("Accept", &Target::Accept)
+                .Method("TakesObject", &Target::TakesObject)
                 .Method<void()>("Overloaded", &Target::Overloaded)
                 .Method<void(int32_t)>("Overloaded", &Target::Overloaded)
                 .Method("Pair", &Target::Pair)
