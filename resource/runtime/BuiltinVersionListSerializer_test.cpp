@@ -1,5 +1,7 @@
 #include "resource/runtime/BuiltinVersionListSerializer.h"
 
+#include "resource/runtime/ToolVersionListSerializers.h"
+
 #include "engine/base/Exceptions.h"
 #include "engine/io/BinaryReader.h"
 #include "engine/io/MemoryStream.h"
@@ -34,42 +36,10 @@ std::string MessageOf(const std::function<void()>& fn) {
     return "(no exception)";
 }
 
-// Every reader and writer of a kind registered on its serializer, as the tools use them.
-struct Serializers {
-    Framework::Resource::PackageVersionListSerializer package;
-    Framework::Resource::UpdatableVersionListSerializer updatable;
-    Framework::Resource::ReadWriteVersionListSerializer local;
-    Framework::Resource::ResourcePackVersionListSerializer pack;
-    Serializers() {
-        package.RegisterDeserializeCallback(0, B::PackageVersionListDeserializeCallback_V0);
-        package.RegisterDeserializeCallback(1, B::PackageVersionListDeserializeCallback_V1);
-        package.RegisterDeserializeCallback(2, B::PackageVersionListDeserializeCallback_V2);
-        package.RegisterDeserializeCallback(3, B::PackageVersionListDeserializeCallback_V3);
-        package.RegisterSerializeCallback(0, B::PackageVersionListSerializeCallback_V0);
-        package.RegisterSerializeCallback(1, B::PackageVersionListSerializeCallback_V1);
-        package.RegisterSerializeCallback(2, B::PackageVersionListSerializeCallback_V2);
-        package.RegisterSerializeCallback(3, B::PackageVersionListSerializeCallback_V3);
-        updatable.RegisterDeserializeCallback(0, B::UpdatableVersionListDeserializeCallback_V0);
-        updatable.RegisterDeserializeCallback(1, B::UpdatableVersionListDeserializeCallback_V1);
-        updatable.RegisterDeserializeCallback(2, B::UpdatableVersionListDeserializeCallback_V2);
-        updatable.RegisterDeserializeCallback(3, B::UpdatableVersionListDeserializeCallback_V3);
-        updatable.RegisterSerializeCallback(0, B::UpdatableVersionListSerializeCallback_V0);
-        updatable.RegisterSerializeCallback(1, B::UpdatableVersionListSerializeCallback_V1);
-        updatable.RegisterSerializeCallback(2, B::UpdatableVersionListSerializeCallback_V2);
-        updatable.RegisterSerializeCallback(3, B::UpdatableVersionListSerializeCallback_V3);
-        updatable.RegisterTryGetHeaderCallback(0, B::UpdatableVersionListTryGetHeaderCallback_V0);
-        for (uint8_t v : {1, 2, 3}) updatable.RegisterTryGetHeaderCallback(v, B::UpdatableVersionListTryGetHeaderCallback_V1_V2);
-        local.RegisterDeserializeCallback(0, B::LocalVersionListDeserializeCallback_V0);
-        local.RegisterDeserializeCallback(1, B::LocalVersionListDeserializeCallback_V1);
-        local.RegisterDeserializeCallback(2, B::LocalVersionListDeserializeCallback_V2);
-        local.RegisterDeserializeCallback(3, B::LocalVersionListDeserializeCallback_V3);
-        local.RegisterSerializeCallback(0, B::LocalVersionListSerializeCallback_V0);
-        local.RegisterSerializeCallback(1, B::LocalVersionListSerializeCallback_V1);
-        local.RegisterSerializeCallback(2, B::LocalVersionListSerializeCallback_V2);
-        local.RegisterSerializeCallback(3, B::LocalVersionListSerializeCallback_V3);
-        pack.RegisterDeserializeCallback(0, B::ResourcePackVersionListDeserializeCallback_V0);
-        pack.RegisterSerializeCallback(0, B::ResourcePackVersionListSerializeCallback_V0);
-    }
+// Every reader and writer of every kind, as the tools register them.
+struct Serializers : Runtime::ToolVersionListSerializers {
+    Framework::Resource::ReadWriteVersionListSerializer& local = readWrite;
+    Framework::Resource::ResourcePackVersionListSerializer& pack = resourcePack;
 };
 
 template <typename S, typename L>

@@ -1,0 +1,329 @@
+// restool list: version lists as JSON and back.
+//
+//   restool list dump FILE                       the list as JSON on standard output
+//   restool list build IN.json OUT [--version N] writes the list IN.json describes
+//
+// The JSON names the kind ("GFP", "GFU", "GFR", "GFW", "GFK") and the version, then the list's
+// fields in lowerCamelCase; a none string is null. Without --version, build uses the "version"
+// member of the input, else the latest version of the kind.
+#include "apps/restool/Restool.h"
+
+#include "engine/io/File.h"
+#include "engine/io/MemoryStream.h"
+#include "resource/runtime/ToolVersionListSerializers.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <iostream>
+#include <limits>
+#include <optional>
+#include <string>
+
+namespace {
+
+using json = nlohmann::ordered_json;
+using namespace Travok::Managers::ResourceManagerV2;
+using Framework::Resource::LocalVersionList;
+using Framework::Resource::PackageVersionList;
+using Framework::Resource::ResourcePackVersionList;
+using Framework::Resource::UpdatableVersionList;
+
+const char* const kUsage =
+    "  restool list dump FILE\n"
+    "  restool list build IN.json OUT [--version N]";
+
+[[noreturn]] void Bad(const std::string& message) { throw Restool::UsageError{message}; }
+
+// ---- to JSON -------------------------------------------------------------------------------------------------
+
+json Text(const std::optional<std::string>& value) { return value ? json(*value) : json(nullptr); }
+
+json Indexes(const std::vector<int32_t>& indexes) { return json(indexes); }
+
+template <typename List>
+json ListToJson(const List& list) {
+    json out;
+    out["applicableGameVersion"] = list.ApplicableGameVersion();
+    out["internalResourceVersion"] = list.InternalResourceVersion();
+    out["variantPrefixUrl"] = list.VariantPrefixUrl();
+    json assets = json::array();
+    for (const auto& a : list.GetAssets())
+        assets.push_back({{"name", a.Name()}, {"dependencyAssetIndexes", Indexes(a.GetDependencyAssetIndexes())}});
+    out["assets"] = std::move(assets);
+    json resources = json::array();
+    for (const auto& r : list.GetResources()) {
+        json j = {{"name", r.Name()},         {"rawName", r.RawName()},   {"variant", Text(r.Variant())},
+                  {"extension", Text(r.Extension())}, {"loadType", r.LoadType()}, {"length", r.Length()},
+                  {"hashCode", r.HashCode()}};
+        if constexpr (std::is_same_v<List, UpdatableVersionList>) {
+            j["zipLength"] = r.ZipLength();
+            j["zipHashCode"] = r.ZipHashCode();
+        } else {
+            j["packIndex"] = r.GetPackIndex();
+        }
+        j["assetIndexes"] = Indexes(r.GetAssetIndexes());
+        resources.push_back(std::move(j));
+    }
+    out["resources"] = std::move(resources);
+    json fileSystems = json::array();
+    for (const auto& f : list.GetFileSystems())
+        fileSystems.push_back({{"name", f.Name()}, {"resourceIndexes", Indexes(f.GetResourceIndexes())}});
+    out["fileSystems"] = std::move(fileSystems);
+    json groups = json::array();
+    for (const auto& g : list.GetResourceGroups())
+        groups.push_back({{"name", g.Name()}, {"resourceIndexes", Indexes(g.GetResourceIndexes())}});
+    out["resourceGroups"] = std::move(groups);
+    return out;
+}
+
+json LocalToJson(const LocalVersionList& list) {
+    json out;
+    out["internalResourceVersion"] = list.InternalResourceVersion();
+    out["isReady"] = list.IsReady;
+    json resources = json::array();
+    for (const auto& r : list.GetResources())
+        resources.push_back({{"name", r.Name()},           {"rawName", r.RawName()},   {"variant", Text(r.Variant())},
+                             {"extension", Text(r.Extension())}, {"loadType", r.LoadType()}, {"length", r.Length()},
+                             {"hashCode", r.HashCode()},   {"status", r.Status()}});
+    out["resources"] = std::move(resources);
+    json fileSystems = json::array();
+    for (const auto& f : list.GetFileSystems())
+        fileSystems.push_back({{"name", f.Name()}, {"resourceIndexes", Indexes(f.GetResourceIndexes())}});
+    out["fileSystems"] = std::move(fileSystems);
+    return out;
+}
+
+json PackToJson(const ResourcePackVersionList& list) {
+    json out;
+    out["offset"] = list.Offset();
+    out["length"] = list.Length();
+    out["hashCode"] = list.HashCode();
+    json resources = json::array();
+    for (const auto& r : list.GetResources())
+        resources.push_back({{"name", r.Name()},           {"rawName", r.RawName()},     {"variant", Text(r.Variant())},
+                             {"extension", Text(r.Extension())}, {"loadType", r.LoadType()},   {"offset", r.Offset()},
+                             {"length", r.Length()},       {"hashCode", r.HashCode()},   {"zipLength", r.ZipLength()},
+                             {"zipHashCode", r.ZipHashCode()}});
+    out["resources"] = std::move(resources);
+    return out;
+}
+
+// ---- from JSON -------------------------------------------------------------------------------------------------
+
+// A member as a whole number within [low, high]; a missing member is an error unless a default is given.
+int64_t Number(const json& object, const char* key, int64_t low, int64_t high, std::optional<int64_t> fallback = {}) {
+    auto it = object.find(key);
+    if (it == object.end() || it->is_null()) {
+        if (fallback) return *fallback;
+        Bad(std::string("missing number '") + key + "'");
+    }
+    if (!it->is_number_integer()) Bad(std::string("'") + key + "' is not a whole number");
+    if (it->is_number_unsigned() && it->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+        Bad(std::string("'") + key + "' is out of range");
+    int64_t v = it->get<int64_t>();
+    if (v < low || v > high) Bad(std::string("'") + key + "' is out of range");
+    return v;
+}
+int32_t Int32(const json& o, const char* key, std::optional<int64_t> fallback = {}) {
+    return static_cast<int32_t>(Number(o, key, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), fallback));
+}
+uint8_t Byte(const json& o, const char* key, std::optional<int64_t> fallback = {}) {
+    return static_cast<uint8_t>(Number(o, key, 0, 255, fallback));
+}
+
+std::optional<std::string> OptionalText(const json& object, const char* key) {
+    auto it = object.find(key);
+    if (it == object.end() || it->is_null()) return std::nullopt;
+    if (!it->is_string()) Bad(std::string("'") + key + "' is not a string or null");
+    return it->get<std::string>();
+}
+std::string RequiredText(const json& object, const char* key, bool allowMissing = false) {
+    auto it = object.find(key);
+    if (it == object.end() || it->is_null()) {
+        if (allowMissing) return {};
+        Bad(std::string("missing string '") + key + "'");
+    }
+    if (!it->is_string()) Bad(std::string("'") + key + "' is not a string");
+    return it->get<std::string>();
+}
+
+const json& Array(const json& object, const char* key) {
+    static const json empty = json::array();
+    auto it = object.find(key);
+    if (it == object.end() || it->is_null()) return empty;
+    if (!it->is_array()) Bad(std::string("'") + key + "' is not an array");
+    for (const auto& e : *it)
+        if (!e.is_object() && !e.is_number_integer()) Bad(std::string("'") + key + "' holds an entry of the wrong kind");
+    return *it;
+}
+
+std::vector<int32_t> IndexList(const json& object, const char* key) {
+    std::vector<int32_t> indexes;
+    for (const auto& e : Array(object, key)) {
+        if (!e.is_number_integer()) Bad(std::string("'") + key + "' holds something other than whole numbers");
+        json wrapper = {{"i", e}};
+        indexes.push_back(Int32(wrapper, "i"));
+    }
+    return indexes;
+}
+
+void CheckObjects(const json& array, const char* key) {
+    for (const auto& e : array)
+        if (!e.is_object()) Bad(std::string("'") + key + "' must hold objects");
+}
+
+template <typename List>
+List ListFromJson(const json& in) {
+    std::vector<typename List::Asset> assets;
+    const json& ja = Array(in, "assets");
+    CheckObjects(ja, "assets");
+    for (const auto& a : ja) assets.emplace_back(RequiredText(a, "name"), IndexList(a, "dependencyAssetIndexes"));
+    std::vector<typename List::Resource> resources;
+    const json& jr = Array(in, "resources");
+    CheckObjects(jr, "resources");
+    for (const auto& r : jr) {
+        std::string name = RequiredText(r, "name");
+        std::string rawName = r.contains("rawName") && !r["rawName"].is_null() ? RequiredText(r, "rawName") : name;
+        if constexpr (std::is_same_v<List, UpdatableVersionList>) {
+            resources.emplace_back(name, rawName, OptionalText(r, "variant"), OptionalText(r, "extension"),
+                                   Byte(r, "loadType", 0), Int32(r, "length", 0), Int32(r, "hashCode", 0),
+                                   Int32(r, "zipLength", 0), Int32(r, "zipHashCode", 0), IndexList(r, "assetIndexes"));
+        } else {
+            resources.emplace_back(name, rawName, OptionalText(r, "variant"), OptionalText(r, "extension"),
+                                   Byte(r, "loadType", 0), Int32(r, "length", 0), Int32(r, "hashCode", 0),
+                                   IndexList(r, "assetIndexes"), Byte(r, "packIndex", 0));
+        }
+    }
+    std::vector<typename List::FileSystem> fileSystems;
+    const json& jf = Array(in, "fileSystems");
+    CheckObjects(jf, "fileSystems");
+    for (const auto& f : jf) fileSystems.emplace_back(RequiredText(f, "name", true), IndexList(f, "resourceIndexes"));
+    std::vector<typename List::ResourceGroup> groups;
+    const json& jg = Array(in, "resourceGroups");
+    CheckObjects(jg, "resourceGroups");
+    for (const auto& g : jg) groups.emplace_back(RequiredText(g, "name", true), IndexList(g, "resourceIndexes"));
+    return List(RequiredText(in, "applicableGameVersion", true), RequiredText(in, "internalResourceVersion", true),
+                std::move(assets), std::move(resources), std::move(fileSystems), std::move(groups),
+                RequiredText(in, "variantPrefixUrl", true));
+}
+
+LocalVersionList LocalFromJson(const json& in) {
+    std::vector<LocalVersionList::Resource> resources;
+    const json& jr = Array(in, "resources");
+    CheckObjects(jr, "resources");
+    for (const auto& r : jr) {
+        std::string name = RequiredText(r, "name");
+        std::string rawName = r.contains("rawName") && !r["rawName"].is_null() ? RequiredText(r, "rawName") : name;
+        resources.emplace_back(name, rawName, OptionalText(r, "variant"), OptionalText(r, "extension"),
+                               Byte(r, "loadType", 0), Int32(r, "length", 0), Int32(r, "hashCode", 0), Byte(r, "status", 0));
+    }
+    std::vector<LocalVersionList::FileSystem> fileSystems;
+    const json& jf = Array(in, "fileSystems");
+    CheckObjects(jf, "fileSystems");
+    for (const auto& f : jf) fileSystems.emplace_back(RequiredText(f, "name", true), IndexList(f, "resourceIndexes"));
+    bool isReady = false;
+    if (auto it = in.find("isReady"); it != in.end() && !it->is_null()) {
+        if (!it->is_boolean()) Bad("'isReady' is not true or false");
+        isReady = it->get<bool>();
+    }
+    return LocalVersionList(RequiredText(in, "internalResourceVersion", true), std::move(resources),
+                            std::move(fileSystems), isReady);
+}
+
+ResourcePackVersionList PackFromJson(const json& in) {
+    std::vector<ResourcePackVersionList::Resource> resources;
+    const json& jr = Array(in, "resources");
+    CheckObjects(jr, "resources");
+    for (const auto& r : jr) {
+        std::string name = RequiredText(r, "name");
+        std::string rawName = r.contains("rawName") && !r["rawName"].is_null() ? RequiredText(r, "rawName") : name;
+        resources.emplace_back(name, rawName, OptionalText(r, "variant"), OptionalText(r, "extension"),
+                               Byte(r, "loadType", 0),
+                               Number(r, "offset", std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), 0),
+                               Int32(r, "length", 0), Int32(r, "hashCode", 0), Int32(r, "zipLength", 0),
+                               Int32(r, "zipHashCode", 0));
+    }
+    return ResourcePackVersionList(Int32(in, "offset", 0),
+                                   Number(in, "length", std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), 0),
+                                   Int32(in, "hashCode", 0), std::move(resources));
+}
+
+// ---- commands --------------------------------------------------------------------------------------------------
+
+int Dump(const std::string& path) {
+    std::vector<uint8_t> bytes = Engine::File::ReadAllBytes(path);
+    if (bytes.size() < 4) Bad("'" + path + "' is too short to be a version list");
+    std::string kind(bytes.begin(), bytes.begin() + 3);
+    int version = bytes[3];
+    Runtime::ToolVersionListSerializers s;
+    Engine::MemoryStream in(bytes.data(), bytes.size());
+    json body;
+    if (kind == "GFP") body = ListToJson(s.package.Deserialize(in));
+    else if (kind == "GFU") body = ListToJson(s.updatable.Deserialize(in));
+    else if (kind == "GFR") body = LocalToJson(s.readOnly.Deserialize(in));
+    else if (kind == "GFW") body = LocalToJson(s.readWrite.Deserialize(in));
+    else if (kind == "GFK") body = PackToJson(s.resourcePack.Deserialize(in));
+    else Bad("'" + path + "' is not a version list (its kind is not GFP, GFU, GFR, GFW or GFK)");
+    json out = {{"kind", kind}, {"version", version}};
+    out.update(body);
+    std::string text = out.dump(2, ' ', false, json::error_handler_t::replace);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+    return 0;
+}
+
+int Build(const std::string& inPath, const std::string& outPath, std::optional<int> versionFlag) {
+    json in;
+    try {
+        in = json::parse(Engine::File::ReadAllText(inPath));
+    } catch (const json::exception& e) {
+        Bad("'" + inPath + "' is not valid JSON: " + e.what());
+    }
+    if (!in.is_object()) Bad("the list must be a JSON object");
+    std::string kind = RequiredText(in, "kind");
+    int latest = kind == "GFK" ? 0 : 3;
+    int version = versionFlag ? *versionFlag : static_cast<int>(Number(in, "version", 0, 255, latest));
+    if (version < 0 || version > latest) Bad("kind " + kind + " has no version " + std::to_string(version));
+    Runtime::ToolVersionListSerializers s;
+    Engine::MemoryStream out;
+    auto v = static_cast<uint8_t>(version);
+    if (kind == "GFP") s.package.Serialize(out, ListFromJson<PackageVersionList>(in), v);
+    else if (kind == "GFU") s.updatable.Serialize(out, ListFromJson<UpdatableVersionList>(in), v);
+    else if (kind == "GFR") s.readOnly.Serialize(out, LocalFromJson(in), v);
+    else if (kind == "GFW") s.readWrite.Serialize(out, LocalFromJson(in), v);
+    else if (kind == "GFK") s.resourcePack.Serialize(out, PackFromJson(in), v);
+    else Bad("unknown kind '" + kind + "' (GFP, GFU, GFR, GFW or GFK)");
+    Engine::File::WriteAllBytesAtomic(outPath, out.ToArray());
+    return 0;
+}
+
+int ListMain(const Restool::Args& args) {
+    if (args.empty()) Bad("missing subcommand");
+    if (args[0] == "dump") {
+        if (args.size() != 2) Bad("dump takes one file");
+        return Dump(args[1]);
+    }
+    if (args[0] == "build") {
+        std::vector<std::string> positional;
+        std::optional<int> version;
+        for (size_t i = 1; i < args.size(); ++i) {
+            if (args[i] == "--version") {
+                if (i + 1 >= args.size()) Bad("--version needs a number");
+                const std::string& n = args[++i];
+                if (n.empty() || n.size() > 3 || n.find_first_not_of("0123456789") != std::string::npos)
+                    Bad("--version needs a number, not '" + n + "'");
+                version = std::stoi(n);
+            } else {
+                positional.push_back(args[i]);
+            }
+        }
+        if (positional.size() != 2) Bad("build takes an input and an output file");
+        return Build(positional[0], positional[1], version);
+    }
+    Bad("unknown subcommand '" + args[0] + "'");
+}
+
+const Restool::RestoolCommand kListCommand("list", kUsage, ListMain);
+
+}  // namespace

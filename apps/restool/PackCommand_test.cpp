@@ -1,0 +1,59 @@
+#include "apps/restool/RestoolRun.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+using nlohmann::json;
+using RestoolTest::RunTool;
+using RestoolTest::TempFolder;
+
+TEST(RestoolPack, CreateAddListGetMoveRemove) {
+    TempFolder dir;
+    std::string pack = dir / "p.gff";
+    ASSERT_EQ(RunTool(dir.path, {"pack", "create", pack, "--max-files", "4", "--max-blocks", "16"}).exitCode, 0);
+    RestoolTest::Write(dir / "a.bin", std::string(5000, 'a'));
+    RestoolTest::Write(dir / "b.bin", "bee");
+    ASSERT_EQ(RunTool(dir.path, {"pack", "add", pack, "dir/a.bin", dir / "a.bin"}).exitCode, 0);
+    ASSERT_EQ(RunTool(dir.path, {"pack", "add", pack, "b", dir / "b.bin"}).exitCode, 0);
+    auto ls = RunTool(dir.path, {"pack", "ls", pack});
+    ASSERT_EQ(ls.exitCode, 0) << ls.err;
+    EXPECT_EQ(json::parse(ls.out), json::parse(R"([{"name":"dir/a.bin","offset":8192,"length":5000},
+                                                   {"name":"b","offset":16384,"length":3}])"));
+    ASSERT_EQ(RunTool(dir.path, {"pack", "mv", pack, "b", "c"}).exitCode, 0);
+    ASSERT_EQ(RunTool(dir.path, {"pack", "get", pack, "c", dir / "out/c.bin"}).exitCode, 0);
+    EXPECT_EQ(RestoolTest::Slurp(dir / "out/c.bin"), "bee");
+    ASSERT_EQ(RunTool(dir.path, {"pack", "rm", pack, "dir/a.bin"}).exitCode, 0);
+    EXPECT_EQ(json::parse(RunTool(dir.path, {"pack", "ls", pack}).out).size(), 1u);
+}
+
+TEST(RestoolPack, RefusalsExitWithOneAndAMessage) {
+    TempFolder dir;
+    std::string pack = dir / "p.gff";
+    ASSERT_EQ(RunTool(dir.path, {"pack", "create", pack, "--max-files", "1", "--max-blocks", "1"}).exitCode, 0);
+    RestoolTest::Write(dir / "f", "x");
+    ASSERT_EQ(RunTool(dir.path, {"pack", "add", pack, "one", dir / "f"}).exitCode, 0);
+    RestoolTest::Write(dir / "junk.gff", std::string(5000, 'j'));
+    struct Case {
+        std::initializer_list<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"pack"}, "missing subcommand"},
+        {{"pack", "create", pack, "--max-files", "1", "--max-blocks", "1"}, "already exists"},
+        {{"pack", "create", dir / "q", "--max-files", "2", "--max-blocks", "1"}, "Max file count can not larger than max block count."},
+        {{"pack", "create", dir / "q", "--max-files", "-1", "--max-blocks", "1"}, "needs a positive number"},
+        {{"pack", "add", pack, "two", dir / "f"}, "has no room"},
+        {{"pack", "add", pack, "two", dir / "missing"}, "no file at"},
+        {{"pack", "add", dir / "none.gff", "x", dir / "f"}, "no pack at"},
+        {{"pack", "get", pack, "none", dir / "o"}, "has no file 'none'"},
+        {{"pack", "rm", pack, "none"}, "has no file 'none'"},
+        {{"pack", "mv", pack, "none", "x"}, "has no file 'none'"},
+        {{"pack", "ls", dir / "junk.gff"}, "Load file system '"},
+        {{"pack", "add", pack, std::string(256, 'n'), dir / "f"}, "is too long."},
+    };
+    for (const auto& c : cases) {
+        auto r = RunTool(dir.path, c.args);
+        EXPECT_EQ(r.exitCode, 1) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << "wanted '" << c.message << "' in: " << r.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "q"));
+}
