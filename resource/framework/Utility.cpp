@@ -11,6 +11,7 @@
 #include <libdeflate.h>
 
 #include "engine/base/Exceptions.h"
+#include "engine/io/Stream.h"
 
 namespace Travok::Managers::ResourceManagerV2::Framework {
 
@@ -165,6 +166,39 @@ int32_t Utility::Verifier::GetCrc32(std::span<const uint8_t> bytes, int32_t offs
     if (offset < 0 || length < 0 || static_cast<size_t>(offset) + static_cast<size_t>(length) > bytes.size())
         throw ResFrameworkException("Offset or length is invalid.");
     return static_cast<int32_t>(libdeflate_crc32(0, bytes.data() + offset, static_cast<size_t>(length)));
+}
+
+int32_t Utility::Verifier::GetCrc32(Engine::Stream* stream) {
+    if (stream == nullptr) throw ResFrameworkException("Stream is invalid.");
+    std::array<uint8_t, CachedBytesLength> block{};
+    uint32_t crc = 0;
+    for (size_t n; (n = stream->Read(block.data(), block.size())) > 0;) crc = libdeflate_crc32(crc, block.data(), n);
+    block.fill(0);
+    return static_cast<int32_t>(crc);
+}
+
+int32_t Utility::Verifier::GetCrc32(Engine::Stream* stream, std::span<const uint8_t> code, int32_t length) {
+    if (stream == nullptr) throw ResFrameworkException("Stream is invalid.");
+    if (code.data() == nullptr && code.empty()) throw ResFrameworkException("Code is invalid.");
+    if (code.empty()) throw ResFrameworkException("Code length is invalid.");
+    const int64_t streamLength = stream->Length();
+    int64_t remaining = (length >= 0 && length <= streamLength) ? length : streamLength;
+    std::array<uint8_t, CachedBytesLength> block{};
+    uint32_t crc = 0;
+    size_t codeIndex = 0;
+    for (size_t n; (n = stream->Read(block.data(), block.size())) > 0;) {
+        if (remaining > 0) {
+            const size_t scramble = static_cast<size_t>(std::min<int64_t>(remaining, static_cast<int64_t>(n)));
+            for (size_t i = 0; i < scramble; ++i) {
+                block[i] ^= code[codeIndex];
+                if (++codeIndex == code.size()) codeIndex = 0;
+            }
+            remaining -= static_cast<int64_t>(n);
+        }
+        crc = libdeflate_crc32(crc, block.data(), n);
+    }
+    block.fill(0);
+    return static_cast<int32_t>(crc);
 }
 
 std::vector<uint8_t> Utility::Verifier::GetCrc32Bytes(int32_t crc32) {

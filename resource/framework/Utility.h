@@ -3,14 +3,14 @@
 //
 //   Utility::Text        composite formatting ("{0}", "{1:x8}", "{0:F2}")
 //   Utility::Path        path normalisation and empty-folder removal
-//   Utility::Verifier    CRC-32 of buffers (and of streams, in UtilityStreams.h)
+//   Utility::Verifier    CRC-32 of buffers and streams
 //   Utility::Encryption  the repeating-key byte XOR that resource files and list strings are scrambled with
 //   Utility::Converter   little-endian value conversion, screen DPI conversions
 //   Utility::Marshal     raw copies of fixed-layout records through one scratch buffer
 //   Utility::Random      the shared pseudo-random generator
 //   Utility::Nullable / Utility::Profiler   small helpers offered to game code
 //   load statistics      counters offered to game code
-// Utility::Assembly (type lookup) and Utility::ZipUtil (compression) live in their own headers.
+// Utility::ZipUtil (compression through a pluggable helper) lives in UtilityZipUtil.h.
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -23,6 +23,10 @@
 
 #include "resource/framework/ResFrameworkException.h"
 #include "resource/framework/UtilityTextFormat.h"
+
+namespace Engine {
+class Stream;
+}
 
 namespace Travok::Managers::ResourceManagerV2::Framework {
 
@@ -37,8 +41,7 @@ public:
     class Converter;
     class Marshal;
     class Random;
-    class Assembly;  // UtilityAssembly.h
-    class ZipUtil;   // UtilityZipUtil.h
+    class ZipUtil;  // UtilityZipUtil.h
     class Nullable;
     class Profiler;
 
@@ -126,6 +129,11 @@ public:
 
     static int32_t GetCrc32(std::span<const uint8_t> bytes);
     static int32_t GetCrc32(std::span<const uint8_t> bytes, int32_t offset, int32_t length);
+    // The rest of the stream, read in blocks of 4096 bytes.
+    static int32_t GetCrc32(Engine::Stream* stream);
+    // The rest of the stream after its first `length` bytes (all of it when length is negative or beyond
+    // the stream) have been XORed with the code, as the quick and full decryption leave a file.
+    static int32_t GetCrc32(Engine::Stream* stream, std::span<const uint8_t> code, int32_t length);
     // The value most significant byte first.
     static std::vector<uint8_t> GetCrc32Bytes(int32_t crc32);
     static void GetCrc32Bytes(int32_t crc32, std::span<uint8_t> bytes);
