@@ -66,6 +66,7 @@ public:
     void Overloaded();
     void Overloaded(int32_t v);
     void Pair(int32_t a, bool b);
+    void TwoInts(int32_t a, int32_t b);
     void Three(int32_t a, bool b, float c);
     void Mixed(int32_t a, int32_t b, std::string c);
     void Ten(int32_t a0, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,

@@ -60,6 +60,7 @@ void Target::TakesObject(Engine::Box) { Record(Name() + ".TakesObject"); }
 void Target::Overloaded() { Record(Name() + ".Overloaded()"); }
 void Target::Overloaded(int32_t v) { Record(Name() + ".Overloaded(int):" + std::to_string(v)); }
 void Target::Pair(int32_t a, bool b) { Record(Name() + ".Pair:" + std::to_string(a) + "," + (b ? "true" : "false")); }
+void Target::TwoInts(int32_t a, int32_t b) { Record(Name() + ".TwoInts:" + std::to_string(a) + "," + std::to_string(b)); }
 void Target::Three(int32_t a, bool b, float c) {
     Record(Name() + ".Three:" + std::to_string(a) + "," + (b ? "true" : "false") + "," + F(c));
 }
@@ -129,6 +130,7 @@ struct Registrations {
                 .Method<void()>("Overloaded", &Target::Overloaded)
                 .Method<void(int32_t)>("Overloaded", &Target::Overloaded)
                 .Method("Pair", &Target::Pair)
+                .Method("TwoInts", &Target::TwoInts)
                 .Method("Three", &Target::Three)
                 .Method("Mixed", &Target::Mixed)
                 .Method("Ten", &Target::Ten)
