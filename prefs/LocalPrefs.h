@@ -72,6 +72,19 @@ public:
     PrefsString strings;
 
     LocalPrefs() = default;
+    // The file's content, in this order.
+    template <class V>
+    void VisitFields(V& v) {
+        v.Field("enableEncryption", enableEncryption);
+        v.Field("autoSaveOnQuit", autoSaveOnQuit);
+        v.Field("bools", bools);
+        v.Field("ints", ints);
+        v.Field("floats", floats);
+        v.Field("vector2", vector2);
+        v.Field("vector3", vector3);
+        v.Field("vector4", vector4);
+        v.Field("strings", strings);
+    }
     // Copies the stored fields; the copy's registry points at its own stores.
     LocalPrefs(const LocalPrefs& other);
     LocalPrefs& operator=(const LocalPrefs& other);

@@ -424,3 +424,66 @@ TEST_F(LocalPrefsTest, DeleteFileTakesTheNameAsGiven) {
 }
 
 }  // namespace
+
+// ---- with a player: the persistent-data folder and the quit request ----------------------------------------
+
+#include "testing/TestPlayer.h"
+
+namespace {
+
+class LocalPrefsPlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static bool hooked = false;
+        if (!hooked) {
+            hooked = true;
+            Testing::TestPlayer::AddRestartHook([] { LocalPrefs::Reset(); });
+        }
+    }
+};
+
+TEST_F(LocalPrefsPlayerTest, OrderlyQuitSavesAndAHardExitDoesNot) {
+    Testing::TestPlayer player;
+    EXPECT_EQ(LocalPrefs::FilesPath(), Engine::Application::PersistentDataPath() + "/");
+    LocalPrefs::SetInt("kept", 1);
+    player.Step();
+    Engine::Application::Quit();
+    player.Step();
+    ASSERT_TRUE(Engine::Application::HasQuit());
+    EXPECT_TRUE(fs::exists(fs::path(Engine::Application::PersistentDataPath()) / "PlayerDataQN.xg"))
+        << "the quit save writes the form the stored flag asks for";
+
+    player.Restart();
+    EXPECT_EQ(LocalPrefs::GetInt("kept", 0), 1);
+    LocalPrefs::SetInt("lost", 2);
+    Engine::Application::HardExit(3);
+    EXPECT_TRUE(player.HardExited());
+    player.Restart();
+    EXPECT_EQ(LocalPrefs::GetInt("lost", 0), 0) << "a hard exit skips the save";
+    EXPECT_EQ(LocalPrefs::GetInt("kept", 0), 1);
+}
+
+TEST_F(LocalPrefsPlayerTest, NoQuitSaveWhenTheFileTurnsItOff) {
+    Testing::TestPlayer player;
+    const fs::path folder = Engine::Application::PersistentDataPath();
+    WriteFile(folder / "PlayerData.xg", "{\"enableEncryption\":false,\"autoSaveOnQuit\":false}");
+    LocalPrefs::SetInt("k", 1);
+    EXPECT_EQ(Engine::Application::WantsToQuit().Count(), 0);
+    Engine::Application::Quit();
+    player.Step();
+    player.Restart();
+    EXPECT_EQ(LocalPrefs::GetInt("k", 0), 0);
+}
+
+TEST_F(LocalPrefsPlayerTest, AFailingQuitSaveDoesNotHoldTheQuitUp) {
+    Testing::TestPlayer player;
+    LocalPrefs::SetInt("k", 1);
+    LocalPrefs::SetEncryptionKey("short");
+    Engine::Application::Quit();
+    player.Step();
+    EXPECT_TRUE(Engine::Application::HasQuit());
+    EXPECT_TRUE(player.Log().Contains("Error: Specified key is not a valid size for this algorithm."));
+    LocalPrefs::SetEncryptionKey(kKey);
+}
+
+}  // namespace

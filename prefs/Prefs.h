@@ -22,6 +22,7 @@
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/MathTypes.h"
+#include "engine/serial/FieldVisitor.h"
 #include "prefs/OrderedMap.h"
 
 namespace Halvorn::LocalPreferences {
@@ -149,6 +150,14 @@ public:
     OrderedMap<T> dictionary;
 
     Prefs() = default;
+
+    // The serialised form: {"keys":[...],"values":[...]}.
+    template <class V>
+    void VisitFields(V& v) {
+        v.Field("keys", keys);
+        v.Field("values", values);
+    }
+
     Prefs(const Prefs&) = default;
     Prefs& operator=(const Prefs&) = default;
     Prefs(Prefs&&) noexcept = default;

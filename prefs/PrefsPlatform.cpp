@@ -1,16 +1,12 @@
 #include "prefs/PrefsPlatform.h"
 
-#include <cstdlib>
+#include "engine/player/Application.h"
 
 namespace Halvorn::LocalPreferences::Detail {
 
-// Stand-ins until the application layer is in the tree.
-std::string PersistentDataPath() {
-    const char* root = std::getenv("TRAVOK_PERSISTENT_DATA");
-    return root ? root : ".";
-}
-bool IsPlaying() { return true; }
-void SubscribeQuitRequest(bool (*)()) {}
-void UnsubscribeQuitRequest(bool (*)()) {}
+std::string PersistentDataPath() { return Engine::Application::PersistentDataPath(); }
+bool IsPlaying() { return Engine::Application::IsPlaying(); }
+void SubscribeQuitRequest(bool (*fn)()) { Engine::Application::WantsToQuit().Add(fn); }
+void UnsubscribeQuitRequest(bool (*fn)()) { Engine::Application::WantsToQuit().Remove(fn); }
 
 }  // namespace Halvorn::LocalPreferences::Detail
