@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "resource/framework/ResFrameworkException.h"
-#include "resource/framework/UtilityTextFormat.h"
+#include "engine/base/Format.h"
 
 namespace Engine {
 class Stream;
@@ -74,18 +74,17 @@ public:
 };
 
 // ---------------------------------------------------------------------------------------------------------
-// Text: composite formatting. The whole framework formats through here, so the formatter behind it can be
-// swapped in one place.
+// Text: composite formatting through the engine's formatter (invariant culture).
 class Utility::Text {
 public:
     template <typename... Args>
     static std::string Format(const char* format, const Args&... args) {
         if (format == nullptr) throw ResFrameworkException("Format is invalid.");
-        return UtilityTextFormat::Format(format, args...);
+        return Engine::Format(format, args...);
     }
     template <typename... Args>
     static std::string Format(const std::string& format, const Args&... args) {
-        return UtilityTextFormat::Format(format.c_str(), args...);
+        return Engine::Format(format, args...);
     }
 };
 
