@@ -2,21 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
-#include <random>
+#include <memory>
 
-#include "engine/core/Lifecycle.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/player/Application.h"
 #include "engine/prefs/Prefs.h"
 #include "log/BrummLogger.h"
 #include "log/BrummModuler.h"
 #include "log/LogModule.h"
+#include "testing/TestPlayer.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Engine::LogCapture;
 using Engine::LogType;
 using LogSystem::BrummLogger;
@@ -25,39 +24,39 @@ using LogSystem::LogModule;
 using LogSystem::LogModuleInfo;
 using LogSystem::LogSetting;
 
-// One process, fresh statics: what a restarted player sees on the same data root.
+// Every test runs in a player; Restart() is a new process on the same data root.
 class LogTest : public ::testing::Test {
 protected:
-    fs::path root;
+    std::unique_ptr<Testing::TestPlayer> player;
 
     void SetUp() override {
-        std::random_device rd;
-        root = fs::temp_directory_path() / ("logtest-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(root);
-        Restart();
+        static bool hooked = false;
+        if (!hooked) {
+            hooked = true;
+            Testing::TestPlayer::AddRestartHook([] {
+                BrummModuler::Reset();
+                BrummLogger::Reset();
+                Debug::ResetStatics();
+            });
+        }
+        player = std::make_unique<Testing::TestPlayer>();
+        Engine::Log::SetDebugBuild(true);
     }
     void TearDown() override {
-        Engine::SceneRegistry::Reset();
-        Engine::Lifecycle::Reset();
-        BrummModuler::Reset();
-        BrummLogger::Reset();
-        Engine::Prefs::Reset();
+        player.reset();
         Engine::Log::SetDebugBuild(false);
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
 
-    // Ends the "process" after the engine flushed its preferences, and starts a new one on the same root.
     void Restart(bool debugBuild = true) {
-        Engine::Prefs::Save();
-        Engine::SceneRegistry::Reset();
-        Engine::Lifecycle::Reset();
-        BrummModuler::Reset();
-        BrummLogger::Reset();
-        Debug::ResetStatics();
-        Engine::Prefs::Reset();
-        Engine::Prefs::SetFilePath((root / "prefs.json").string());
+        player->Restart();
         Engine::Log::SetDebugBuild(debugBuild);
+    }
+
+    // An orderly quit: the engine flushes its preferences.
+    void Quit() {
+        Engine::Application::Quit();
+        player->Step();
+        ASSERT_TRUE(Engine::Application::HasQuit());
     }
 
     static Engine::Ref<LogSetting> Settings(std::vector<std::pair<std::string, std::string>> modules = {
@@ -80,13 +79,7 @@ protected:
         return logger;
     }
 
-    static void Frame() {
-        Engine::Lifecycle::RunStart();
-        Engine::Lifecycle::RunUpdate();
-        Engine::Lifecycle::RunLateUpdate();
-        Engine::Lifecycle::RunDeferredDestroys();
-        Engine::Lifecycle::CollectDestroyed();
-    }
+    void Frame() { player->Step(); }
 
     static std::string Stored() { return Engine::Prefs::GetString(BrummModuler::kLocalStateKey, "<absent>"); }
 };
@@ -267,6 +260,7 @@ TEST_F(LogTest, SwitchStateIsStoredAndHoldsInTheNextRun) {
     EXPECT_EQ(Stored(), "{\"LocalStateList\":[{\"moduleName\":\"SDK\",\"state\":0}]}")
         << "an unknown name adds no entry";
 
+    Quit();
     Restart();
     AddLogger(Settings());
     ASSERT_NE(LogModule::SDK(), nullptr) << "switching is not lookup";

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/serial/FieldVisitor.h"
 #include "log/NameMap.h"
 
 namespace LogSystem {
@@ -19,6 +20,12 @@ public:
     SubLogLocalState(std::string name, std::int32_t state) : moduleName(std::move(name)), state(state) {}
     std::string moduleName;
     std::int32_t state = 0;
+
+    template <class V>
+    void VisitFields(V& v) {
+        v.Field("moduleName", moduleName);
+        v.Field("state", state);
+    }
 };
 
 class LogLocalState {
@@ -31,6 +38,11 @@ public:
 
     LogLocalState();
 
+    template <class V>
+    void VisitFields(V& v) {
+        v.Field("LocalStateList", LocalStateList);
+    }
+
     // Sets the entry to 1 or 0, adding one when the name has none; nothing for an empty name.
     void Switch(const std::string& moduleName, bool open);
     // The list becomes the dictionary's values, in the dictionary's order.
@@ -38,7 +50,7 @@ public:
     // The dictionary takes every stored entry in list order (a later duplicate replaces an earlier one).
     void OnRevert();
 
-    std::string ToJson() const;
+    std::string ToJson();
     // Reads the stored text into a new state (dictionary empty, list as stored). Raises on any malformed text.
     static LogLocalState FromJson(std::string_view text);
 };
