@@ -39,9 +39,9 @@
     friend class ::Engine::TypeBuilder;           \
     friend struct ::Engine::ReflectAccess
 
-#define ENGINE_REGISTER_TYPE(Type, fullName, assembly)                                  \
-    template <>                                                                         \
-    const ::Engine::RegistrationToken(::Engine::TypeRegistration<Type>::token) =        \
+#define ENGINE_REGISTER_TYPE(Type, fullName, assembly)                     \
+    template <>                                                            \
+    const EngineRegistrationToken Engine::TypeRegistration<Type>::token =  \
         ::Engine::TypeBuilder<Type>(fullName, assembly)
 
 namespace Engine {
@@ -159,7 +159,7 @@ struct Invoker;
 template <class Fn, class Traits, class... A>
 struct Invoker<Fn, Traits, std::tuple<A...>> {
     template <std::size_t... I, class Call>
-    static Box Run(std::span<const Box> args, Call&& call, std::index_sequence<I...>) {
+    static Box Run([[maybe_unused]] std::span<const Box> args, Call&& call, std::index_sequence<I...>) {
         // Braced initialisation unboxes left to right, so the first bad argument is the one reported.
         std::tuple<std::remove_cvref_t<A>...> values{args[I].template As<std::remove_cvref_t<A>>()...};
         return CallAndBox<typename Traits::Result>([&]() -> decltype(auto) {
@@ -251,6 +251,14 @@ public:
         requires std::is_enum_v<E>
     TypeBuilder& Value(std::string_view name, E value) {
         m_Info->m_EnumMembers.push_back({std::string(name), static_cast<int64_t>(value)});
+        return *this;
+    }
+
+    // A field visitor written outside the class (for classes whose state is reached through properties):
+    // void Visit(void* object, Engine::FieldVisitor& v), where object points at a T. Such a visitor writes
+    // fields back only while v.IsReading().
+    TypeBuilder& Fields(TypeInfo::VisitFieldsFn visit) {
+        m_Info->m_VisitFields = visit;
         return *this;
     }
 
@@ -458,3 +466,6 @@ bool StaticThunks<F>::Match(const MethodInfo& m, const void* d) {
 }  // namespace ReflectDetail
 
 }  // namespace Engine
+
+// For ENGINE_REGISTER_TYPE, which is written at global scope.
+using EngineRegistrationToken = ::Engine::RegistrationToken;

@@ -107,7 +107,7 @@ concept HasFieldAdapter = requires(FieldVisitor& v, const FieldName& f, T& t) { 
 class FieldVisitor {
 public:
     virtual ~FieldVisitor() = default;
-    // True for back ends that write into the fields.
+    // True for back ends that write into the fields (a reader's checking pass answers false).
     virtual bool IsReading() const = 0;
 
     template <class T>

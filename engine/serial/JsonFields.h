@@ -41,7 +41,7 @@ protected:
 class JsonFieldReader : public FieldVisitor {
 public:
     explicit JsonFieldReader(bool apply) : m_Apply(apply) {}
-    bool IsReading() const override { return true; }
+    bool IsReading() const override { return m_Apply; }
     bool Applying() const noexcept { return m_Apply; }
 
     void Scalar(const FieldName& f, ScalarKind kind, void* value) override;
