@@ -3,7 +3,6 @@
 #include <pthread.h>
 
 #include <condition_variable>
-#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -12,6 +11,7 @@
 #include "engine/java/JavaObject.h"
 #include "engine/java/JavaRegistry.h"
 #include "engine/log/Log.h"
+#include "engine/player/Application.h"
 
 namespace Engine {
 namespace JavaDetail {
@@ -88,14 +88,6 @@ private:
     std::thread m_Thread;
 };
 
-std::mutex g_ExitLock;
-std::function<void(int)> g_ExitHandler;
-
-void DefaultExit(int code) {
-    Log::Warning("java.lang.System.exit(" + std::to_string(code) + ") ends the process.");
-    std::_Exit(code);
-}
-
 }  // namespace
 
 namespace JavaDetail {
@@ -108,7 +100,7 @@ void DefineBuiltIns() {
     });
     JavaRef current = activity.Construct({});
     JavaRegistry::Define(JavaBridge::kPlayerClass).StaticField("currentActivity", JavaValue(current));
-    JavaRegistry::Define("java.lang.System").StaticMethod("exit", [](int32_t code) { JavaBridge::Exit(code); });
+    JavaRegistry::Define("java.lang.System").StaticMethod("exit", [](int32_t code) { Application::HardExit(code); });
 }
 
 }  // namespace JavaDetail
@@ -129,23 +121,6 @@ bool JavaBridge::WaitForUiThread(std::chrono::milliseconds timeout) { return UiT
 
 void JavaBridge::SendMessage(const std::string& objectName, const std::string& methodName, const std::string& message) {
     MainThread::Post([objectName, methodName, message] { JavaDetail::DeliverMessage(objectName, methodName, message); });
-}
-
-void JavaBridge::SetExitHandler(std::function<void(int)> handler) {
-    std::lock_guard<std::mutex> l(g_ExitLock);
-    g_ExitHandler = std::move(handler);
-}
-
-void JavaBridge::Exit(int code) {
-    std::function<void(int)> handler;
-    {
-        std::lock_guard<std::mutex> l(g_ExitLock);
-        handler = g_ExitHandler;
-    }
-    if (handler)
-        handler(code);
-    else
-        DefaultExit(code);
 }
 
 }  // namespace Engine

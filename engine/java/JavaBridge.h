@@ -5,7 +5,8 @@
 // Built-in classes (defined from the start, JavaRegistry.h):
 //   kPlayerClass     static field currentActivity: the host activity
 //   kActivityClass   runOnUiThread(Runnable): runs it on the Java side's UI thread
-//   java.lang.System exit(int): the exit handler (by default a hard exit of the process)
+//   java.lang.System exit(int): a hard exit through the application (Application::HardExit: the process
+//                    ends at once, no quit sequence; tests record it instead)
 #include <chrono>
 #include <functional>
 #include <string>
@@ -17,7 +18,7 @@ public:
     static constexpr const char* kPlayerClass = "com.travok.engine.EnginePlayer";
     static constexpr const char* kActivityClass = "com.travok.engine.EngineActivity";
 
-    // True only when the running platform is Android.
+    // True only when the running platform (Application::Platform) is Android.
     static bool IsAvailable();
     // Raises JavaException "Java calls are only available on Android." elsewhere.
     static void RequireAvailable();
@@ -34,10 +35,6 @@ public:
     // registered type has a method of that name taking one String (or nothing) gets the call. An unknown
     // object or method is logged as a warning and the message dropped; a method's exception is logged.
     static void SendMessage(const std::string& objectName, const std::string& methodName, const std::string& message);
-
-    // ---- java.lang.System.exit ----
-    static void SetExitHandler(std::function<void(int)> handler);  // empty restores the default
-    static void Exit(int code);
 };
 
 }  // namespace Engine

@@ -9,10 +9,8 @@
 #include "engine/java/JavaObject.h"
 #include "engine/java/JavaRegistry.h"
 #include "engine/log/Log.h"
-
-namespace Engine::JavaDetail {
-void SetPlatformIsAndroidForTests(bool on);
-}
+#include "engine/player/Application.h"
+#include "testing/TestPlayer.h"
 
 using Engine::JavaBridge;
 using Engine::JavaClass;
@@ -54,12 +52,10 @@ void DefineFakeSdk(std::vector<std::string>& calls) {
 
 class JavaBridgeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Engine::MainThread::BindToCurrentThread();
-        JavaRegistry::Reset();
-    }
-    void TearDown() override { Engine::JavaDetail::SetPlatformIsAndroidForTests(false); }
-    static void OnAndroid() { Engine::JavaDetail::SetPlatformIsAndroidForTests(true); }
+    void SetUp() override { JavaRegistry::Reset(); }
+    static void OnAndroid() { Engine::Application::SetPlatform(Engine::RuntimePlatform::Android); }
+    static void OffAndroid() { Engine::Application::SetPlatform(Engine::RuntimePlatform::LinuxPlayer); }
+    Testing::TestPlayer player;
     std::vector<std::string> calls;
 };
 
@@ -84,7 +80,7 @@ TEST_F(JavaBridgeTest, OffAndroidEveryCallFailsAndTheJavaSideIsNeverReached) {
     OnAndroid();
     JavaClass sdk("com.qn.engine.QnSDK");
     JavaObject made("com.qn.engine.QnSDK");
-    Engine::JavaDetail::SetPlatformIsAndroidForTests(false);
+    OffAndroid();
     expectOff([&] { sdk.CallStatic("invoke", "a", "b", ""); });
     expectOff([&] { made.Call<std::string>("greet", "x"); });
     expectOff([&] { JavaClass(JavaBridge::kPlayerClass).GetStatic<JavaObject>("currentActivity"); });
@@ -183,15 +179,15 @@ TEST_F(JavaBridgeTest, TheHostActivityRunsRunnablesOnItsOwnUiThreadInOrder) {
     EXPECT_THROW(activity.Call("runOnUiThread", nullptr), JavaException);
 }
 
-TEST_F(JavaBridgeTest, SystemExitGoesToTheExitHandler) {
+TEST_F(JavaBridgeTest, SystemExitIsAHardExitOfTheApplication) {
     OnAndroid();
-    int code = -1;
-    JavaBridge::SetExitHandler([&](int c) { code = c; });
-    JavaClass("java.lang.System").CallStatic("exit", 0);
-    EXPECT_EQ(code, 0);
+    bool quitting = false;
+    Engine::Application::Quitting().Add([&] { quitting = true; });
     JavaClass("java/lang/System").CallStatic("exit", 3);
-    EXPECT_EQ(code, 3);
-    JavaBridge::SetExitHandler({});
+    EXPECT_TRUE(player.HardExited());
+    EXPECT_EQ(player.HardExitCode(), 3);
+    EXPECT_TRUE(Engine::Application::WasHardExit());
+    EXPECT_FALSE(quitting) << "the engine's quit sequence does not run on a hard exit";
 }
 
 TEST_F(JavaBridgeTest, ClassesCanBeExtendedAndRemoved) {

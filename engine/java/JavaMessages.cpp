@@ -1,17 +1,16 @@
 #include "engine/java/JavaBridge.h"
 
-#include <atomic>
 #include <typeinfo>
 
 #include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
+#include "engine/player/Application.h"
 #include "engine/reflect/MethodInfo.h"
 #include "engine/reflect/TypeInfo.h"
 
 namespace Engine::JavaDetail {
 
 namespace {
-std::atomic<bool> g_Android{false};
 
 // The receiving method of a component's registered type: one String parameter, or none.
 const MethodInfo* Receiver(const TypeInfo* type, const std::string& methodName) {
@@ -28,9 +27,7 @@ const MethodInfo* Receiver(const TypeInfo* type, const std::string& methodName) 
 }
 }  // namespace
 
-// Until the running platform can be asked, the bridge is off, as on a PC, unless a test says otherwise.
-bool PlatformIsAndroid() { return g_Android.load(); }
-void SetPlatformIsAndroidForTests(bool on) { g_Android.store(on); }
+bool PlatformIsAndroid() { return Application::Platform() == RuntimePlatform::Android; }
 
 void DeliverMessage(const std::string& objectName, const std::string& methodName, const std::string& message) {
     Ref<SceneObject> target = SceneObject::Find(objectName);

@@ -8,7 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/Registration.h"
-#include "testing/net/FrameLoop.h"
+#include "testing/TestPlayer.h"
 
 namespace JavaMessagesTest {
 
@@ -53,14 +53,14 @@ namespace {
 class JavaMessagesFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::MainThread::BindToCurrentThread();
         object = Engine::SceneObject::Create("VelkitCallbackReceiver");
         receiver = object->AddComponent<Receiver>();
     }
     void TearDown() override { Engine::Object::DestroyImmediate(object); }
+    Testing::TestPlayer player;
+    Engine::LogCapture& log = player.Log();
     Engine::Ref<Engine::SceneObject> object;
     Engine::Ref<Receiver> receiver;
-    Engine::LogCapture log;
 };
 
 }  // namespace
@@ -76,7 +76,8 @@ TEST_F(JavaMessagesFixture, MessagesFromEightThreadsArriveCompleteAndInEachThrea
     }
     for (auto& s : senders) s.join();
     EXPECT_TRUE(receiver->got.empty()) << "delivery waits for the main thread";
-    ASSERT_GT(Testing::RunFramesUntil([&] { return receiver->got.size() == kThreads * kPerThread; }, 100), 0);
+    player.Step();  // one frame delivers everything queued before it
+    ASSERT_EQ(receiver->got.size(), static_cast<std::size_t>(kThreads * kPerThread));
     EXPECT_TRUE(receiver->onMainThread);
     std::vector<int> next(kThreads, 0);
     for (const std::string& m : receiver->got) {
@@ -91,7 +92,7 @@ TEST_F(JavaMessagesFixture, EveryComponentWithTheMethodGetsItAndParameterlessMet
     auto listener = object->AddComponent<Listener>();
     JavaBridge::SendMessage("VelkitCallbackReceiver", "CallBack", "{\"modulename\":\"platform\"}");
     JavaBridge::SendMessage("VelkitCallbackReceiver", "Ping", "ignored");
-    Testing::RunFrames(1);
+    player.Step();
     EXPECT_EQ(receiver->got, (std::vector<std::string>{"{\"modulename\":\"platform\"}"}));
     EXPECT_EQ(listener->got, receiver->got);
     EXPECT_EQ(receiver->pings, 1);
@@ -102,7 +103,7 @@ TEST_F(JavaMessagesFixture, UnknownObjectsAndMethodsAreLoggedAndDropped) {
     JavaBridge::SendMessage("VelkitCallbackReceiver", "NotRegistered", "lost");  // not registered: unreachable
     JavaBridge::SendMessage("VelkitCallbackReceiver", "Fail", "x");
     JavaBridge::SendMessage("VelkitCallbackReceiver", "CallBack", "after");
-    Testing::RunFrames(1);
+    player.Step();
     EXPECT_EQ(receiver->got, (std::vector<std::string>{"after"})) << "a failing receiver must not stop later messages";
     EXPECT_EQ(log.Count(Engine::LogType::Warning), 2);
     EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "'Nobody'"));
@@ -113,6 +114,6 @@ TEST_F(JavaMessagesFixture, UnknownObjectsAndMethodsAreLoggedAndDropped) {
     // An inactive object does not receive messages, as lookups by name skip inactive objects.
     object->SetActive(false);
     JavaBridge::SendMessage("VelkitCallbackReceiver", "CallBack", "while inactive");
-    Testing::RunFrames(1);
+    player.Step();
     EXPECT_EQ(receiver->got.size(), 1u);
 }
