@@ -1,0 +1,173 @@
+// The headless player: runs frames from the real clock (or as fast as it can with --fast) until the
+// application quits. Until the launcher is in place it boots the first scene of the built-in demo.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "demo/BuiltInDemo.h"
+#include "engine/core/Time.h"
+#include "engine/log/Log.h"
+#include "engine/player/Application.h"
+#include "engine/player/Player.h"
+#include "engine/scenes/SceneManager.h"
+
+namespace {
+
+std::atomic<bool> g_Interrupted{false};
+
+void OnSignal(int) { g_Interrupted.store(true); }
+
+struct Options {
+    std::string content;
+    std::string dataRoot;
+    std::string platform;
+    bool fast = false;
+    long maxFrames = 0;
+    int fps = 60;
+};
+
+void Usage() {
+    std::fprintf(stderr,
+                 "usage: player --content <folder> [--data-root <folder>] [--platform <name>] [--fps <n>]\n"
+                 "              [--fast] [--max-frames <n>]\n"
+                 "  --content     the read-only content folder (its StreamingAssets sub-folder included)\n"
+                 "  --data-root   where persistent data, cache and preferences live\n"
+                 "                (default: $XDG_DATA_HOME/travok or ~/.local/share/travok)\n"
+                 "  --platform    LinuxPlayer (default), Android, WindowsPlayer, IPhonePlayer, ...\n"
+                 "  --fast        virtual time: frames of 1/fps s without waiting\n"
+                 "  --max-frames  stop (as a quit request) after this many frames\n");
+}
+
+bool Parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--content") {
+            if (!value(o.content)) return false;
+        } else if (a == "--data-root") {
+            if (!value(o.dataRoot)) return false;
+        } else if (a == "--platform") {
+            if (!value(o.platform)) return false;
+        } else if (a == "--fast") {
+            o.fast = true;
+        } else if (a == "--max-frames") {
+            if (!value(v)) return false;
+            o.maxFrames = std::strtol(v.c_str(), nullptr, 10);
+        } else if (a == "--fps") {
+            if (!value(v)) return false;
+            o.fps = static_cast<int>(std::strtol(v.c_str(), nullptr, 10));
+            if (o.fps <= 0) o.fps = 60;
+        } else {
+            return false;
+        }
+    }
+    return !o.content.empty();
+}
+
+std::string DefaultDataRoot() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/travok";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/travok";
+    return (std::filesystem::temp_directory_path() / "travok").string();
+}
+
+bool ParsePlatform(const std::string& name, Engine::RuntimePlatform& out) {
+    using P = Engine::RuntimePlatform;
+    for (P p : {P::OSXEditor, P::OSXPlayer, P::WindowsPlayer, P::WindowsEditor, P::IPhonePlayer, P::Android,
+                P::LinuxPlayer, P::LinuxEditor, P::WebGLPlayer})
+        if (Engine::RuntimePlatformName(p) == name) {
+            out = p;
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    if (!Parse(argc, argv, opt)) {
+        Usage();
+        return 2;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(opt.content, ec)) {
+        std::fprintf(stderr, "player: the content folder '%s' does not exist\n", opt.content.c_str());
+        return 2;
+    }
+    Engine::RuntimePlatform platform = Engine::RuntimePlatform::LinuxPlayer;
+    if (!opt.platform.empty() && !ParsePlatform(opt.platform, platform)) {
+        std::fprintf(stderr, "player: unknown platform '%s'\n", opt.platform.c_str());
+        return 2;
+    }
+
+    Engine::Log::SetConsoleOutput(true);
+    Engine::Application::SetPlatform(platform);
+    Engine::Application::SetDataRoot(opt.dataRoot.empty() ? DefaultDataRoot() : opt.dataRoot);
+    const std::string content = std::filesystem::absolute(opt.content).lexically_normal().generic_string();
+    Engine::Application::SetDataPath(content);
+    Engine::Application::SetStreamingAssetsPath(content + "/StreamingAssets");
+    Engine::Application::SetTargetFrameRate(opt.fps);
+
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point started = Clock::now();
+    double virtualSeconds = 0;
+    if (opt.fast)
+        Engine::Time::SetRealtimeSource([&] { return virtualSeconds; });
+    else
+        Engine::Time::SetRealtimeSource([started] { return std::chrono::duration<double>(Clock::now() - started).count(); });
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    int exitCode = 0;
+    long frames = 0;
+    {
+        Engine::Player player;
+        std::printf("player: content '%s', data root '%s', platform %s\n", content.c_str(),
+                    Engine::Application::DataRoot().c_str(), Engine::RuntimePlatformName(platform).c_str());
+        std::fflush(stdout);
+        Demo::RegisterBuiltInDemo();
+        Engine::SceneManager::LoadScene(0);
+
+        const double step = 1.0 / Engine::Application::TargetFrameRate();
+        Clock::time_point last = Clock::now();
+        bool interruptSeen = false;
+        while (!player.HasQuit()) {
+            if (g_Interrupted.load() && !interruptSeen) {
+                interruptSeen = true;
+                Engine::Log::Info("player: interrupted, asking to quit");
+                Engine::Application::Quit(130);
+            }
+            if (opt.maxFrames > 0 && frames == opt.maxFrames) Engine::Application::Quit(0);
+            double dt = step;
+            if (!opt.fast) {
+                const Clock::time_point next = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(step));
+                std::this_thread::sleep_until(next);
+                const Clock::time_point now = Clock::now();
+                dt = std::chrono::duration<double>(now - last).count();
+                last = now;
+            } else {
+                virtualSeconds += dt;
+            }
+            player.Tick(dt);
+            ++frames;
+            // A refused interrupt is asked again at the next signal.
+            if (interruptSeen && !Engine::Application::IsQuitRequested() && !player.HasQuit() && g_Interrupted.exchange(false))
+                interruptSeen = false;
+        }
+        exitCode = Engine::Application::ExitCode();
+    }
+    std::printf("player: stopped after %ld frames, exit code %d\n", frames, exitCode);
+    return exitCode;
+}
