@@ -76,6 +76,8 @@ TEST(LoadResourceStatusTest, NamesForMessages) {
     EXPECT_STREQ(ToString(LoadResourceStatus::DependencyError), "DependencyError");
     EXPECT_STREQ(ToString(ResourceMode::UpdatableWhilePlaying), "UpdatableWhilePlaying");
     EXPECT_EQ(static_cast<int>(HasAssetResult::BinaryOnFileSystem), 5);
+    EXPECT_EQ(Engine::Format("Data asset '{0}' is '{1}'.", "a", HasAssetResult::NotReady),
+              "Data asset 'a' is 'NotReady'.");
 }
 
 }  // namespace Travok::Managers::ResourceManagerV2::Framework::Resource

@@ -2,6 +2,8 @@
 // The result, progress and mode codes of the loading contract.
 #include <cstdint>
 
+#include "engine/base/Format.h"
+
 namespace Travok::Managers::ResourceManagerV2::Framework::Resource {
 
 // Why a load failed.
@@ -36,6 +38,23 @@ enum class HasAssetResult : uint8_t {
     BinaryOnDisk = 4,
     BinaryOnFileSystem = 5,
 };
+
+// Member names, as Format writes these values in messages.
+ENGINE_ENUM_NAMES(LoadResourceStatus, {LoadResourceStatus::Success, "Success"}, {LoadResourceStatus::NotExist, "NotExist"},
+                  {LoadResourceStatus::NotReady, "NotReady"}, {LoadResourceStatus::DependencyError, "DependencyError"},
+                  {LoadResourceStatus::TypeError, "TypeError"}, {LoadResourceStatus::AssetError, "AssetError"})
+ENGINE_ENUM_NAMES(LoadResourceProgress, {LoadResourceProgress::Unknown, "Unknown"},
+                  {LoadResourceProgress::ReadResource, "ReadResource"},
+                  {LoadResourceProgress::LoadResource, "LoadResource"}, {LoadResourceProgress::LoadAsset, "LoadAsset"},
+                  {LoadResourceProgress::LoadScene, "LoadScene"})
+ENGINE_ENUM_NAMES(ResourceMode, {ResourceMode::Unspecified, "Unspecified"}, {ResourceMode::Package, "Package"},
+                  {ResourceMode::Updatable, "Updatable"}, {ResourceMode::UpdatableWhilePlaying, "UpdatableWhilePlaying"})
+ENGINE_ENUM_NAMES(ResourceUpdateMode, {ResourceUpdateMode::IgnoreVersion, "IgnoreVersion"},
+                  {ResourceUpdateMode::Normal, "Normal"})
+ENGINE_ENUM_NAMES(HasAssetResult, {HasAssetResult::NotExist, "NotExist"}, {HasAssetResult::NotReady, "NotReady"},
+                  {HasAssetResult::AssetOnDisk, "AssetOnDisk"}, {HasAssetResult::AssetOnFileSystem, "AssetOnFileSystem"},
+                  {HasAssetResult::BinaryOnDisk, "BinaryOnDisk"},
+                  {HasAssetResult::BinaryOnFileSystem, "BinaryOnFileSystem"})
 
 const char* ToString(LoadResourceStatus value);
 const char* ToString(LoadResourceProgress value);

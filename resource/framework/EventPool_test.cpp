@@ -1,0 +1,239 @@
+#include "resource/framework/EventPool.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "resource/framework/EventManager.h"
+#include "resource/framework/ObjectPool.h"
+#include "resource/framework/ResFrameworkEntry.h"
+#include "resource/framework/VarTypes.h"
+
+namespace Travok::Managers::ResourceManagerV2::Framework::EventTest {
+
+namespace {
+
+template <typename F>
+std::string MessageOf(F&& f) {
+    try {
+        f();
+    } catch (const ResFrameworkException& e) {
+        return e.Message();
+    }
+    return "(no ResFrameworkException)";
+}
+
+struct PingArgs final : Event::GameEventArgs {
+    static constexpr int32_t EventId = 7;
+    int32_t Id() const override { return EventId; }
+    int value = 0;
+    static std::shared_ptr<PingArgs> Create(int value) {
+        auto e = ReferencePool::Acquire<PingArgs>();
+        e->value = value;
+        return e;
+    }
+    void Clear() override { value = 0; }
+};
+
+using Handler = EventPool<Event::GameEventArgs>::Handler;
+using Pool = EventPool<Event::GameEventArgs>;
+
+int Value(Event::GameEventArgs& e) { return static_cast<PingArgs&>(e).value; }
+
+class EventPoolTest : public ::testing::Test {
+protected:
+    void TearDown() override { ReferencePool::ClearAll(); }
+    std::vector<std::string> journal;
+    Handler Recorder(const std::string& name) {
+        return Handler([this, name](const ResFrameworkObject&, Event::GameEventArgs& e) {
+            journal.push_back(name + ":" + std::to_string(Value(e)));
+        });
+    }
+};
+
+}  // namespace
+
+TEST_F(EventPoolTest, SubscriptionRules) {
+    Pool pool(EventPoolMode::AllowNoHandler | EventPoolMode::AllowMultiHandler);
+    const Handler a = Recorder("a");
+    const Handler b = Recorder("b");
+    pool.Subscribe(PingArgs::EventId, a);
+    pool.Subscribe(PingArgs::EventId, b);
+    EXPECT_EQ(pool.Count(PingArgs::EventId), 2);
+    EXPECT_EQ(MessageOf([&] { pool.Subscribe(PingArgs::EventId, a); }), "Event '7' not allow duplicate handler.");
+    EXPECT_EQ(MessageOf([&] { pool.Subscribe(1, Handler()); }), "Event handler is invalid.");
+    EXPECT_EQ(MessageOf([&] { pool.Unsubscribe(3, a); }), "Event '3' not exists specified handler.");
+    EXPECT_TRUE(pool.Check(PingArgs::EventId, b));
+
+    Pool single(EventPoolMode::Default);
+    single.Subscribe(1, a);
+    EXPECT_EQ(MessageOf([&] { single.Subscribe(1, b); }), "Event '1' not allow multi handler.");
+    EXPECT_EQ(MessageOf([&] { single.FireNow(nullptr, PingArgs::Create(1)); }), "Event '7' not allow no handler.");
+
+    Pool duplicates(EventPoolMode::AllowMultiHandler | EventPoolMode::AllowDuplicateHandler);
+    duplicates.Subscribe(1, a);
+    EXPECT_NO_THROW(duplicates.Subscribe(1, a));
+    EXPECT_EQ(duplicates.Count(1), 2);
+}
+
+TEST_F(EventPoolTest, QueuedEventsRunInOrderAndRecordsGoBack) {
+    Pool pool(EventPoolMode::AllowNoHandler | EventPoolMode::AllowMultiHandler);
+    pool.Subscribe(PingArgs::EventId, Recorder("a"));
+    pool.Subscribe(PingArgs::EventId, Recorder("b"));
+    pool.Fire(nullptr, PingArgs::Create(1));
+    pool.Fire(nullptr, PingArgs::Create(2));
+    EXPECT_EQ(pool.EventCount(), 2);
+    EXPECT_TRUE(journal.empty()) << "fired events wait for the update";
+    pool.Update(0, 0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:1", "b:1", "a:2", "b:2"}));
+    EXPECT_EQ(pool.EventCount(), 0);
+    for (const auto& info : ReferencePool::GetAllReferencePoolInfos())
+        EXPECT_EQ(info.UsingReferenceCount(), 0) << "records and wrappers are back in the pool";
+    EXPECT_EQ(MessageOf([&] { pool.Fire(nullptr, nullptr); }), "Event is invalid.");
+}
+
+TEST_F(EventPoolTest, HandlerFiringAnotherEventNeitherDeadlocksNorWaits) {
+    Pool pool(EventPoolMode::AllowNoHandler | EventPoolMode::AllowMultiHandler);
+    pool.Subscribe(PingArgs::EventId, Handler([&](const ResFrameworkObject&, Event::GameEventArgs& e) {
+                       const int v = Value(e);
+                       journal.push_back(std::to_string(v));
+                       if (v < 3) {
+                           // From another thread too: the queue is not held while a handler runs.
+                           std::thread other([&pool, v] { pool.Fire(nullptr, PingArgs::Create(v + 1)); });
+                           other.join();
+                       }
+                   }));
+    pool.Fire(nullptr, PingArgs::Create(1));
+    pool.Update(0, 0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"1", "2", "3"})) << "events fired during an update run in it";
+}
+
+TEST_F(EventPoolTest, UnsubscribingTheNextHandlerSkipsIt) {
+    Pool pool(EventPoolMode::AllowNoHandler | EventPoolMode::AllowMultiHandler);
+    const Handler b = Recorder("b");
+    const Handler c = Recorder("c");
+    const Handler a([&](const ResFrameworkObject&, Event::GameEventArgs& e) {
+        journal.push_back("a:" + std::to_string(Value(e)));
+        pool.Unsubscribe(PingArgs::EventId, b);
+    });
+    pool.Subscribe(PingArgs::EventId, a);
+    pool.Subscribe(PingArgs::EventId, b);
+    pool.Subscribe(PingArgs::EventId, c);
+    pool.FireNow(nullptr, PingArgs::Create(5));
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:5", "c:5"}));
+
+    // A handler removing itself, the last of its id, ends the walk cleanly.
+    Pool solo(EventPoolMode::AllowNoHandler);
+    Handler self;
+    self = Handler([&](const ResFrameworkObject&, Event::GameEventArgs&) {
+        journal.push_back("self");
+        solo.Unsubscribe(PingArgs::EventId, self);
+    });
+    solo.Subscribe(PingArgs::EventId, self);
+    solo.FireNow(nullptr, PingArgs::Create(0));
+    EXPECT_EQ(solo.EventHandlerCount(), 0);
+    EXPECT_EQ(journal.back(), "self");
+}
+
+TEST_F(EventPoolTest, DefaultHandlerAndShutdown) {
+    Pool pool(EventPoolMode::Default);
+    pool.SetDefaultHandler(Recorder("default"));
+    pool.FireNow(nullptr, PingArgs::Create(4));
+    EXPECT_EQ(journal, std::vector<std::string>{"default:4"});
+    pool.Subscribe(1, Recorder("x"));
+    pool.Fire(nullptr, PingArgs::Create(1));
+    pool.Shutdown();
+    EXPECT_EQ(pool.EventCount(), 0);
+    EXPECT_EQ(pool.EventHandlerCount(), 0);
+    EXPECT_EQ(MessageOf([&] { pool.FireNow(nullptr, PingArgs::Create(1)); }), "Event '7' not allow no handler.");
+}
+
+TEST_F(EventPoolTest, EventModuleForwardsToItsPool) {
+    auto events = ResFrameworkEntry::GetModule<Event::IEventManager>();
+    events->Subscribe(PingArgs::EventId, Recorder("m"));
+    events->Fire(nullptr, PingArgs::Create(9));
+    ResFrameworkEntry::Update(0, 0);
+    EXPECT_EQ(journal, std::vector<std::string>{"m:9"});
+    ResFrameworkEntry::Shutdown();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Variables
+
+TEST(VariableTest, ConversionsOfTheUpdateStepStore) {
+    using namespace Runtime;
+    EXPECT_EQ(VarInt::To(VarInt::From(5)), 5);
+    EXPECT_EQ(VarLong::To(VarLong::From(-7)), -7);
+    EXPECT_TRUE(VarBool::To(VarBool::From(true)));
+    EXPECT_EQ(VarString::To(nullptr), std::optional<std::string>("")) << "a missing variable reads as empty";
+    EXPECT_EQ(VarString::To(VarString::From(nullptr)), std::nullopt) << "a none string reads back as none";
+    EXPECT_EQ(VarString::To(VarString::From("cdn")), std::optional<std::string>("cdn"));
+    EXPECT_THROW(VarInt::To(nullptr), Engine::NullReferenceException);
+    VarInt implicitInt = 12;
+    int32_t plain = implicitInt;
+    EXPECT_EQ(plain, 12);
+}
+
+TEST(VariableTest, UntypedAccess) {
+    using namespace Runtime;
+    VarInt seven(7);
+    Variable<>& untyped = seven;
+    EXPECT_EQ(untyped.Type(), typeid(int32_t));
+    EXPECT_EQ(std::any_cast<int32_t>(untyped.GetValue()), 7);
+    EXPECT_THROW(untyped.SetValue(std::any(std::string("x"))), Engine::InvalidCastException);
+    EXPECT_THROW(untyped.SetValue(std::any()), Engine::InvalidCastException) << "an int cannot be none";
+    untyped.SetValue(std::any(int32_t{9}));
+    EXPECT_EQ(seven.Value(), 9);
+    untyped.Reset();
+    EXPECT_EQ(seven.Value(), 0);
+    EXPECT_EQ(untyped.ToString(), "0");
+
+    VarString none(static_cast<const char*>(nullptr));
+    EXPECT_EQ(none.ToString(), "<Null>");
+    VarString text("hello");
+    Variable<>& untypedText = text;
+    untypedText.SetValue(std::any());
+    EXPECT_EQ(text.ToString(), "<Null>") << "text may be set to none";
+
+    EXPECT_EQ(VarBool(true).ToString(), "True");
+    EXPECT_EQ(VarFloat(0.5f).ToString(), "0.5");
+    EXPECT_EQ(VarVector2(Engine::Vector2(1, 2)).ToString(), Engine::ToText(Engine::Vector2(1, 2)));
+    EXPECT_EQ(VarObject().ToString(), "<Null>");
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Engine-facing free lists
+
+namespace {
+struct Request {
+    int uses = 0;
+};
+struct CountingProvider : Runtime::ObjectPool<Request>::IProvider {
+    int32_t Priority() const override { return 0; }
+    std::shared_ptr<Request> Create() override {
+        ++created;
+        return std::make_shared<Request>();
+    }
+    void Use(const std::shared_ptr<Request>& r) override { ++r->uses; }
+    void Release(const std::shared_ptr<Request>&) override { ++released; }
+    int created = 0, released = 0;
+};
+}  // namespace
+
+TEST(RuntimeObjectPoolTest, FillsWithoutUseThenCreatesOnDemand) {
+    auto provider = std::make_shared<CountingProvider>();
+    Runtime::ObjectPool<Request>::Initialize(provider, 4);
+    EXPECT_EQ(provider->created, 4);
+    std::vector<std::shared_ptr<Request>> got;
+    for (int i = 0; i < 4; ++i) got.push_back(Runtime::ObjectPool<Request>::Get());
+    for (const auto& r : got) EXPECT_EQ(r->uses, 1) << "Use runs on hand-out, not while filling";
+    auto fifth = Runtime::ObjectPool<Request>::Get();
+    EXPECT_EQ(provider->created, 5);
+    EXPECT_EQ(fifth->uses, 1);
+    Runtime::ObjectPool<Request>::Release(fifth);
+    Runtime::ObjectPool<Request>::Release(nullptr);
+    EXPECT_EQ(provider->released, 1);
+    EXPECT_EQ(Runtime::ObjectPool<Request>::Get(), fifth) << "the released object is handed out again";
+}
+
+}  // namespace Travok::Managers::ResourceManagerV2::Framework::EventTest
