@@ -5,6 +5,7 @@
 
 #include "engine/reflect/TypeInfo.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "ui/events/BaseInvokableCall2.h"
 #include "ui/events/SerialEventTools.h"
 
 namespace Travok::UI::KrEvents {
@@ -24,7 +25,7 @@ void ArgumentCache2::SetEngineObjectArgument(EngineObject value) {
     m_ObjectArgumentAssemblyTypeName.clear();
     if (!m_ObjectArgument) return;  // absent or destroyed
     const Engine::TypeInfo* t = Engine::TypeOfIndex(typeid(*m_ObjectArgument.Get()));
-    if (t == nullptr) t = Engine::TypeRegistry::EngineObjectType();
+    if (t == nullptr) t = EngineObjectType();
     if (t != nullptr) m_ObjectArgumentAssemblyTypeName = t->AssemblyQualifiedName();
 }
 
@@ -48,10 +49,23 @@ void ArgumentCache2::SetBoolArgument(bool value) {
     m_ObjectArgumentAssemblyTypeName = QualifiedNameOf<bool>();
 }
 
-void ArgumentCache2::SetEnumArgument(Engine::Box value) {
-    m_EnumArgument = std::move(value);
-    const Engine::TypeInfo* t = m_EnumArgument.Type();
-    m_ObjectArgumentAssemblyTypeName = t != nullptr ? t->AssemblyQualifiedName() : std::string();
+Engine::Box ArgumentCache2::enumArgument() const {
+    if (m_EnumArgument.m_EnumType.empty()) return Engine::Box();
+    const Engine::TypeInfo* t = Engine::TypeRegistry::Instance().FindByAssemblyQualifiedName(m_EnumArgument.m_EnumType);
+    if (t == nullptr || !t->IsEnum()) return Engine::Box();
+    return Engine::Box::EnumBox(t, m_EnumArgument.m_Value);
+}
+
+void ArgumentCache2::SetEnumArgument(const Engine::Box& value) {
+    const Engine::TypeInfo* t = value.GetKind() == Engine::Box::Kind::Enum ? value.Type() : nullptr;
+    if (t == nullptr) {
+        m_EnumArgument = StoredEnum{};
+        m_ObjectArgumentAssemblyTypeName.clear();
+        return;
+    }
+    m_EnumArgument.m_EnumType = SerialEventTools::TidyAssemblyTypeName(t->AssemblyQualifiedName());
+    m_EnumArgument.m_Value = value.EnumValue();
+    m_ObjectArgumentAssemblyTypeName = t->AssemblyQualifiedName();
 }
 
 void ArgumentCache2::SetVector2Argument(Engine::Vector2 value) {

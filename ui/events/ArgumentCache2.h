@@ -9,6 +9,8 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/Box.h"
 #include "engine/reflect/LayerMask.h"
+#include "engine/serial/FieldVisitor.h"
+#include "engine/serial/ObjectFields.h"
 
 namespace Travok::UI::KrEvents {
 
@@ -33,8 +35,8 @@ public:
     bool boolArgument() const noexcept { return m_BoolArgument; }
     void SetBoolArgument(bool value);
     // An enumeration value as a box (none or an enum box); writes neither the int slot nor the others.
-    const Engine::Box& enumArgument() const noexcept { return m_EnumArgument; }
-    void SetEnumArgument(Engine::Box value);
+    Engine::Box enumArgument() const;
+    void SetEnumArgument(const Engine::Box& value);
     Engine::Vector2 vector2Argument() const noexcept { return m_Vector2Argument; }
     void SetVector2Argument(Engine::Vector2 value);
     Engine::Vector2Int vector2IntArgument() const noexcept { return m_Vector2IntArgument; }
@@ -56,6 +58,38 @@ public:
     void OnBeforeSerialize();
     void OnAfterDeserialize();
 
+    // The stored fields in declaration order, with the names they were stored under before.
+    template <class V>
+    void VisitFields(V& v) {
+        v.Field("m_ObjectArgument", m_ObjectArgument, {"objectArgument"});
+        v.Field("m_ObjectArgumentAssemblyTypeName", m_ObjectArgumentAssemblyTypeName,
+                {"objectArgumentAssemblyTypeName"});
+        v.Field("m_IntArgument", m_IntArgument, {"intArgument"});
+        v.Field("m_FloatArgument", m_FloatArgument, {"floatArgument"});
+        v.Field("m_StringArgument", m_StringArgument, {"stringArgument"});
+        v.Field("m_BoolArgument", m_BoolArgument);
+        v.Field("m_EnumArgument", m_EnumArgument, {"enumArgument"});
+        v.Field("m_Vector2Argument", m_Vector2Argument, {"vector2Argument"});
+        v.Field("m_Vector2IntArgument", m_Vector2IntArgument, {"vector2IntArgument"});
+        v.Field("m_Vector3Argument", m_Vector3Argument, {"vector3Argument"});
+        v.Field("m_Vector3IntArgument", m_Vector3IntArgument, {"vector3IntArgument"});
+        v.Field("m_Vector4Argument", m_Vector4Argument, {"vector4Argument"});
+        v.Field("m_LayerMaskArgument", m_LayerMaskArgument, {"layerMaskArgument"});
+        v.Field("m_ColorArgument", m_ColorArgument, {"colorArgument"});
+    }
+
+    // How an enumeration value is stored: its type's tidied name and its integer value. Binding never reads
+    // it (enumerations bind from the int slot).
+    struct StoredEnum {
+        std::string m_EnumType;
+        int64_t m_Value = 0;
+        template <class V>
+        void VisitFields(V& v) {
+            v.Field("m_EnumType", m_EnumType);
+            v.Field("m_Value", m_Value);
+        }
+    };
+
 private:
     void TidyTypeName();
 
@@ -65,7 +99,7 @@ private:
     float m_FloatArgument = 0.0f;
     std::string m_StringArgument;
     bool m_BoolArgument = false;
-    Engine::Box m_EnumArgument;
+    StoredEnum m_EnumArgument;
     Engine::Vector2 m_Vector2Argument;
     Engine::Vector2Int m_Vector2IntArgument;
     Engine::Vector3 m_Vector3Argument;

@@ -3,8 +3,21 @@
 #include <string>
 
 #include "engine/base/Exceptions.h"
+#include "engine/reflect/Registration.h"
+
+// Engine.Object is registered with the engine's core types by the serialisation layer. Naming that
+// registration here makes every process that uses events load the layer, so engine objects are recognised.
+namespace Engine {
+template <>
+const RegistrationToken TypeRegistration<Object>::token;
+}  // namespace Engine
 
 namespace Travok::UI::KrEvents {
+
+const Engine::TypeInfo* EngineObjectType() {
+    const Engine::TypeInfo* t = Engine::TypeRegistration<Engine::Object>::token.type;
+    return t != nullptr ? t : Engine::TypeRegistry::EngineObjectType();
+}
 
 ListenerTarget::ListenerTarget(void* object, const Engine::TypeInfo* type) {
     if (object == nullptr) return;
@@ -18,7 +31,7 @@ ListenerTarget::ListenerTarget(void* object, const Engine::TypeInfo* type) {
     m_Object = mostDerived;
     m_Identity = mostDerived;
     if (m_Type->IsEngineObject()) {
-        void* asObject = m_Type->CastTo(mostDerived, Engine::TypeRegistry::EngineObjectType());
+        void* asObject = m_Type->CastTo(mostDerived, EngineObjectType());
         if (asObject != nullptr) SetEngineObject(static_cast<const Engine::Object*>(asObject));
     }
 }
@@ -37,7 +50,7 @@ ListenerTarget::ListenerTarget(const EngineObject& object) {
     if (m_Type != nullptr) {
         m_Object = dynamic_cast<void*>(p);
     } else {
-        m_Type = Engine::TypeRegistry::EngineObjectType();
+        m_Type = EngineObjectType();
         m_Object = p;
     }
     m_Owner = std::shared_ptr<void>(object.Shared(), m_Object);

@@ -27,6 +27,9 @@ using SerialAction = Engine::Delegate<void(T...)>;
 
 using EngineObject = Engine::Ref<Engine::Object>;
 
+// The registered type of engine objects (Engine.Object).
+const Engine::TypeInfo* EngineObjectType();
+
 // An object given as a box (registered types) or as an engine reference, seen the same way by every wrapper.
 class ListenerTarget {
 public:

@@ -85,7 +85,7 @@ public:
     void OnInt(int32_t v);
 };
 
-// Registers Engine.Object (if no one else has) and the classes above; call before using them by name.
+// Registers the classes above; call before using them by name.
 void RegisterTestTypes();
 
 }  // namespace EventsTest

@@ -88,8 +88,6 @@ void Plain::OnInt(int32_t v) { Record("Plain.OnInt:" + std::to_string(v)); }
 struct Registrations {
     Registrations() {
         using Engine::TypeBuilder;
-        static const Engine::RegistrationToken object =
-            TypeBuilder<Engine::Object>("Engine.Object", "Engine.CoreModule").Abstract();
         static const Engine::RegistrationToken mode = TypeBuilder<Mode>("EventsTest.Mode", "EventsTests")
                                                           .Value("First", Mode::First)
                                                           .Value("Second", Mode::Second)

@@ -19,7 +19,7 @@ const Engine::TypeInfo* RuntimeTypeOf(const EngineObject& object) {
     const Engine::Object* p = object.Get();
     if (p == nullptr) return nullptr;
     const Engine::TypeInfo* t = Engine::TypeOfIndex(typeid(*p));
-    return t != nullptr ? t : Engine::TypeRegistry::EngineObjectType();
+    return t != nullptr ? t : EngineObjectType();
 }
 
 Engine::Box BoxOf(const EngineObject& object) {
@@ -79,7 +79,7 @@ void PersistentCall2::UnregisterPersistentListener() {
 const Engine::TypeInfo* PersistentCall2::ArgumentType(const ArgumentCache2& argument) {
     const std::string& name = argument.engineObjectArgumentAssemblyTypeName();
     const Engine::TypeInfo* t = name.empty() ? nullptr : Engine::TypeRegistry::Instance().FindByAssemblyQualifiedName(name);
-    return t != nullptr ? t : Engine::TypeRegistry::EngineObjectType();
+    return t != nullptr ? t : EngineObjectType();
 }
 
 std::shared_ptr<BaseInvokableCall2> PersistentCall2::GetRuntimeCall(const SerialEventBase2* theEvent,

@@ -66,6 +66,16 @@ public:
     void OnBeforeSerialize();
     void OnAfterDeserialize();
 
+    template <class V>
+    void VisitFields(V& v) {
+        v.Field("m_TargetAssemblyTypeName", m_TargetAssemblyTypeName);
+        v.Field("m_Arguments", m_Arguments, {"arguments"});
+        v.Field("m_CallState", m_CallState, {"enabled", "m_Enabled"});
+        v.Field("m_Target", m_Target, {"instance"});
+        v.Field("m_MethodName", m_MethodName, {"methodName"});
+        v.Field("m_Modes", m_Modes, {"modes"});
+    }
+
 private:
     std::string m_TargetAssemblyTypeName;
     std::vector<ArgumentCache2> m_Arguments;

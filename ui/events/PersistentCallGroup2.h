@@ -77,6 +77,11 @@ public:
     // Appends the call of every valid record that can be bound, in record order; the records stay as they are.
     void Initialize(InvokableCallList2& invokableList, const SerialEventBase2& eventBase, ArgumentSpan parameters);
 
+    template <class V>
+    void VisitFields(V& v) {
+        v.Field("m_Calls", m_Calls, {"m_Listeners"});
+    }
+
 private:
     PersistentCall2& Fill(int index, const EngineObject& targetObj, const Engine::TypeInfo* targetObjType,
                           const std::string& methodName, PersistentListenerMode2 mode);

@@ -25,7 +25,7 @@ std::string CppTypeName(const std::type_info& type) {
 }
 
 std::string EngineObjectFullName() {
-    const Engine::TypeInfo* t = Engine::TypeRegistry::EngineObjectType();
+    const Engine::TypeInfo* t = EngineObjectType();
     return t != nullptr ? t->FullName() : std::string("Engine.Object");
 }
 
@@ -167,7 +167,7 @@ const Engine::MethodInfo* SerialEventBase2::FindMethod(const Engine::TypeInfo* l
     switch (mode) {
         case Mode::EventDefined: return FindMethod_Impl(listenerType, name);
         case Mode::Void: return GetValidMethodInfo(listenerType, name, {});
-        case Mode::Object: type = argumentType != nullptr ? argumentType : Engine::TypeRegistry::EngineObjectType(); break;
+        case Mode::Object: type = argumentType != nullptr ? argumentType : EngineObjectType(); break;
         case Mode::Int: type = TypeOf<int32_t>(); break;
         case Mode::Float: type = TypeOf<float>(); break;
         case Mode::String: type = TypeOf<std::string>(); break;
@@ -292,7 +292,7 @@ TRAVOK_TYPED_REGISTRATION(Vector4, Engine::Vector4, Engine::Vector4)
 
 bool SerialEventBase2::ValidateRegistration(const Engine::MethodInfo* method, const Engine::Box& targetObj,
                                             PersistentListenerMode2 mode) const {
-    return ValidateRegistration(method, targetObj, mode, Engine::TypeRegistry::EngineObjectType());
+    return ValidateRegistration(method, targetObj, mode, EngineObjectType());
 }
 
 bool SerialEventBase2::ValidateRegistration(const Engine::MethodInfo* method, const Engine::Box& targetObj,

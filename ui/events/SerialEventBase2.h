@@ -56,6 +56,11 @@ public:
 
     void OnBeforeSerialize() {}
     void OnAfterDeserialize() { DirtyPersistentCalls(); }
+    // Only the stored records are serialised; the call list exists at run time only.
+    template <class V>
+    void VisitFields(V& v) {
+        v.Field("m_PersistentCalls", m_PersistentCalls, {"m_PersistentListeners"});
+    }
 
     // ---- call list and invoke ----
     void DirtyPersistentCalls();
@@ -225,7 +230,7 @@ bool SerialEventBase2::RegisterTyped(int index, const Engine::Delegate<Sig>& cal
     }
     const ActionInfo info = Describe(call);
     if (!ValidateRegistration(info.method, info.target, mode,
-                              argumentType != nullptr ? argumentType : Engine::TypeRegistry::EngineObjectType()))
+                              argumentType != nullptr ? argumentType : EngineObjectType()))
         return false;
     fill(index, info);
     DirtyPersistentCalls();
