@@ -4,7 +4,14 @@
 
 #include "engine/core/SceneObject.h"
 #include "log/BrummModuler.h"
+#include "engine/reflect/Registration.h"
 #include "log/Debug.h"
+
+ENGINE_REGISTER_TYPE(LogSystem::LogModuleInfo, "LogSystem.LogModuleInfo", "Assembly-CSharp");
+ENGINE_REGISTER_TYPE(LogSystem::LogLevel, "LogSystem.LogLevel", "Assembly-CSharp");
+ENGINE_REGISTER_TYPE(LogSystem::LogFeature, "LogSystem.LogFeature", "Assembly-CSharp");
+ENGINE_REGISTER_TYPE(LogSystem::LogSetting, "LogSystem.LogSetting", "Assembly-CSharp").Base<Engine::Object>();
+ENGINE_REGISTER_TYPE(LogSystem::BrummLogger, "LogSystem.BrummLogger", "Assembly-CSharp").Base<Engine::Component>();
 
 namespace LogSystem {
 

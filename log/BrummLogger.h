@@ -3,6 +3,7 @@
 // The first one created is accepted; another one created while it lives destroys its own scene object.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/serial/ObjectFields.h"
 #include "log/LogModuleInfo.h"
 
 namespace LogSystem {
@@ -21,6 +22,11 @@ public:
     static Engine::Ref<BrummLogger> Accepted();
     // Forgets the accepted instance, for tests that restart in-process.
     static void Reset();
+
+    template <class V>
+    void VisitFields(V& v) {
+        v.Field("logSetting", logSetting);
+    }
 
 protected:
     void Awake() override;

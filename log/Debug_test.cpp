@@ -363,3 +363,23 @@ TEST_F(LogTest, FrameCounterWrapsWithoutOverflow) {
 }
 
 }  // namespace
+
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/serial/JsonUtility.h"
+
+namespace {
+
+TEST_F(LogTest, SettingsAndLoggerAreDataTypes) {
+    auto setting = Engine::MakeObject<LogSetting>();
+    Engine::JsonUtility::FromJsonOverwrite(
+        "{\"logModules\":[{\"moduleName\":\"SDK\",\"moduleName2\":\"Sdk\",\"author\":\"a\",\"prefix\":\"stale\"}],"
+        "\"logLevels\":[{\"levelName\":\"Develop\",\"level\":5,\"remark\":\"\"}],\"logFeatures\":[]}",
+        *setting);
+    AddLogger(setting);
+    ASSERT_NE(LogModule::SDK(), nullptr);
+    EXPECT_EQ(LogModule::SDK()->prefix, "[Shell] [SDK Sdk]") << "the stored prefix is rebuilt";
+    EXPECT_NE(Engine::TypeOf("LogSystem.BrummLogger"), nullptr) << "scenes name the logger component by type";
+    EXPECT_NE(Engine::TypeOf("LogSystem.LogSetting"), nullptr);
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/serial/FieldVisitor.h"
 
 namespace LogSystem {
 
@@ -19,6 +20,14 @@ public:
     std::string author;       // not read at run time
     std::string prefix;       // rebuilt by the registry
     bool active = false;      // not serialised; set by the registry from the switch state
+
+    template <class V>
+    void VisitFields(V& v) {
+        v.Field("moduleName", moduleName);
+        v.Field("moduleName2", moduleName2);
+        v.Field("author", author);
+        v.Field("prefix", prefix);
+    }
 };
 
 class LogLevel {
@@ -26,6 +35,13 @@ public:
     std::string levelName;
     std::int32_t level = 0;
     std::string remark;
+
+    template <class V>
+    void VisitFields(V& v) {
+        v.Field("levelName", levelName);
+        v.Field("level", level);
+        v.Field("remark", remark);
+    }
 };
 
 class LogFeature {
@@ -33,6 +49,13 @@ public:
     std::string feature;
     std::int32_t markBit = 0;
     std::string remark;
+
+    template <class V>
+    void VisitFields(V& v) {
+        v.Field("feature", feature);
+        v.Field("markBit", markBit);
+        v.Field("remark", remark);
+    }
 };
 
 // The settings asset (a data object made by the content tools).
@@ -42,6 +65,13 @@ public:
     std::vector<std::shared_ptr<LogModuleInfo>> logModules;
     std::vector<LogLevel> logLevels;
     std::vector<LogFeature> logFeatures;
+
+    template <class V>
+    void VisitFields(V& v) {
+        v.Field("logModules", logModules);
+        v.Field("logLevels", logLevels);
+        v.Field("logFeatures", logFeatures);
+    }
 
     // A module record for code that builds settings (tests, tools).
     std::shared_ptr<LogModuleInfo> AddModule(std::string moduleName, std::string moduleName2 = {},
