@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <mutex>
+#include <unordered_map>
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/MainThread.h"
@@ -85,6 +86,26 @@ WebRequestError FromTransfer(NetDetail::TransferError e) {
     }
     return WebRequestError::Other;
 }
+
+// Requests in flight, held until they end. At exit the ones still running are disposed, which lets go
+// of their operations and the handlers waiting on them (nobody can receive their end any more).
+class InFlight {
+public:
+    static InFlight& Instance() {
+        static InFlight registry;
+        return registry;
+    }
+    void Add(std::shared_ptr<WebRequest> r) { m_Requests.emplace(r.get(), std::move(r)); }
+    void Remove(WebRequest* r) { m_Requests.erase(r); }
+
+private:
+    ~InFlight() {
+        auto requests = std::move(m_Requests);
+        m_Requests.clear();
+        for (auto& [raw, r] : requests) r->Dispose();
+    }
+    std::unordered_map<WebRequest*, std::shared_ptr<WebRequest>> m_Requests;
+};
 
 }  // namespace
 
@@ -240,6 +261,7 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
     }
     std::shared_ptr<NetDetail::TransferSink> sink(self, static_cast<NetDetail::TransferSink*>(this));
     m_Transfer = NetDetail::StartTransfer(std::move(spec), sink);
+    InFlight::Instance().Add(self);
     return op;
 }
 
@@ -270,6 +292,7 @@ void WebRequest::Dispose() {
     }
     m_DownloadHandler.reset();
     m_Operation.reset();
+    InFlight::Instance().Remove(this);  // may release the last reference: nothing after this line
 }
 
 // --- state ---
@@ -348,7 +371,9 @@ void WebRequest::RaiseCompleted() {
     std::shared_ptr<WebRequestAsyncOperation> op = std::move(m_Operation);
     m_Operation.reset();
     if (!op || m_Disposed) return;
+    auto keep = shared_from_this();
     op->Complete();
+    InFlight::Instance().Remove(this);
 }
 
 }  // namespace Engine

@@ -172,7 +172,7 @@ private:
     NetDetail::HeaderList m_ResponseHeaders;
 
     std::shared_ptr<NetDetail::Transfer> m_Transfer;
-    // Held while in flight (the operation holds the request back): the pair keeps itself alive until the end.
+    // Held until the end (the operation holds the request back); the engine holds requests in flight.
     std::shared_ptr<WebRequestAsyncOperation> m_Operation;
 };
 
