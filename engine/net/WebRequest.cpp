@@ -329,8 +329,19 @@ void WebRequest::OnTransferData(std::vector<uint8_t> bytes) {
     if (m_Operation) m_Operation->SetProgress(DownloadProgress());
     if (!m_DownloadHandler) return;
     auto keep = shared_from_this();  // a handler may drop the last reference to us
-    if (!m_DownloadHandler->Deliver(bytes.data(), bytes.size())) {
-        if (m_Done || m_Disposed) return;
+    bool more;
+    try {
+        more = m_DownloadHandler->Deliver(bytes.data(), bytes.size());
+    } catch (...) {
+        // A handler that fails cannot take the rest of the body: the request ends, and the failure goes on
+        // to the frame's exception log.
+        if (!m_Done && !m_Disposed) {
+            NetDetail::CancelTransfer(m_Transfer);
+            End(WebRequestError::Aborted, "The download handler failed");
+        }
+        throw;
+    }
+    if (!more && !m_Done && !m_Disposed) {
         NetDetail::CancelTransfer(m_Transfer);
         End(WebRequestError::Aborted, "The download handler stopped the request");
     }

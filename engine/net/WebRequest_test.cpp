@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/MainThread.h"
@@ -77,9 +78,11 @@ public:
     bool completed = false;
     int64_t announced = -1;
     int stopAfter = -1;  // return false on this piece (0-based)
+    bool throwOnFirst = false;
 
 protected:
     bool ReceiveData(const uint8_t* data, int length) override {
+        if (throwOnFirst) throw std::runtime_error("disk full");
         if (!MainThread::IsMainThread()) offMainThread = true;
         if (m_BufferStart != nullptr && data != m_BufferStart) outsideBuffer = true;
         sizes.push_back(length);
@@ -519,6 +522,23 @@ TEST_F(WebRequestTest, AHandlerThatRefusesDataStopsTheRequest) {
     SendAndWait(r);
     EXPECT_EQ(r->NetworkError(), WebRequestError::Aborted);
     EXPECT_EQ(handler->sizes.size(), 3u);
+    EXPECT_FALSE(handler->completed);
+}
+
+TEST_F(WebRequestTest, AHandlerThatFailsEndsTheRequestAndTheFailureReachesTheFrame) {
+    folder.Write("t.bin", RandomBytes(50000, 10));
+    auto handler = std::make_shared<PieceRecorder>();
+    handler->throwOnFirst = true;
+    auto r = WebRequest::Create(server.Url("/t.bin"));
+    r->SetDownloadHandler(handler);
+    r->SendWebRequest();
+    std::string caught;
+    for (int frame = 0; frame < 5000 && !r->IsDone(); ++frame) {
+        MainThread::Drain([&](const std::exception& e) { caught = e.what(); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(caught, "disk full");
+    EXPECT_EQ(r->NetworkError(), WebRequestError::Aborted);
     EXPECT_FALSE(handler->completed);
 }
 
