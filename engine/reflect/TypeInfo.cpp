@@ -18,6 +18,7 @@ const TypeInfo* LazyType::Get() const {
 
 const TypeInfo* TypeOfIndex(std::type_index type) { return TypeRegistry::Instance().Find(type); }
 
+TypeInfo::TypeInfo(std::type_index cpp) : m_Cpp(cpp) {}
 TypeInfo::~TypeInfo() = default;
 
 void TypeInfo::SetNames(std::string_view fullName, std::string_view assembly) {

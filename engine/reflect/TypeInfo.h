@@ -166,7 +166,7 @@ private:
         void* (*cast)(void*);  // null: the target is a root without a C++ relation (no adjustment)
     };
 
-    explicit TypeInfo(std::type_index cpp) : m_Cpp(cpp) {}
+    explicit TypeInfo(std::type_index cpp);
     void SetNames(std::string_view fullName, std::string_view assembly);
     bool ImplementsInterface(const TypeInfo* iface) const;
     bool MethodVisibleFrom(const MethodInfo* m, const TypeInfo* start) const;

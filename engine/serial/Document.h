@@ -58,6 +58,10 @@ public:
     // A copy outside every scene (its components asleep), as a template asset holds it.
     std::vector<Ref<SceneObject>> CreateDetached() const;
 
+    // Makes the document the content of the scene `name` (a source of the scene manager, so the scene loads by
+    // name like any other) and adds the scene to the build list; answers its build index.
+    static int RegisterScene(const std::string& name, Document document);
+
     static void SetAssetHooks(DocumentAssetHooks hooks);
     static const DocumentAssetHooks& AssetHooks();
 

@@ -282,3 +282,35 @@ TEST_F(DocumentTest, InstantiateClonesRegisteredComponentsThroughTheirFields) {
 }
 
 }  // namespace
+
+#include "engine/scenes/SceneManager.h"
+#include "testing/TestPlayer.h"
+
+namespace {
+
+TEST(SceneDocuments, ADocumentSceneLoadsFromTheBuildListByNameAndIndex) {
+    Testing::TestPlayer player;
+    g_Calls.clear();
+    Engine::SceneManager::SetBuildList({"Entry"});
+    Engine::SceneManager::RegisterScene("Entry", [](Engine::Scene) {});
+    const int index = Engine::Document::RegisterScene("Crossed", Engine::Document::Parse(kCrossReferences));
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(Engine::SceneManager::BuildIndexOf("Crossed"), 1);
+    Engine::SceneManager::LoadScene(index);
+    player.Step();
+    Engine::Scene scene = Engine::SceneManager::GetActiveScene();
+    EXPECT_EQ(scene.Name(), "Crossed");
+    ASSERT_EQ(scene.RootCount(), 1);
+    EXPECT_EQ(g_Calls.front(), "Awake Root speed 7");
+    Engine::Ref<Engine::SceneObject> root = scene.GetRootSceneObjects()[0];
+    EXPECT_TRUE(root->GetComponent<Mover>()->buddy == root->GetChild(0)->GetComponent<Mover>());
+    // Each load builds fresh objects from the document.
+    g_Calls.clear();
+    Engine::SceneManager::LoadScene("Crossed");
+    player.Step();
+    EXPECT_EQ(g_Calls.size(), 4u);
+    EXPECT_FALSE(Engine::SceneManager::GetActiveScene().GetRootSceneObjects()[0] == root);
+    Engine::SceneManager::ResetAll();
+}
+
+}  // namespace

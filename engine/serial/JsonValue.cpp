@@ -242,6 +242,7 @@ private:
             ++m_Pos;
             return;
         }
+        out.m_Items.reserve(4);
         for (;;) {
             SkipSpace();
             out.m_Items.emplace_back();
@@ -268,6 +269,8 @@ private:
             return;
         }
         std::unordered_map<std::string, std::size_t> index;  // names of large objects
+        out.m_Keys.reserve(4);
+        out.m_Items.reserve(4);
         for (;;) {
             SkipSpace();
             if (Peek() != '"') Fail(AtEnd() ? "unexpected end of text" : "expected a member name");
