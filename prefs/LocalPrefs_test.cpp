@@ -76,6 +76,9 @@ protected:
     }
     void TearDown() override {
         LocalPrefs::Reset();
+        LocalPrefs::onLoadError.Clear();
+        LocalPrefs::onLoadFinish.Clear();
+        LocalPrefs::onSaveFinish.Clear();
         LocalPrefs::SetFilesPathOverride(std::nullopt);
         LocalPrefs::SetEncryptionKey(kKey);
         LocalPrefs::SetEncryptionIV(kIV);
