@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/Exceptions.h"
+#include "engine/io/MemoryStream.h"
 #include "engine/io/Stream.h"
 
 namespace Travok::Managers::ResourceManagerV2::Runtime {
@@ -176,6 +177,34 @@ struct DecompressorDeleter {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
 
+// Unpacks one whole member of known size in one go. A memory stream is written in place; any other stream
+// gets the bytes from a scratch buffer. False (with nothing written) when the data is not exactly one member
+// of that size, so the caller can fall back to the streaming reader.
+bool UnpackWhole(libdeflate_decompressor* d, const uint8_t* in, size_t inSize, size_t size, Engine::Stream& target) {
+    size_t inUsed = 0, outUsed = 0;
+    auto* memory = dynamic_cast<Engine::MemoryStream*>(&target);
+    if (memory != nullptr && memory->CanWrite() && memory->Position() <= static_cast<int64_t>(memory->Length())) {
+        std::vector<uint8_t>& buffer = memory->Buffer();
+        const size_t at = static_cast<size_t>(memory->Position());
+        const size_t oldSize = buffer.size();
+        if (at + size > static_cast<size_t>(INT32_MAX)) return false;
+        if (buffer.size() < at + size) buffer.resize(at + size);
+        const libdeflate_result rc =
+            libdeflate_gzip_decompress_ex(d, in, inSize, buffer.data() + at, size, &inUsed, &outUsed);
+        if (rc != LIBDEFLATE_SUCCESS || inUsed != inSize || outUsed != size) {
+            if (buffer.size() > oldSize) buffer.resize(oldSize);
+            return false;
+        }
+        memory->SetPosition(static_cast<int64_t>(at + size));
+        return true;
+    }
+    std::unique_ptr<uint8_t[]> out(new uint8_t[size == 0 ? 1 : size]);
+    const libdeflate_result rc = libdeflate_gzip_decompress_ex(d, in, inSize, out.get(), size, &inUsed, &outUsed);
+    if (rc != LIBDEFLATE_SUCCESS || inUsed != inSize || outUsed != size) return false;
+    if (size > 0) target.Write(out.get(), size);
+    return true;
+}
+
 }  // namespace
 
 bool DefaultZipHelper::Compress(std::span<const uint8_t> bytes, int32_t offset, int32_t length,
@@ -213,18 +242,7 @@ bool DefaultZipHelper::Decompress(std::span<const uint8_t> bytes, int32_t offset
                                (expectedLength < 0 || claimed <= static_cast<uint64_t>(expectedLength));
         if (plausible) {
             std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> d(libdeflate_alloc_decompressor());
-            if (d) {
-                std::vector<uint8_t> out(static_cast<size_t>(claimed));
-                size_t inUsed = 0, outUsed = 0;
-                const libdeflate_result rc = libdeflate_gzip_decompress_ex(d.get(), in, inSize, out.data(), out.size(),
-                                                                           &inUsed, &outUsed);
-                if (rc == LIBDEFLATE_SUCCESS && inUsed == inSize && outUsed == claimed) {
-                    if (outUsed > 0) decompressedStream->Write(out.data(), outUsed);
-                    std::fill(out.begin(), out.end(), 0);
-                    return true;
-                }
-                std::fill(out.begin(), out.end(), 0);
-            }
+            if (d && UnpackWhole(d.get(), in, inSize, static_cast<size_t>(claimed), *decompressedStream)) return true;
         }
     }
     GzipReader reader(*decompressedStream, expectedLength);

@@ -60,13 +60,13 @@ std::optional<std::vector<uint8_t>> Utility::ZipUtil::Compress(std::span<const u
                                                                int32_t length) {
     Engine::MemoryStream out;
     if (!Compress(bytes, offset, length, &out)) return std::nullopt;
-    return out.ToArray();
+    return std::move(out.Buffer());
 }
 
 std::optional<std::vector<uint8_t>> Utility::ZipUtil::Compress(Engine::Stream* stream) {
     Engine::MemoryStream out;
     if (!Compress(stream, &out)) return std::nullopt;
-    return out.ToArray();
+    return std::move(out.Buffer());
 }
 
 bool Utility::ZipUtil::Compress(std::span<const uint8_t> bytes, Engine::Stream* compressedStream) {
@@ -96,15 +96,14 @@ std::optional<std::vector<uint8_t>> Utility::ZipUtil::Decompress(std::span<const
 std::optional<std::vector<uint8_t>> Utility::ZipUtil::Decompress(std::span<const uint8_t> bytes, int32_t offset,
                                                                  int32_t length, int64_t expectedLength) {
     Engine::MemoryStream out;
-    if (expectedLength > 0) out.Reserve(static_cast<size_t>(expectedLength));
     if (!Decompress(bytes, offset, length, &out, expectedLength)) return std::nullopt;
-    return out.ToArray();
+    return std::move(out.Buffer());
 }
 
 std::optional<std::vector<uint8_t>> Utility::ZipUtil::Decompress(Engine::Stream* stream, int64_t expectedLength) {
     Engine::MemoryStream out;
     if (!Decompress(stream, &out, expectedLength)) return std::nullopt;
-    return out.ToArray();
+    return std::move(out.Buffer());
 }
 
 bool Utility::ZipUtil::Decompress(std::span<const uint8_t> bytes, Engine::Stream* decompressedStream,
