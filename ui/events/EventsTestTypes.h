@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/reflect/Box.h"
 #include "engine/reflect/LayerMask.h"
+#include "engine/reflect/Registration.h"
 
 namespace EventsTest {
 
@@ -34,9 +35,9 @@ public:
     void Inherited(int32_t v);
 
 private:
+    ENGINE_REFLECTION_ACCESS;
     void Secret(int32_t v);
     void Accept(int32_t v);
-    friend struct Registrations;
 };
 
 class Target : public TargetBase {
@@ -84,8 +85,5 @@ class Plain {
 public:
     void OnInt(int32_t v);
 };
-
-// Registers the classes above; call before using them by name.
-void RegisterTestTypes();
 
 }  // namespace EventsTest

@@ -85,67 +85,56 @@ void Target::StaticNoArgs() { Record("StaticNoArgs"); }
 
 void Plain::OnInt(int32_t v) { Record("Plain.OnInt:" + std::to_string(v)); }
 
-struct Registrations {
-    Registrations() {
-        using Engine::TypeBuilder;
-        static const Engine::RegistrationToken mode = TypeBuilder<Mode>("EventsTest.Mode", "EventsTests")
-                                                          .Value("First", Mode::First)
-                                                          .Value("Second", Mode::Second)
-                                                          .Value("Third", Mode::Third);
-        static const Engine::RegistrationToken image =
-            TypeBuilder<Image>("EventsTest.Image", "EventsTests").Base<Engine::Object>();
-        static const Engine::RegistrationToken sprite =
-            TypeBuilder<Sprite>("EventsTest.Sprite", "EventsTests").Base<Engine::Object>();
-        static const Engine::RegistrationToken base =
-            TypeBuilder<TargetBase>("EventsTest.TargetBase", "EventsTests")
-                .Base<Engine::Object>()
-                .NoFactory()
-                .Method("Inherited", &TargetBase::Inherited)
-                .Method("Accept", &TargetBase::Accept, Engine::MethodAccess::Private)
-                .Method("Secret", &TargetBase::Secret, Engine::MethodAccess::Private);
-        static const Engine::RegistrationToken target =
-            TypeBuilder<Target>("EventsTest.Target", "EventsTests")
-                .Base<TargetBase>()
-                .Method("NoArgs", &Target::NoArgs)
-                .Method("OnInt", &Target::OnInt)
-                .Method("OnOtherInt", &Target::OnOtherInt)
-                .Method("OnFloat", &Target::OnFloat)
-                .Method("OnString", &Target::OnString)
-                .Method("OnConstString", &Target::OnConstString)
-                .Method("OnBool", &Target::OnBool)
-                .Method("OnVector2", &Target::OnVector2)
-                .Method("OnVector2Int", &Target::OnVector2Int)
-                .Method("OnVector3", &Target::OnVector3)
-                .Method("OnVector3Int", &Target::OnVector3Int)
-                .Method("OnVector4", &Target::OnVector4)
-                .Method("OnLayerMask", &Target::OnLayerMask)
-                .Method("OnColor", &Target::OnColor)
-                .Method("OnMode", &Target::OnMode)
-                .Method("OnImage", &Target::OnImage)
-                .Method("OnAnyObject", &Target::OnAnyObject)
-                .Method<void(Engine::Box)>("Accept", &Target::Accept)
-                .Method("TakesObject", &Target::TakesObject)
-                .Method<void()>("Overloaded", &Target::Overloaded)
-                .Method<void(int32_t)>("Overloaded", &Target::Overloaded)
-                .Method("Pair", &Target::Pair)
-                .Method("TwoInts", &Target::TwoInts)
-                .Method("Three", &Target::Three)
-                .Method("Mixed", &Target::Mixed)
-                .Method("Ten", &Target::Ten)
-                .Method("Eleven", &Target::Eleven)
-                .Method("Throws", &Target::Throws)
-                .StaticMethod("StaticNoArgs", &Target::StaticNoArgs);
-        static const Engine::RegistrationToken plain =
-            TypeBuilder<Plain>("EventsTest.Plain", "EventsTests").Method("OnInt", &Plain::OnInt);
-    }
-};
-
-void RegisterTestTypes() { static Registrations once; }
-
 }  // namespace EventsTest
 
+using namespace EventsTest;
+
+ENGINE_REGISTER_TYPE(Mode, "EventsTest.Mode", "EventsTests")
+    .Value("First", Mode::First)
+    .Value("Second", Mode::Second)
+    .Value("Third", Mode::Third);
+ENGINE_REGISTER_TYPE(Image, "EventsTest.Image", "EventsTests").Base<Engine::Object>();
+ENGINE_REGISTER_TYPE(Sprite, "EventsTest.Sprite", "EventsTests").Base<Engine::Object>();
+ENGINE_REGISTER_TYPE(TargetBase, "EventsTest.TargetBase", "EventsTests")
+    .Base<Engine::Object>()
+    .NoFactory()
+    .Method("Inherited", &TargetBase::Inherited)
+    .Method("Accept", &TargetBase::Accept, Engine::MethodAccess::Private)
+    .Method("Secret", &TargetBase::Secret, Engine::MethodAccess::Private);
+ENGINE_REGISTER_TYPE(Target, "EventsTest.Target", "EventsTests")
+    .Base<TargetBase>()
+    .Method("NoArgs", &Target::NoArgs)
+    .Method("OnInt", &Target::OnInt)
+    .Method("OnOtherInt", &Target::OnOtherInt)
+    .Method("OnFloat", &Target::OnFloat)
+    .Method("OnString", &Target::OnString)
+    .Method("OnConstString", &Target::OnConstString)
+    .Method("OnBool", &Target::OnBool)
+    .Method("OnVector2", &Target::OnVector2)
+    .Method("OnVector2Int", &Target::OnVector2Int)
+    .Method("OnVector3", &Target::OnVector3)
+    .Method("OnVector3Int", &Target::OnVector3Int)
+    .Method("OnVector4", &Target::OnVector4)
+    .Method("OnLayerMask", &Target::OnLayerMask)
+    .Method("OnColor", &Target::OnColor)
+    .Method("OnMode", &Target::OnMode)
+    .Method("OnImage", &Target::OnImage)
+    .Method("OnAnyObject", &Target::OnAnyObject)
+    .Method<void(Engine::Box)>("Accept", &Target::Accept)
+    .Method("TakesObject", &Target::TakesObject)
+    .Method<void()>("Overloaded", &Target::Overloaded)
+    .Method<void(int32_t)>("Overloaded", &Target::Overloaded)
+    .Method("Pair", &Target::Pair)
+    .Method("TwoInts", &Target::TwoInts)
+    .Method("Three", &Target::Three)
+    .Method("Mixed", &Target::Mixed)
+    .Method("Ten", &Target::Ten)
+    .Method("Eleven", &Target::Eleven)
+    .Method("Throws", &Target::Throws)
+    .StaticMethod("StaticNoArgs", &Target::StaticNoArgs);
+ENGINE_REGISTER_TYPE(Plain, "EventsTest.Plain", "EventsTests").Method("OnInt", &Plain::OnInt);
+
 TEST(EventsTestTypes, RegisteredTypesResolveByName) {
-    EventsTest::RegisterTestTypes();
     const Engine::TypeInfo* target = Engine::TypeOf("EventsTest.Target, EventsTests");
     ASSERT_NE(target, nullptr);
     EXPECT_TRUE(target->IsEngineObject()) << "the tests rely on the engine object root being registered";

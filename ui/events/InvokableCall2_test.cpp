@@ -22,7 +22,6 @@ namespace {
 class CallWrappers : public ::testing::Test {
 protected:
     void SetUp() override {
-        EventsTest::RegisterTestTypes();
         EventsTest::ClearCallLog();
         target = Engine::MakeObject<Target>("t");
     }

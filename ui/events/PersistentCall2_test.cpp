@@ -44,7 +44,6 @@ ArgumentCache2 StringArg(std::string v) {
 class StoredCalls : public ::testing::Test {
 protected:
     void SetUp() override {
-        EventsTest::RegisterTestTypes();
         EventsTest::ClearCallLog();
         Engine::Application::SetIsPlaying(true);
         target = Engine::MakeObject<Target>("t");

@@ -27,7 +27,6 @@ class CountEvent : public SerialEvent2<int32_t> {};
 class Registration : public ::testing::Test {
 protected:
     void SetUp() override {
-        EventsTest::RegisterTestTypes();
         EventsTest::ClearCallLog();
         Engine::Application::SetIsPlaying(true);
         target = Engine::MakeObject<Target>("t");

@@ -31,7 +31,6 @@ SerialAction<> Say(std::string line) {
 class Events : public ::testing::Test {
 protected:
     void SetUp() override {
-        EventsTest::RegisterTestTypes();
         EventsTest::ClearCallLog();
         Engine::Application::SetIsPlaying(true);
         target = Engine::MakeObject<Target>("t");
