@@ -11,6 +11,7 @@
 #include "engine/reflect/Box.h"
 #include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeInfo.h"
+#include "engine/serial/ObjectFields.h"  // engine references as boxed objects
 
 namespace Travok::UI::KrEvents {
 

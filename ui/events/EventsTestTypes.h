@@ -9,6 +9,7 @@
 #include "engine/reflect/Box.h"
 #include "engine/reflect/LayerMask.h"
 #include "engine/reflect/Registration.h"
+#include "engine/serial/ObjectFields.h"
 
 namespace EventsTest {
 
@@ -60,6 +61,7 @@ public:
     void OnColor(Engine::Color v);
     void OnMode(Mode m);
     void OnImage(Image* image);
+    void OnImageRef(Engine::Ref<Image> image);
     void OnAnyObject(Engine::Object* object);
     // A parameter of the root object type: method selection takes any argument for it.
     void Accept(Engine::Box value);

@@ -52,6 +52,9 @@ void Target::OnColor(Engine::Color v) {
 }
 void Target::OnMode(Mode m) { Record(Name() + ".OnMode:" + std::to_string(static_cast<int32_t>(m))); }
 void Target::OnImage(Image* image) { Record(Name() + ".OnImage:" + (image ? image->Name() : std::string("null"))); }
+void Target::OnImageRef(Engine::Ref<Image> image) {
+    Record(Name() + ".OnImageRef:" + (image ? image->Name() : std::string("null")));
+}
 void Target::OnAnyObject(Engine::Object* object) {
     Record(Name() + ".OnAnyObject:" + (object ? object->Name() : std::string("null")));
 }
@@ -119,6 +122,7 @@ ENGINE_REGISTER_TYPE(Target, "EventsTest.Target", "EventsTests")
     .Method("OnColor", &Target::OnColor)
     .Method("OnMode", &Target::OnMode)
     .Method("OnImage", &Target::OnImage)
+    .Method("OnImageRef", &Target::OnImageRef)
     .Method("OnAnyObject", &Target::OnAnyObject)
     .Method<void(Engine::Box)>("Accept", &Target::Accept)
     .Method("TakesObject", &Target::TakesObject)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,33 @@ TEST_F(Events, TenArgumentEventCallsTypedAndUntypedWrappers) {
     Store(ten, "OnInt", {Mode::Int}, {fixed});
     ten.Invoke(0, 1, 2, 3, 4, 5, 6, 7, 8, 9);
     EXPECT_EQ(CallLog(), (Log{"t.OnInt:1", "t.Ten:0;1;2;3;4;5;6;7;8;9;"}));
+}
+
+TEST_F(Events, EngineReferenceArgumentsOnTypedAndUntypedPaths) {
+    class ImageEvent : public SerialEvent2<Engine::Ref<EventsTest::Image>> {};
+    auto image = Engine::MakeObject<EventsTest::Image>("img");
+    ImageEvent event;
+    ArgumentCache2 parameter;
+    parameter.SetParameterType(Engine::TypeOf<EventsTest::Image>());
+    Store(event, "OnImageRef", {Mode::EventDefined}, {parameter});
+    event.AddListener(Engine::MakeDelegate(target.Shared(), &Target::OnImageRef));
+    event.Invoke(image);
+    event.Invoke(Engine::Ref<EventsTest::Image>());
+    EXPECT_EQ(CallLog(), (Log{"t.OnImageRef:img", "t.OnImageRef:img", "t.OnImageRef:null", "t.OnImageRef:null"}));
+
+    InvokableCall2<Engine::Ref<EventsTest::Image>> call(EngineObject(target),
+                                                        Engine::TypeOf<Target>()->FindMethod("OnImageRef"));
+    const std::array<Box, 1> sprite{Box(Engine::MakeObject<EventsTest::Sprite>().Shared())};
+    try {
+        call.Invoke(ArgumentSpan(sprite));
+        ADD_FAILURE() << "a sprite is not an image";
+    } catch (const Engine::ArgumentException& e) {
+        EXPECT_NE(std::string(e.Message()).find("Type:EventsTest.Sprite Expected:EventsTest.Image"), std::string::npos)
+            << e.Message();
+    }
+    const std::array<Box, 1> boxedImage{Box(image.Shared())};
+    call.Invoke(ArgumentSpan(boxedImage));
+    EXPECT_EQ(CallLog().back(), "t.OnImageRef:img");
 }
 
 TEST_F(Events, CopiedEventKeepsRecordsNotListeners) {

@@ -3,12 +3,14 @@
 #include <string>
 #include <string_view>
 
+#include "engine/reflect/TypeRegistry.h"
+
 namespace Travok::UI::KrEvents {
 
 class SerialEventTools {
 public:
-    // The engine's core assembly; its modules are named "<core>.<Module>Module" and are folded back into it.
-    static constexpr std::string_view kEngineCoreAssembly = "Engine";
+    // The engine's core assembly, as the type registry names it; its modules are "<core>.<Name>Module".
+    static constexpr std::string_view kEngineCoreAssembly = Engine::TypeRegistry::kCoreAssembly;
 
     // Drops the ", Version=", ", Culture=" and ", PublicKeyToken=" parts of an assembly-qualified name and
     // names an engine module's type by the core assembly, so stored names survive engine upgrades.
