@@ -20,6 +20,15 @@ Cloners& C() {
 
 }  // namespace
 
+const CloneContext& CloneContext::Release() noexcept {
+    static const CloneContext release = [] {
+        CloneContext c;
+        c.m_Release = true;
+        return c;
+    }();
+    return release;
+}
+
 Ref<Object> CloneContext::CloneOf(const Object* original) const {
     auto it = m_Map.find(original);
     return it == m_Map.end() ? Ref<Object>() : Ref<Object>(it->second);
@@ -82,6 +91,7 @@ public:
         // Phase 1: objects and components.
         CloneContext ctx;
         std::vector<std::shared_ptr<SceneObject>> clones;
+        try {
         for (const SceneObject* o : sources) {
             Ref<SceneObject> clone = SceneObject::CreateDetached(o->Name());
             clone->m_ActiveSelf = o->m_ActiveSelf;
@@ -117,6 +127,7 @@ public:
             for (const auto& child : sources[i]->Children()) {
                 auto* cc = static_cast<SceneObject*>(ctx.CloneOf(child.get()).Get());
                 std::shared_ptr<SceneObject> keep = std::static_pointer_cast<SceneObject>(RefDetail::SharedFrom(cc));
+                SceneRegistry::RemoveDetached(cc);
                 clones[i]->m_Children.push_back(keep);
                 cc->m_Parent = clones[i].get();
             }
@@ -135,6 +146,13 @@ public:
             }
         }
 
+        } catch (...) {
+            // Nothing half-made stays behind: the copies are asleep, so this runs no callback.
+            for (const auto& c : clones)
+                if (c->m_Parent == nullptr) Lifecycle::DestroyImmediate(c.get());
+            throw;
+        }
+
         // Placement wakes the clone.
         SceneObject* root = clones.front().get();
         root->SetName(sourceRoot->Name() + "(Clone)");
@@ -143,6 +161,7 @@ public:
         if (parent != nullptr) {
             const Vector3 worldPos = st->Position();
             const Quaternion worldRot = st->Rotation();
+            SceneRegistry::RemoveDetached(root);
             root->m_Parent = parent;
             parent->m_Children.push_back(clones.front());
             root->SetSceneDeep(parent->m_SceneHandle);

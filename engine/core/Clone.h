@@ -10,6 +10,11 @@
 // (copy constructor, then the component's RemapReferences). The serialisation layer registers cloners for
 // the types it describes (create by factory, copy the stored fields through the context), which replace the
 // default; a fallback can answer for types nobody registered.
+//
+// The same hooks break reference cycles: when a destroyed object is released at the end of the frame, its
+// RemapReferences runs with CloneContext::Release() (every reference becomes none) and so does the
+// cloner's release. A component with Ref fields that may point back at its own hierarchy overrides
+// RemapReferences; reflected types get both from the serialisation layer.
 #include <functional>
 #include <memory>
 #include <typeindex>
@@ -22,11 +27,18 @@ namespace Engine {
 
 class CloneContext {
 public:
+    // The context a destroyed object's references are released through: every Remap answers none. The engine
+    // runs RemapReferences (and the cloner's release) with it when it lets go of a destroyed object, so that
+    // references between destroyed objects do not keep each other's memory.
+    static const CloneContext& Release() noexcept;
+    bool IsRelease() const noexcept { return m_Release; }
+
     // The clone of an object of the cloned hierarchy (a scene object or a component); empty otherwise.
     Ref<Object> CloneOf(const Object* original) const;
     // The reference itself when it points outside the cloned hierarchy, else the matching clone.
     template <class T>
     Ref<T> Remap(const Ref<T>& ref) const {
+        if (m_Release) return {};
         const Object* obj;
         if constexpr (std::is_base_of_v<Object, T>)
             obj = ref.Get();
@@ -41,6 +53,7 @@ public:
 
 private:
     std::unordered_map<const Object*, std::shared_ptr<Object>> m_Map;
+    bool m_Release = false;
 };
 
 struct ObjectCloner {
@@ -48,6 +61,9 @@ struct ObjectCloner {
     std::function<std::shared_ptr<Object>(const Object& original)> create;
     // Optional: copies fields once every clone exists.
     std::function<void(const Object& original, Object& clone, const CloneContext& context)> copy;
+    // Optional: resets the object's reference fields when the engine lets go of it after its destruction
+    // (breaks reference cycles between destroyed objects).
+    std::function<void(Object& destroyed)> release;
 };
 
 class CloneRegistry {

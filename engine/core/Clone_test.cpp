@@ -145,3 +145,49 @@ TEST_F(InstantiateTest, ARegisteredClonerReplacesTheDefaultAndDrivesTheCopy) {
     EXPECT_EQ(h->label, "h copied");
     EXPECT_FALSE(h->Enabled()) << "the enabled flag is carried by the engine for every cloner";
 }
+
+TEST_F(InstantiateTest, ReferencesBetweenDestroyedObjectsDoNotKeepTheirMemory) {
+    auto a = SceneObject::Create("a");
+    auto b = SceneObject::Create("b");
+    auto la = a->AddComponent<Linker>();
+    auto lb = b->AddComponent<Linker>();
+    la->peer = lb;
+    lb->peer = la;
+    la->target = a;  // back to its own object
+    auto copy = Instantiate(a);  // the copy's references point into the copy (and at b)
+    WeakRef<Linker> wa = la, wb = lb, wc = copy->GetComponent<Linker>();
+    WeakRef<SceneObject> wgo = a, wcopy = copy;
+    la.Reset();
+    lb.Reset();
+    copy.Reset();
+    Object::Destroy(a);
+    Object::Destroy(b);
+    Object::Destroy(wcopy.Lock());
+    player.Step();
+    a.Reset();
+    b.Reset();
+    EXPECT_TRUE(wa.Expired()) << "a cycle between destroyed objects must not keep them";
+    EXPECT_TRUE(wb.Expired());
+    EXPECT_TRUE(wc.Expired());
+    EXPECT_TRUE(wgo.Expired());
+    EXPECT_TRUE(wcopy.Expired());
+}
+
+TEST_F(InstantiateTest, TemplatesOutsideScenesAreHeldUntilDestroyed) {
+    WeakRef<SceneObject> weak;
+    {
+        auto tpl = SceneObject::CreateDetached("tpl");
+        SceneObject::CreateDetached("child")->SetParent(tpl);
+        tpl->AddComponent<Linker>()->target = tpl;
+        weak = tpl;
+    }
+    EXPECT_EQ(SceneRegistry::DetachedCount(), 1) << "the child belongs to its parent, the root to the engine";
+    ASSERT_TRUE(weak.IsAlive());
+    auto clone = Instantiate(weak.Lock());
+    EXPECT_EQ(SceneRegistry::DetachedCount(), 1) << "the placed copy is not a template";
+    Object::Destroy(weak.Lock());
+    player.Step();
+    EXPECT_TRUE(weak.Expired());
+    EXPECT_EQ(SceneRegistry::DetachedCount(), 0);
+    EXPECT_TRUE(clone);
+}

@@ -85,8 +85,18 @@ void Component::DestroyNow() {
             keep = *it;
             list.erase(it);
         }
+        Object::SetName(owner->Name());  // stays readable without its object
         m_Owner = nullptr;
     }
+}
+
+void Component::ReleaseReferences() {
+    try {
+        RemapReferences(CloneContext::Release());
+    } catch (...) {
+        Lifecycle::Report(std::current_exception(), this);
+    }
+    Object::ReleaseReferences();
 }
 
 void Component::MarkDontDestroyOnLoad() {

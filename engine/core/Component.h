@@ -89,6 +89,7 @@ protected:
 
     void DestroyNow() override;
     void MarkDontDestroyOnLoad() override;
+    void ReleaseReferences() override;
 
 private:
     friend class Lifecycle;

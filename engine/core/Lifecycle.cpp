@@ -263,6 +263,7 @@ void Lifecycle::CollectDestroyed() {
     while (!s.graveyard.empty()) {
         std::vector<std::shared_ptr<Object>> dead;
         dead.swap(s.graveyard);
+        for (const auto& o : dead) o->ReleaseReferences();
         dead.clear();
     }
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "engine/core/Clone.h"
 #include "engine/core/Lifecycle.h"
 
 namespace Engine {
@@ -68,6 +69,16 @@ void Object::DontDestroyOnLoad(const Ref<Object>& obj) {
 }
 
 void Object::DestroyNow() { MarkDestroyed(); }
+
+void Object::ReleaseReferences() {
+    if (const ObjectCloner* cloner = CloneRegistry::Find(typeid(*this)); cloner != nullptr && cloner->release) {
+        try {
+            cloner->release(*this);
+        } catch (const std::exception& e) {
+            Log::Exception(e, this);
+        }
+    }
+}
 void Object::MarkDontDestroyOnLoad() { m_DontDestroyOnLoad = true; }
 
 }  // namespace Engine

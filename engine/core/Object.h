@@ -57,6 +57,9 @@ protected:
     // The kind's own teardown, run once by DestroyImmediate; overrides call MarkDestroyed().
     virtual void DestroyNow();
     virtual void MarkDontDestroyOnLoad();
+    // Run once the engine lets go of the destroyed object: drops what it references (through the type's
+    // cloner release hook by default) so that destroyed objects do not keep each other alive.
+    virtual void ReleaseReferences();
     void MarkDestroyed() noexcept { m_Destroyed = true; }
     void SetDontDestroyOnLoadFlag(bool on) noexcept { m_DontDestroyOnLoad = on; }
 

@@ -135,6 +135,8 @@ public:
     Ref<T> Lock() const noexcept { return Ref<T>(m_Ptr.lock()); }
     // Alive: the memory exists and the object is not destroyed.
     bool IsAlive() const noexcept { return static_cast<bool>(Lock()); }
+    // The memory is gone.
+    bool Expired() const noexcept { return m_Ptr.expired(); }
     void Reset() noexcept { m_Ptr.reset(); }
 
 private:

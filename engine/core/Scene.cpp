@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 
 #include "engine/core/Lifecycle.h"
 #include "engine/core/SceneObject.h"
@@ -25,6 +26,7 @@ struct Registry {
     std::unique_ptr<SceneData> survive;
     int32_t nextHandle = 1;
     int32_t active = 0;
+    std::unordered_map<const SceneObject*, std::shared_ptr<SceneObject>> detached;
 };
 
 // Never destroyed: scene objects may still be released while statics are torn down.
@@ -198,6 +200,7 @@ void SceneRegistry::MoveToScene(const Ref<SceneObject>& root, Scene scene) {
     }
     if (root->m_SceneHandle == to->handle) return;
     std::shared_ptr<SceneObject> keep = root.Shared();
+    if (root->m_SceneHandle == 0) RemoveDetached(root.Get());
     if (SceneData* from = Find(root->m_SceneHandle))
         from->roots.erase(std::remove(from->roots.begin(), from->roots.end(), keep), from->roots.end());
     to->roots.push_back(keep);
@@ -225,7 +228,21 @@ void SceneRegistry::Reset() {
     }
     r.loadOrder.clear();
     r.active = 0;
+    while (!r.detached.empty()) {
+        std::vector<std::shared_ptr<SceneObject>> loose;
+        for (const auto& [k, v] : r.detached) loose.push_back(v);
+        r.detached.clear();
+        for (const auto& o : loose) Lifecycle::DestroyImmediate(o.get());
+    }
 }
+
+int SceneRegistry::DetachedCount() noexcept { return static_cast<int>(R().detached.size()); }
+
+void SceneRegistry::AddDetached(const std::shared_ptr<SceneObject>& root) {
+    if (root && !root->IsDestroyed()) R().detached[root.get()] = root;
+}
+
+void SceneRegistry::RemoveDetached(const SceneObject* root) noexcept { R().detached.erase(root); }
 
 std::vector<std::shared_ptr<SceneObject>> CoreDetail::LoadedRoots() {
     std::vector<std::shared_ptr<SceneObject>> out;

@@ -6,6 +6,8 @@
 // Objects kept across scene loads live in a scene of their own ("DontDestroyOnLoad"), which the loaded-scene
 // list does not show but the find functions search. engine/scenes builds loading and unloading on this.
 // A default scene "Untitled" is made when an object is created while no scene is active.
+// Root objects outside every scene (templates) are held by the engine, as scene roots are, until they are
+// destroyed or placed in a scene; Reset destroys them with the scenes.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -71,15 +73,22 @@ public:
     // Moves a root object to another scene (it becomes the last root there).
     static void MoveToScene(const Ref<SceneObject>& root, Scene scene);
 
-    // Destroys every scene and its objects (tests that restart in-process).
+    // Destroys every scene and its objects, and every object outside the scenes (tests that restart
+    // in-process, the player's shutdown).
     static void Reset();
+    // Root objects outside every scene that are not destroyed yet.
+    static int DetachedCount() noexcept;
 
 private:
     friend class SceneObject;
     friend class Lifecycle;
     friend class Scene;
+    friend class Instantiator;
     static bool IsLoadedHandle(int32_t handle) noexcept;
     static std::vector<std::shared_ptr<SceneObject>>* RootsOf(int32_t handle) noexcept;
+    // Roots outside every scene (templates) are held here until they are destroyed or placed.
+    static void AddDetached(const std::shared_ptr<SceneObject>& root);
+    static void RemoveDetached(const SceneObject* root) noexcept;
 };
 
 }  // namespace Engine

@@ -44,6 +44,7 @@ Ref<SceneObject> SceneObject::Create(std::string name, Scene scene) {
     auto roots = SceneRegistry::RootsOf(scene.Handle());
     if (roots == nullptr) throw ArgumentException("The scene is not valid. (Parameter 'scene')");
     Ref<SceneObject> o = CreateDetached(std::move(name));
+    SceneRegistry::RemoveDetached(o.Get());
     o->m_SceneHandle = scene.Handle();
     roots->push_back(o.Shared());
     Lifecycle::Refresh(o.Get());
@@ -54,6 +55,7 @@ Ref<SceneObject> SceneObject::CreateDetached(std::string name) {
     auto o = std::make_shared<SceneObject>(Key{}, std::move(name));
     auto t = std::make_shared<Transform>();
     o->AttachComponent(t, false);
+    SceneRegistry::AddDetached(o);
     return Ref<SceneObject>(std::move(o));
 }
 
@@ -170,6 +172,8 @@ void SceneObject::SetParent(const Ref<SceneObject>& parentRef, bool worldPositio
         siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
     } else if (auto* roots = SceneRegistry::RootsOf(m_SceneHandle)) {
         roots->erase(std::remove(roots->begin(), roots->end(), self), roots->end());
+    } else {
+        SceneRegistry::RemoveDetached(this);
     }
 
     m_Parent = parent;
@@ -178,8 +182,9 @@ void SceneObject::SetParent(const Ref<SceneObject>& parentRef, bool worldPositio
         if (parent->m_SceneHandle != m_SceneHandle) SetSceneDeep(parent->m_SceneHandle);
     } else if (auto* roots = SceneRegistry::RootsOf(m_SceneHandle)) {
         roots->push_back(self);
-    } else if (m_SceneHandle != 0) {
-        SetSceneDeep(0);
+    } else {
+        if (m_SceneHandle != 0) SetSceneDeep(0);
+        SceneRegistry::AddDetached(self);
     }
 
     if (worldPositionStays) {
@@ -311,10 +316,35 @@ void SceneObject::DestroyNow() {
         m_Parent = nullptr;
     } else if (auto* roots = SceneRegistry::RootsOf(m_SceneHandle)) {
         roots->erase(std::remove(roots->begin(), roots->end(), self), roots->end());
+    } else {
+        SceneRegistry::RemoveDetached(this);
     }
     for (const auto& o : all) o->m_SceneHandle = 0;
     if (oldParent != nullptr && !oldParent->IsDestroyed() && !oldParent->m_Destroying)
         Lifecycle::NotifyChildrenChanged(oldParent);
+}
+
+// A destroyed object lets go of its children and components (all destroyed with it), keeping only its
+// Transform, after each has released its own references.
+void SceneObject::ReleaseReferences() {
+    std::vector<std::shared_ptr<Component>> comps;
+    comps.swap(m_Components);
+    if (!comps.empty()) m_Components.push_back(comps.front());
+    for (const auto& c : comps) {
+        if (!c->IsDestroyed()) continue;
+        c->ReleaseReferences();
+        if (c != comps.front()) {
+            c->Object::SetName(Name());  // stays readable without its object
+            c->m_Owner = nullptr;
+        }
+    }
+    std::vector<std::shared_ptr<SceneObject>> children;
+    children.swap(m_Children);
+    for (const auto& child : children) {
+        child->m_Parent = nullptr;
+        if (child->IsDestroyed()) child->ReleaseReferences();
+    }
+    Object::ReleaseReferences();
 }
 
 void SceneObject::MarkDontDestroyOnLoad() {

@@ -98,6 +98,7 @@ public:
 protected:
     void DestroyNow() override;
     void MarkDontDestroyOnLoad() override;
+    void ReleaseReferences() override;
 
 private:
     friend class Lifecycle;
