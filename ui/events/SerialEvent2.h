@@ -55,7 +55,7 @@ public:
         const ListenerTarget target = ListenerTarget::OfAction(call, &method);
         const Engine::Box targetBox = target.ToBox();
         CallList().RemoveListenerIf([&](const BaseInvokableCall2& c) {
-            if (c.TypedSignature() == Call::Signature()) return static_cast<const Call&>(c).Delegate() == call;
+            if (c.TypedSignature() == Call::Signature() && static_cast<const Call&>(c).Delegate() == call) return true;
             return method != nullptr && c.Find(targetBox, method);
         });
     }
