@@ -223,3 +223,25 @@ TEST(VerifierStreamTest, StreamFormsMatchTheBufferForms) {
 }
 
 }  // namespace Travok::Managers::ResourceManagerV2::Runtime
+
+#include "engine/reflect/TypeInfo.h"
+#include "resource/framework/UtilityAssembly.h"
+
+namespace Travok::Managers::ResourceManagerV2::Runtime {
+
+TEST(UtilityAssemblyTest, HelpersAreMadeByTypeName) {
+    using Framework::Utility;
+    const Engine::TypeInfo* type = Utility::Assembly::GetType("Travok.Managers.ResourceManagerV2.Runtime.DefaultZipHelper");
+    ASSERT_NE(type, nullptr);
+    auto helper = type->CreateAs<Utility::ZipUtil::IZipHelper>();
+    ASSERT_NE(helper, nullptr);
+    EXPECT_NE(dynamic_cast<DefaultZipHelper*>(helper.get()), nullptr);
+    EXPECT_EQ(Utility::Assembly::GetType("Travok.Managers.ResourceManagerV2.Runtime.DefaultZipHelper, Assembly-CSharp"),
+              type);
+    EXPECT_EQ(Utility::Assembly::GetType("Travok.Nothing.Here"), nullptr);
+    EXPECT_EQ(Utility::Assembly::GetType("Travok.Nothing.Here"), nullptr) << "a miss stays a miss";
+    EXPECT_EQ(MessageOf([] { Utility::Assembly::GetType(""); }), "Type name is invalid.");
+    EXPECT_EQ(MessageOf([] { Utility::Assembly::GetTypes(nullptr); }), "Results is invalid.");
+}
+
+}  // namespace Travok::Managers::ResourceManagerV2::Runtime

@@ -10,7 +10,8 @@
 //   Utility::Random      the shared pseudo-random generator
 //   Utility::Nullable / Utility::Profiler   small helpers offered to game code
 //   load statistics      counters offered to game code
-// Utility::ZipUtil (compression through a pluggable helper) lives in UtilityZipUtil.h.
+// Utility::Assembly (types by name) and Utility::ZipUtil (compression through a pluggable helper) live in
+// UtilityAssembly.h and UtilityZipUtil.h.
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -41,7 +42,8 @@ public:
     class Converter;
     class Marshal;
     class Random;
-    class ZipUtil;  // UtilityZipUtil.h
+    class Assembly;  // UtilityAssembly.h
+    class ZipUtil;   // UtilityZipUtil.h
     class Nullable;
     class Profiler;
 
