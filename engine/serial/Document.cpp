@@ -501,7 +501,30 @@ void CopyFields(const TypeInfo* type, const Object& from, Object& to, const Clon
         Log::Error("The fields of " + context_ + " cannot be copied: " + error);
 }
 
-// Components of registered types that nobody registered a cloner for are cloned by factory and fields.
+// Empties every reference field, in nested records and lists too, so that destroyed objects let go of each
+// other.
+class ReferenceReleaser final : public FieldVisitor {
+public:
+    bool IsReading() const override { return false; }
+    void Scalar(const FieldName&, ScalarKind, void*) override {}
+    void Enum(const FieldName&, EnumAccess&) override {}
+    void Record(const FieldName&, RecordAccess& r) override { r.VisitFieldsDry(*this); }
+    void List(const FieldName&, ListAccess& l) override {
+        for (std::size_t i = 0, n = l.Size(); i < n; ++i) l.VisitElement(i, *this);
+    }
+    void Reference(const FieldName&, ReferenceAccess& r) override { r.Clear(); }
+};
+
+void ReleaseFields(const TypeInfo* type, Object& destroyed) {
+    if (!type->IsSerializable()) return;
+    if (void* object = AsType(destroyed, type)) {
+        ReferenceReleaser releaser;
+        type->FieldVisit()(object, releaser);
+    }
+}
+
+// Components of registered types that nobody registered a cloner for are cloned by factory and fields, and
+// released through their fields.
 [[maybe_unused]] const bool g_FieldCloner = [] {
     CloneRegistry::SetFallback([](std::type_index cpp, ObjectCloner& cloner) {
         const TypeInfo* type = TypeOfIndex(cpp);
@@ -510,6 +533,7 @@ void CopyFields(const TypeInfo* type, const Object& from, Object& to, const Clon
         cloner.copy = [type](const Object& from, Object& to, const CloneContext& context) {
             CopyFields(type, from, to, context);
         };
+        cloner.release = [type](Object& destroyed) { ReleaseFields(type, destroyed); };
         return true;
     });
     return true;

@@ -79,6 +79,7 @@ protected:
     }
     static void Reset() {
         SceneRegistry::Reset();
+        Engine::Lifecycle::CollectDestroyed();  // lets destroyed objects drop their references to each other
         Engine::Lifecycle::Reset();
         g_Calls.clear();
     }

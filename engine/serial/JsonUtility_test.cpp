@@ -134,6 +134,23 @@ struct Tree {
     void OnAfterDeserialize() { g_Journal->push_back("after tree"); }
 };
 
+// Fields, visitor and hooks kept private, as classes with their own invariants do.
+class Sealed {
+public:
+    int32_t Value() const { return m_Value; }
+    int32_t Reads() const { return m_Reads; }
+
+private:
+    int32_t m_Value = 3;
+    int32_t m_Reads = 0;
+    template <class V>
+    void VisitFields(V& v) {
+        v.Field("m_Value", m_Value);
+    }
+    void OnAfterDeserialize() { ++m_Reads; }
+    ENGINE_REFLECTION_ACCESS;
+};
+
 class JsonUtilityHooks : public ::testing::Test {
 protected:
     void SetUp() override { g_Journal = &journal; }
@@ -156,6 +173,14 @@ TEST(JsonUtility, WritesCompactMembersInDeclarationOrder) {
               R"({"enableEncryption":true,"autoSaveOnQuit":true,"bools":{"keys":[],"values":[]},)"
               R"("ints":{"keys":[],"values":[]},"floats":{"keys":[],"values":[]},"vector2":{"keys":[],"values":[]},)"
               R"("vector3":{"keys":[],"values":[]},"vector4":{"keys":[],"values":[]},"strings":{"keys":[],"values":[]}})");
+}
+
+TEST(JsonUtility, PrivateVisitorsAndHooksNeedOnlyTheAccessMacro) {
+    Sealed sealed;
+    EXPECT_EQ(JsonUtility::ToJson(sealed), R"({"m_Value":3})");
+    JsonUtility::FromJsonOverwrite(R"({"m_Value":8})", sealed);
+    EXPECT_EQ(sealed.Value(), 8);
+    EXPECT_EQ(sealed.Reads(), 1);
 }
 
 TEST(JsonUtility, WritesEveryFieldKind) {
