@@ -48,6 +48,21 @@ public:
         }
         ReadExactSlow(buffer, count);
     }
+    // Exactly count bytes in place when the stream is in memory (a pointer into its bytes, valid until
+    // it is written), else null with nothing consumed; EndOfStreamException when fewer remain.
+    const uint8_t* TakeInPlace(size_t count) {
+        if (!m_Memory) return nullptr;
+        const uint8_t* at = m_Memory->TryTake(count);
+        if (!at) ThrowEnd();
+        return at;
+    }
+    // The unread bytes of an in-memory stream without consuming them (null otherwise); consume what
+    // was used with TakeInPlace.
+    const uint8_t* PeekInPlace(size_t& available) const {
+        if (!m_Memory) return nullptr;
+        available = m_Memory->Remaining();
+        return available ? m_Memory->Data() + (m_Memory->Size() - available) : nullptr;
+    }
     // Up to count bytes; fewer only at the end.
     size_t Read(uint8_t* buffer, size_t count) { return m_Stream.ReadFully(buffer, count); }
 

@@ -19,7 +19,7 @@ void BinaryWriter::Close() {
 void BinaryWriter::WriteSingle(float value) { WriteLE(std::bit_cast<uint32_t>(value)); }
 void BinaryWriter::WriteDouble(double value) { WriteLE(std::bit_cast<uint64_t>(value)); }
 
-void BinaryWriter::Write7BitEncodedInt(int32_t value) {
+void BinaryWriter::Write7BitEncodedIntSlow(int32_t value) {
     uint8_t b[5];
     size_t n = 0;
     uint32_t v = static_cast<uint32_t>(value);

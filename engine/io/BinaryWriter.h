@@ -39,12 +39,16 @@ public:
     }
     void WriteBytes(std::span<const uint8_t> data) { WriteBytes(data.data(), data.size()); }
     // A negative value is written as its unsigned 32-bit (64-bit) pattern.
-    void Write7BitEncodedInt(int32_t value);
+    void Write7BitEncodedInt(int32_t value) {
+        if (static_cast<uint32_t>(value) < 0x80) WriteByte(static_cast<uint8_t>(value));
+        else Write7BitEncodedIntSlow(value);
+    }
     void Write7BitEncodedInt64(int64_t value);
     // The UTF-8 bytes of text with their count in front.
     void WriteString(std::string_view text);
 
 private:
+    void Write7BitEncodedIntSlow(int32_t value);
     template <typename T>
     void WriteLE(T v) {
         uint8_t b[sizeof(T)];

@@ -51,10 +51,14 @@ public:
     size_t ReadAt(int64_t position, uint8_t* buffer, size_t count) override;
     void Write(const uint8_t* data, size_t count) override {
         CheckWritable();
-        size_t end = static_cast<size_t>(m_Position) + count;
-        if (end > m_Bytes.size()) m_Bytes.resize(end);
-        if (count) std::memcpy(m_Bytes.data() + m_Position, data, count);
-        m_Position = static_cast<int64_t>(end);
+        size_t position = static_cast<size_t>(m_Position);
+        if (position == m_Bytes.size()) {
+            m_Bytes.insert(m_Bytes.end(), data, data + count);  // appending: no zero fill first
+        } else {
+            if (position + count > m_Bytes.size()) m_Bytes.resize(position + count);
+            if (count) std::memcpy(m_Bytes.data() + position, data, count);
+        }
+        m_Position = static_cast<int64_t>(position + count);
     }
     void WriteByte(uint8_t value) override {
         CheckWritable();
@@ -78,6 +82,16 @@ public:
         if (count) std::memcpy(buffer, Data() + m_Position, count);
         m_Position += static_cast<int64_t>(count);
         return true;
+    }
+    // Takes count bytes in place: a pointer to them in the stream's bytes (valid until the next
+    // write), or null when fewer remain (nothing is consumed then).
+    const uint8_t* TryTake(size_t count) {
+        CheckOpen();
+        size_t size = Size();
+        if (static_cast<uint64_t>(m_Position) > size || size - static_cast<size_t>(m_Position) < count) return nullptr;
+        const uint8_t* at = Data() + m_Position;
+        m_Position += static_cast<int64_t>(count);
+        return at;
     }
     // Bytes between the position and the end (0 when the position is past the end).
     size_t Remaining() const {

@@ -3,6 +3,8 @@
 #include "resource/framework/ResFrameworkException.h"
 #include "resource/framework/Utility.h"
 
+#include <cstring>
+
 using Travok::Managers::ResourceManagerV2::Framework::ResFrameworkException;
 using Travok::Managers::ResourceManagerV2::Framework::Utility;
 
@@ -10,20 +12,48 @@ namespace {
 
 [[noreturn]] void ThrowInvalid7Bit() { throw ResFrameworkException("7 bit encoded int is invalid."); }
 
+// out[i] = in[i] ^ key[i mod key length]; the usual 4-byte key goes eight bytes at a time.
+void XorInto(uint8_t* out, const uint8_t* in, size_t n, std::span<const uint8_t> key) {
+    size_t i = 0;
+    if (key.size() == 4) {
+        uint8_t pattern[8] = {key[0], key[1], key[2], key[3], key[0], key[1], key[2], key[3]};
+        uint64_t k;
+        std::memcpy(&k, pattern, 8);
+        for (; i + 8 <= n; i += 8) {
+            uint64_t v;
+            std::memcpy(&v, in + i, 8);
+            v ^= k;
+            std::memcpy(out + i, &v, 8);
+        }
+        for (; i < n; ++i) out[i] = in[i] ^ key[i & 3];
+        return;
+    }
+    for (; i < n; ++i) out[i] = in[i] ^ key[i % key.size()];
+}
+
 }  // namespace
 
-uint32_t BinaryExtension::Read7BitEncodedUInt32(Engine::BinaryReader& reader) {
-    uint32_t value = 0;
-    for (int shift = 0;; shift += 7) {
+uint32_t BinaryExtension::Read7BitEncodedUInt32Rest(Engine::BinaryReader& reader, uint8_t first) {
+    uint32_t value = first & 0x7F;
+    // In memory with all four further bytes present: decode in place.
+    size_t available = 0;
+    if (const uint8_t* p = reader.PeekInPlace(available); p && available >= 4) {
+        for (size_t i = 0; i < 4; ++i) {
+            value |= static_cast<uint32_t>(p[i] & 0x7F) << ((7 * (i + 1)) % 32);
+            if ((p[i] & 0x80) == 0) {
+                reader.TakeInPlace(i + 1);
+                return value;
+            }
+        }
+        reader.TakeInPlace(4);
+        ThrowInvalid7Bit();
+    }
+    for (int shift = 7;; shift += 7) {
         if (shift > 34) ThrowInvalid7Bit();
         uint8_t b = reader.ReadByte();
         value |= static_cast<uint32_t>(b & 0x7F) << (shift % 32);
         if ((b & 0x80) == 0) return value;
     }
-}
-
-int32_t BinaryExtension::Read7BitEncodedInt32(Engine::BinaryReader& reader) {
-    return static_cast<int32_t>(Read7BitEncodedUInt32(reader));
 }
 
 uint64_t BinaryExtension::Read7BitEncodedUInt64(Engine::BinaryReader& reader) {
@@ -56,6 +86,21 @@ void BinaryExtension::Write7BitEncodedInt64(Engine::BinaryWriter& writer, int64_
     writer.Write7BitEncodedInt64(value);
 }
 
+size_t BinaryExtension::ReadEncryptedBytes(Engine::BinaryReader& reader, std::span<const uint8_t> encryptBytes,
+                                           char* out) {
+    uint8_t length = reader.ReadByte();
+    if (length == 0) return 0;
+    if (encryptBytes.empty()) throw ResFrameworkException("Code length is invalid.");
+    auto* bytes = reinterpret_cast<uint8_t*>(out);
+    if (const uint8_t* stored = reader.TakeInPlace(length)) {
+        XorInto(bytes, stored, length, encryptBytes);
+    } else {
+        reader.ReadExact(bytes, length);
+        XorInto(bytes, bytes, length, encryptBytes);
+    }
+    return length;
+}
+
 std::optional<std::string> BinaryExtension::ReadEncryptedString(Engine::BinaryReader& reader,
                                                                 std::span<const uint8_t> encryptBytes) {
     uint8_t length = reader.ReadByte();
@@ -63,9 +108,12 @@ std::optional<std::string> BinaryExtension::ReadEncryptedString(Engine::BinaryRe
     if (encryptBytes.empty()) throw ResFrameworkException("Code length is invalid.");
     std::string value(length, '\0');
     auto* bytes = reinterpret_cast<uint8_t*>(value.data());
-    reader.ReadExact(bytes, length);
-    size_t keyLength = encryptBytes.size();
-    for (size_t i = 0; i < length; ++i) bytes[i] ^= encryptBytes[i % keyLength];
+    if (const uint8_t* stored = reader.TakeInPlace(length)) {
+        XorInto(bytes, stored, length, encryptBytes);
+    } else {
+        reader.ReadExact(bytes, length);
+        XorInto(bytes, bytes, length, encryptBytes);
+    }
     return value;
 }
 
@@ -81,9 +129,7 @@ void BinaryExtension::WriteEncryptedString(Engine::BinaryWriter& writer, std::st
     if (encryptBytes.empty()) throw ResFrameworkException("Code length is invalid.");
     uint8_t buffer[CachedBytesLength + 1];
     buffer[0] = static_cast<uint8_t>(value.size());
-    size_t keyLength = encryptBytes.size();
-    for (size_t i = 0; i < value.size(); ++i)
-        buffer[i + 1] = static_cast<uint8_t>(value[i]) ^ encryptBytes[i % keyLength];
+    XorInto(buffer + 1, reinterpret_cast<const uint8_t*>(value.data()), value.size(), encryptBytes);
     writer.WriteBytes(buffer, value.size() + 1);
 }
 

@@ -18,8 +18,13 @@ public:
 
     // More than 5 (32-bit) or 10 (64-bit) bytes with the top bit set raise ResFrameworkException
     // "7 bit encoded int is invalid."; bits beyond the width are dropped, as the format always did.
-    static int32_t Read7BitEncodedInt32(Engine::BinaryReader& reader);
-    static uint32_t Read7BitEncodedUInt32(Engine::BinaryReader& reader);
+    static int32_t Read7BitEncodedInt32(Engine::BinaryReader& reader) {
+        return static_cast<int32_t>(Read7BitEncodedUInt32(reader));
+    }
+    static uint32_t Read7BitEncodedUInt32(Engine::BinaryReader& reader) {
+        uint8_t b = reader.ReadByte();
+        return b < 0x80 ? b : Read7BitEncodedUInt32Rest(reader, b);
+    }
     static int64_t Read7BitEncodedInt64(Engine::BinaryReader& reader);
     static uint64_t Read7BitEncodedUInt64(Engine::BinaryReader& reader);
     static void Write7BitEncodedInt32(Engine::BinaryWriter& writer, int32_t value);
@@ -27,6 +32,8 @@ public:
     static void Write7BitEncodedInt64(Engine::BinaryWriter& writer, int64_t value);
     static void Write7BitEncodedUInt64(Engine::BinaryWriter& writer, uint64_t value);
 
+    // Reads a scrambled string into out (at least 255 bytes) and returns its length (0 for none).
+    static size_t ReadEncryptedBytes(Engine::BinaryReader& reader, std::span<const uint8_t> encryptBytes, char* out);
     // A stored length of 0 reads as none.
     static std::optional<std::string> ReadEncryptedString(Engine::BinaryReader& reader,
                                                           std::span<const uint8_t> encryptBytes);
@@ -36,6 +43,11 @@ public:
                                      std::span<const uint8_t> encryptBytes);
     static void WriteEncryptedString(Engine::BinaryWriter& writer, const std::optional<std::string>& value,
                                      std::span<const uint8_t> encryptBytes);
+
+private:
+    static uint32_t Read7BitEncodedUInt32Rest(Engine::BinaryReader& reader, uint8_t first);
+
+public:
     static void WriteEncryptedString(Engine::BinaryWriter& writer, const std::string& value,
                                      std::span<const uint8_t> encryptBytes) {
         WriteEncryptedString(writer, std::string_view(value), encryptBytes);

@@ -214,15 +214,16 @@ bool FileSystem::LoadTables() {
     for (size_t i = 1; i < extents.size(); ++i)
         if (extents[i].first < extents[i - 1].second) return false;
 
-    // The name slots in use, read in one piece.
-    std::vector<uint8_t> names;
+    // The name slots in use, read in one piece into a buffer kept for the next load.
+    thread_local std::vector<uint8_t> names;
     if (maxSlot >= 0) {
-        names.resize(static_cast<size_t>(maxSlot - minSlot + 1) * StringDataSize);
-        if (m_Stream->ReadAt(m_StringDataOffset + int64_t{minSlot} * StringDataSize, names.data(), names.size()) !=
-            names.size())
+        size_t bytes = static_cast<size_t>(maxSlot - minSlot + 1) * StringDataSize;
+        if (names.size() < bytes) names.resize(bytes);
+        if (m_Stream->ReadAt(m_StringDataOffset + int64_t{minSlot} * StringDataSize, names.data(), bytes) != bytes)
             return false;
     }
     m_StringUsed.assign(static_cast<size_t>(h.m_MaxFileCount), 0);
+    m_FileDatas.reserve(n);
     for (size_t i = 0; i < n; ++i) {
         const BlockData& b = m_BlockDatas[i];
         if (!b.Using()) {
@@ -236,8 +237,8 @@ bool FileSystem::LoadTables() {
         if (length == 0) return false;  // a file without a name
         std::string name(length, '\0');
         for (size_t j = 0; j < length; ++j) name[j] = static_cast<char>(slot[1 + j] ^ key[j % 4]);
-        if (m_FileDatas.contains(name)) return false;
-        m_FileDatas.set(name, static_cast<int32_t>(i));
+        if (!m_FileDatas.try_emplace(std::move(name), FileEntry{static_cast<int32_t>(i), m_NextFileOrder++}).second)
+            return false;
     }
     return true;
 }
@@ -273,13 +274,18 @@ void FileSystem::CheckWritable() const {
 
 int32_t FileSystem::Find(const std::string& name) const {
     if (name.empty()) throw ResFrameworkException("Name is invalid.");
-    const int32_t* index = m_FileDatas.get(name);
-    return index ? *index : -1;
+    return GetBlockIndex(name);
 }
 
 int32_t FileSystem::GetBlockIndex(const std::string& name) const {
-    const int32_t* index = m_FileDatas.get(name);
-    return index ? *index : -1;
+    auto it = m_FileDatas.find(name);
+    return it == m_FileDatas.end() ? -1 : it->second.block;
+}
+
+void FileSystem::MapFile(std::string name, int32_t block) {
+    auto [it, added] = m_FileDatas.try_emplace(std::move(name), FileEntry{block, m_NextFileOrder});
+    if (added) ++m_NextFileOrder;
+    else it->second.block = block;
 }
 
 FileInfo FileSystem::GetFileInfo(const std::string& name) {
@@ -298,10 +304,14 @@ std::vector<FileInfo> FileSystem::GetAllFileInfos() {
 void FileSystem::GetAllFileInfos(std::vector<FileInfo>* results) {
     if (results == nullptr) throw ResFrameworkException("Results is invalid.");
     results->clear();
-    results->reserve(m_FileDatas.size());
-    for (const auto& [name, index] : m_FileDatas) {
-        const BlockData& b = m_BlockDatas[static_cast<size_t>(index)];
-        results->emplace_back(name, int64_t{b.m_ClusterIndex} * kCluster, b.m_Length);
+    std::vector<const std::pair<const std::string, FileEntry>*> entries;
+    entries.reserve(m_FileDatas.size());
+    for (const auto& entry : m_FileDatas) entries.push_back(&entry);
+    std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->second.order < b->second.order; });
+    results->reserve(entries.size());
+    for (const auto* entry : entries) {
+        const BlockData& b = m_BlockDatas[static_cast<size_t>(entry->second.block)];
+        results->emplace_back(entry->first, int64_t{b.m_ClusterIndex} * kCluster, b.m_Length);
     }
 }
 
@@ -521,12 +531,12 @@ bool FileSystem::WriteCore(const std::string& name, const uint8_t* data, int32_t
         int32_t slot = AllocString(name);
         b = BlockData(slot, b.m_ClusterIndex, length);
         WriteBlock(index);
-        m_FileDatas.set(name, index);
+        MapFile(name, index);
     } else {
         b = BlockData(m_BlockDatas[static_cast<size_t>(oldIndex)].m_StringIndex, b.m_ClusterIndex, length);
         WriteBlock(index);
         FreeAndMerge(oldIndex);
-        m_FileDatas.set(name, index);
+        MapFile(name, index);
     }
     m_Stream->Flush();
     return true;
@@ -560,13 +570,13 @@ bool FileSystem::RenameFile(const std::string& oldName, const std::string& newNa
     if (newName.empty()) throw ResFrameworkException("New name is invalid.");
     if (NameTooLong(newName)) throw ResFrameworkException(Utility::Text::Format("New name '{0}' is too long.", newName));
     if (oldName == newName) return true;
-    if (m_FileDatas.contains(newName)) return false;
+    if (m_FileDatas.count(newName)) return false;
     int32_t index = GetBlockIndex(oldName);
     if (index < 0) return false;
     int32_t slot = m_BlockDatas[static_cast<size_t>(index)].m_StringIndex;
     WriteStringSlot(slot, StringData().SetString(newName, m_HeaderData.m_EncryptBytes), false);
     m_FileDatas.erase(oldName);
-    m_FileDatas.set(newName, index);
+    MapFile(newName, index);
     m_Stream->Flush();
     return true;
 }

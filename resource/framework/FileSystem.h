@@ -14,7 +14,6 @@
 // pack. Main thread only.
 #include "resource/framework/FileSystemStream.h"
 #include "resource/framework/IFileSystem.h"
-#include "resource/framework/ResFrameworkOrderedMap.h"
 
 #include <array>
 #include <deque>
@@ -172,7 +171,14 @@ private:
     std::string m_FullPath;
     FileSystemAccess m_Access;
     std::unique_ptr<FileSystemStream> m_Stream;
-    ResFrameworkOrderedMap<std::string, int32_t> m_FileDatas;
+    // File name -> block record, with the order the name was added in (the order files are listed in).
+    struct FileEntry {
+        int32_t block;
+        uint64_t order;
+    };
+    std::unordered_map<std::string, FileEntry> m_FileDatas;
+    uint64_t m_NextFileOrder = 0;
+    void MapFile(std::string name, int32_t block);
     std::unordered_map<std::string, int32_t> m_readedFileDatas;
     std::vector<BlockData> m_BlockDatas;
     // Free records by (length, order indexed, record); empty records sit at length 0.

@@ -61,9 +61,18 @@ std::optional<std::string> ReadEnc(Engine::BinaryReader& r, const Key& key) {
     return BinaryExtension::ReadEncryptedString(r, key);
 }
 std::string ReadEncText(Engine::BinaryReader& r, const Key& key) {
-    auto value = BinaryExtension::ReadEncryptedString(r, key);
-    return value ? std::move(*value) : std::string();
+    char buffer[BinaryExtension::CachedBytesLength];
+    size_t n = BinaryExtension::ReadEncryptedBytes(r, key, buffer);
+    return std::string(buffer, n);
 }
+
+// A scrambled file name held on the stack until its folder is known, so the whole name is made once.
+struct FileName {
+    char bytes[BinaryExtension::CachedBytesLength];
+    size_t length = 0;
+    void Read(Engine::BinaryReader& r, const Key& key) { length = BinaryExtension::ReadEncryptedBytes(r, key, bytes); }
+    std::string_view View() const { return std::string_view(bytes, length); }
+};
 void WriteEnc(Engine::BinaryWriter& w, std::string_view value, const Key& key) {
     BinaryExtension::WriteEncryptedString(w, value, key);
 }
@@ -311,9 +320,9 @@ bool WriteV0(Engine::Stream& stream, const List& list) {
 
 // "Assets/UI/a.png" -> ("Assets/UI", "a.png"); a name without a separator has an empty folder.
 std::pair<std::string_view, std::string_view> SplitFolder(std::string_view name) {
-    size_t slash = name.find_last_of("/\\");
-    if (slash == std::string_view::npos) return {std::string_view(), name};
-    return {name.substr(0, slash), name.substr(slash + 1)};
+    for (size_t i = name.size(); i-- > 0;)
+        if (name[i] == '/' || name[i] == '\\') return {name.substr(0, i), name.substr(i + 1)};
+    return {std::string_view(), name};
 }
 
 // An entry stored with an empty folder is its file name alone, so names without a folder round-trip.
@@ -337,11 +346,17 @@ FolderTable BuildFolderTable(const List& list) {
     FolderTable table;
     std::unordered_map<std::string_view, int32_t> seen;
     std::vector<std::string_view> order;
+    // Neighbouring entries mostly share a folder, so the last answer is tried before the table.
+    std::string_view lastFolder;
+    int32_t lastIndex = -1;
     auto indexOf = [&](std::string_view name) {
         std::string_view folder = SplitFolder(name).first;
+        if (lastIndex >= 0 && folder == lastFolder) return lastIndex;
         auto [it, added] = seen.try_emplace(folder, static_cast<int32_t>(order.size()));
         if (added) order.push_back(folder);
-        return it->second;
+        lastFolder = folder;
+        lastIndex = it->second;
+        return lastIndex;
     };
     table.assetFolders.reserve(list.GetAssets().size());
     for (const auto& a : list.GetAssets()) table.assetFolders.push_back(indexOf(a.Name()));
@@ -375,16 +390,17 @@ List ReadV123(Engine::Stream& stream, int version) {
     size_t assetCount = CheckedCount(r, Read7(r), 2 + v3);
     std::vector<typename List::Asset> assets;
     assets.reserve(assetCount);
+    FileName fileName;
     for (size_t i = 0; i < assetCount; ++i) {
-        std::string name = ReadEncText(r, h.key);
-        std::vector<int32_t> dependencies = ReadIndexList(r);
         if (version >= 3) {
+            fileName.Read(r, h.key);
+            std::vector<int32_t> dependencies = ReadIndexList(r);
             int32_t folderIndex = Read7(r);
-            name = JoinFolder(folders, folderIndex, name);
-            assets.emplace_back(std::move(name), std::move(dependencies));
+            assets.emplace_back(JoinFolder(folders, folderIndex, fileName.View()), std::move(dependencies));
             assets.back().SetFolderIndex(folderIndex);
         } else {
-            assets.emplace_back(std::move(name), std::move(dependencies));
+            std::string name = ReadEncText(r, h.key);
+            assets.emplace_back(std::move(name), ReadIndexList(r));
         }
     }
 
@@ -395,7 +411,9 @@ List ReadV123(Engine::Stream& stream, int version) {
     for (size_t i = 0; i < resourceCount; ++i) {
         std::string name = ReadEncText(r, h.key);
         CheckName(name);
-        std::string rawName = version >= 2 ? ReadEncText(r, h.key) : name;
+        std::string rawName;
+        if (version >= 3) fileName.Read(r, h.key);
+        else rawName = version >= 2 ? ReadEncText(r, h.key) : name;
         std::optional<std::string> variant = ReadEnc(r, h.key);
         std::optional<std::string> extension = ReadExtension(r, h.key);
         uint8_t loadType = r.ReadByte();
@@ -410,7 +428,7 @@ List ReadV123(Engine::Stream& stream, int version) {
         int32_t folderIndex = 0;
         if (version >= 3) {
             folderIndex = Read7(r);
-            rawName = JoinFolder(folders, folderIndex, rawName);
+            rawName = JoinFolder(folders, folderIndex, fileName.View());
         }
         resources.push_back(MakeResource<List>(std::move(name), std::move(rawName), std::move(variant),
                                                std::move(extension), loadType, length, hashCode, zipLength,
@@ -423,12 +441,15 @@ List ReadV123(Engine::Stream& stream, int version) {
         size_t fileSystemCount = CheckedCount(r, Read7(r), 2 + v3);
         fileSystems.reserve(fileSystemCount);
         for (size_t i = 0; i < fileSystemCount; ++i) {
-            std::string name = ReadEncText(r, h.key);
+            fileName.Read(r, h.key);
             std::vector<int32_t> indexes = ReadIndexList(r);
             int32_t folderIndex = 0;
+            std::string name;
             if (version >= 3) {
                 folderIndex = Read7(r);
-                name = JoinFolder(folders, folderIndex, name);
+                name = JoinFolder(folders, folderIndex, fileName.View());
+            } else {
+                name = std::string(fileName.View());
             }
             fileSystems.emplace_back(std::move(name), std::move(indexes));
             fileSystems.back().SetFolderIndex(folderIndex);

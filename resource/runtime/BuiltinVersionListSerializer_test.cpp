@@ -154,7 +154,7 @@ TEST(PackageAndUpdatableLists, VersionOneLayoutIsExactlyAsStored) {
     // Rebuild the expected bytes field by field with the key the writer drew.
     std::array<uint8_t, 4> key{bytes[7], bytes[8], bytes[9], bytes[10]};
     std::vector<uint8_t> e{'G', 'F', 'P', 1, 2, '1', '7'};
-    e.insert(e.end(), key.begin(), key.end());
+    for (uint8_t k : key) e.push_back(k);
     auto enc = [&](std::string_view text) {
         e.push_back(static_cast<uint8_t>(text.size()));
         for (size_t i = 0; i < text.size(); ++i) e.push_back(static_cast<uint8_t>(text[i]) ^ key[i % 4]);
