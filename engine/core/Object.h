@@ -69,7 +69,6 @@ private:
     int32_t m_InstanceID;
     bool m_Destroyed = false;
     bool m_DontDestroyOnLoad = false;
-    bool m_DestroyQueued = false;
 };
 
 // A new engine object that lives outside scenes (assets, data objects).
