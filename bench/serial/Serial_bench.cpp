@@ -153,7 +153,7 @@ namespace {
 void BM_JsonParse10000(benchmark::State& state) {
     BenchTypes::Big source = TenThousand();
     const std::string text = Engine::JsonUtility::ToJson(source);
-    for (auto _ : state) benchmark::DoNotOptimize(Engine::ParseJson(text));
+    for (auto _ : state) benchmark::DoNotOptimize(Engine::JsonDocument::ParseView(text));
 }
 BENCHMARK(BM_JsonParse10000)->Unit(benchmark::kMillisecond);
 }  // namespace

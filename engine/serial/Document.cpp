@@ -27,7 +27,7 @@ DocumentAssetHooks& Hooks() {
 
 bool ReadId(const JsonValue& v, int64_t& out) {
     if (!v.IsNumber()) return false;
-    const std::string& t = v.Text();
+    const std::string_view t = v.Text();
     const auto r = std::from_chars(t.data(), t.data() + t.size(), out);
     return r.ec == std::errc() && r.ptr == t.data() + t.size();
 }
@@ -109,9 +109,10 @@ public:
                 return;
             }
         } else if (asset != nullptr) {
-            Ref<Object> loaded = Hooks().load ? Hooks().load(asset->Text(), r.ElementType()) : Ref<Object>();
+            const std::string path(asset->Text());
+            Ref<Object> loaded = Hooks().load ? Hooks().load(path, r.ElementType()) : Ref<Object>();
             if (!loaded) {
-                Log::Error("Asset '" + asset->Text() + "' for reference '" + PathOf(f) + "' of " + m_Context +
+                Log::Error("Asset '" + path + "' for reference '" + PathOf(f) + "' of " + m_Context +
                            " could not be loaded; it is left empty.");
                 r.Clear();
                 return;
@@ -176,7 +177,7 @@ struct Document::Data {
         int32_t layer = 0;
         std::vector<Comp> comps;
     };
-    JsonValue root;
+    JsonDocument json;
     std::vector<Obj> objects;
 };
 
@@ -195,8 +196,8 @@ void Optional(const JsonValue& entry, const char* key, const char* kind, F&& rea
 
 Document Document::Parse(std::string_view json) {
     auto data = std::make_shared<Data>();
-    data->root = ParseJson(json);
-    const JsonValue& root = data->root;
+    data->json = JsonDocument::Parse(json);
+    const JsonValue& root = data->json.Root();
     if (!root.IsObject()) Invalid("the top level is not an object");
     const JsonValue* objects = root.Find("objects");
     if (objects == nullptr || !objects->IsArray()) Invalid("it has no \"objects\" array");
@@ -211,11 +212,11 @@ Document Document::Parse(std::string_view json) {
         if (!ids.insert(id).second) Invalid("the id " + std::to_string(id) + " is used twice");
         return id;
     };
-    for (const JsonValue& entry : objects->Items()) {
+    for (const JsonValue& entry : *objects) {
         if (!entry.IsObject()) Invalid("an entry of \"objects\" is not an object");
         Data::Obj obj;
         obj.id = takeId(entry, "scene object");
-        Optional(entry, "name", "a string", [&](const JsonValue& v) { return v.IsString() && (obj.name = v.Text(), true); });
+        Optional(entry, "name", "a string", [&](const JsonValue& v) { return v.IsString() && (obj.name = std::string(v.Text()), true); });
         Optional(entry, "active", "a boolean", [&](const JsonValue& v) { return v.IsBool() && (obj.active = v.Bool(), true); });
         Optional(entry, "layer", "an integer from 0 to 31", [&](const JsonValue& v) {
             int64_t layer = 0;
@@ -226,14 +227,14 @@ Document Document::Parse(std::string_view json) {
         parentIds.push_back(parent);
         if (const JsonValue* comps = entry.Find("components"); comps != nullptr && !comps->IsNull()) {
             if (!comps->IsArray()) Invalid("member 'components' must be an array");
-            for (const JsonValue& ce : comps->Items()) {
+            for (const JsonValue& ce : *comps) {
                 if (!ce.IsObject()) Invalid("an entry of \"components\" is not an object");
                 Data::Comp comp;
                 comp.id = takeId(ce, "component");
                 const JsonValue* type = ce.Find("type");
                 if (type == nullptr || !type->IsString() || type->Text().empty())
                     Invalid("component " + std::to_string(comp.id) + " has no \"type\"");
-                comp.type = type->Text();
+                comp.type = std::string(type->Text());
                 Optional(ce, "enabled", "a boolean", [&](const JsonValue& v) { return v.IsBool() && (comp.enabled = v.Bool(), true); });
                 Optional(ce, "fields", "an object", [&](const JsonValue& v) { return v.IsObject() && (comp.fields = &v, true); });
                 obj.comps.push_back(std::move(comp));
@@ -487,7 +488,8 @@ void CopyFields(const TypeInfo* type, const Object& from, Object& to, const Clon
         writer.Members(record);
         out.EndObject();
     }
-    const JsonValue fields = ParseJson(out.Text());
+    const JsonDocument parsed = JsonDocument::ParseView(out.Text());
+    const JsonValue& fields = parsed.Root();
     const RefFieldReader::Resolve resolve = [&](int64_t id, std::shared_ptr<Object>& result) {
         if (id < 1 || static_cast<std::size_t>(id) > table.size()) return false;
         const Object* original = table[static_cast<std::size_t>(id - 1)];

@@ -100,10 +100,10 @@ bool ToInteger(const JsonValue& node, T& out, bool& inRange) {
     using L = std::numeric_limits<T>;
     inRange = true;
     if (!node.IsNumber()) return false;
-    const std::string& text = node.Text();
+    const std::string_view text = node.Text();
     const char* first = text.data();
     const char* last = first + text.size();
-    if (text.find_first_of(".eE") == std::string::npos) {
+    if (text.find_first_of(".eE") == std::string_view::npos) {
         if (text[0] == '-') {
             int64_t v = 0;
             const auto r = std::from_chars(first, last, v);
@@ -134,7 +134,7 @@ template <class F>
 bool ToFloating(const JsonValue& node, F& out, bool& inRange) {
     inRange = true;
     if (node.IsNumber()) {
-        const std::string& text = node.Text();
+        const std::string_view text = node.Text();
         F value = 0;
         const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
         if (r.ec == std::errc::result_out_of_range) {
@@ -145,7 +145,7 @@ bool ToFloating(const JsonValue& node, F& out, bool& inRange) {
         return true;
     }
     if (node.IsString()) {
-        const std::string& s = node.Text();
+        const std::string_view s = node.Text();
         if (s == "NaN") {
             out = std::numeric_limits<F>::quiet_NaN();
             return true;
@@ -252,7 +252,7 @@ void JsonFieldReader::Scalar(const FieldName& f, ScalarKind kind, void* p) {
         case ScalarKind::Double: floating(static_cast<double*>(nullptr)); break;
         case ScalarKind::String:
             if (node->IsString()) {
-                if (m_Apply) *static_cast<std::string*>(p) = node->Text();
+                if (m_Apply) static_cast<std::string*>(p)->assign(node->Text());
             } else if (node->IsNull()) {
                 if (m_Apply) static_cast<std::string*>(p)->clear();
             } else {
@@ -261,7 +261,7 @@ void JsonFieldReader::Scalar(const FieldName& f, ScalarKind kind, void* p) {
             break;
         case ScalarKind::OptionalString:
             if (node->IsString()) {
-                if (m_Apply) *static_cast<std::optional<std::string>*>(p) = node->Text();
+                if (m_Apply) *static_cast<std::optional<std::string>*>(p) = std::string(node->Text());
             } else if (node->IsNull()) {
                 if (m_Apply) static_cast<std::optional<std::string>*>(p)->reset();
             } else {
@@ -287,10 +287,10 @@ void JsonFieldReader::Enum(const FieldName& f, EnumAccess& e) {
 void JsonFieldReader::Members(const JsonValue& object, RecordAccess& r) {
     const JsonValue* savedObject = m_Object;
     const JsonValue* savedElement = m_Element;
-    const std::size_t savedHint = m_Hint;
+    const JsonValue* savedHint = m_Hint;
     m_Object = &object;
     m_Element = nullptr;
-    m_Hint = 0;
+    m_Hint = nullptr;
     if (m_Apply)
         r.VisitFields(*this);
     else
@@ -324,14 +324,16 @@ void JsonFieldReader::List(const FieldName& f, ListAccess& l) {
     if (named) m_Path.emplace_back(f.name, 0);
     const std::size_t n = node->Size();
     if (m_Apply) l.Resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        m_Element = &(*node)[i];
+    std::size_t i = 0;
+    for (const JsonValue& element : *node) {
+        m_Element = &element;
         m_Path.emplace_back(std::string_view(), i);
         if (m_Apply)
             l.VisitElement(i, *this);
         else
             l.VisitScratch(*this);
         m_Path.pop_back();
+        ++i;
     }
     if (named) m_Path.pop_back();
     m_Element = savedElement;

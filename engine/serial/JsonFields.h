@@ -68,7 +68,7 @@ protected:
 private:
     const JsonValue* m_Object = nullptr;
     const JsonValue* m_Element = nullptr;
-    mutable std::size_t m_Hint = 0;  // where the next member of m_Object is looked for first
+    mutable const JsonValue* m_Hint = nullptr;  // where the next member of m_Object is looked for first
     // For messages: the names and element indexes leading to the current object.
     std::vector<std::pair<std::string_view, std::size_t>> m_Path;
 };

@@ -15,12 +15,13 @@ std::string JsonUtility::Write(RecordAccess& record, bool prettyPrint) {
 }
 
 void JsonUtility::Read(std::string_view json, RecordAccess& record) {
-    const JsonValue document = ParseJson(json);
-    if (!document.IsObject()) throw ArgumentException("JSON must represent an object type.");
+    const JsonDocument document = JsonDocument::ParseView(json);
+    const JsonValue& root = document.Root();
+    if (!root.IsObject()) throw ArgumentException("JSON must represent an object type.");
     JsonFieldReader check(false);
-    check.Members(document, record);
+    check.Members(root, record);
     JsonFieldReader apply(true);
-    apply.Members(document, record);
+    apply.Members(root, record);
 }
 
 std::string JsonUtility::ToJson(void* object, const TypeInfo& type, bool prettyPrint) {

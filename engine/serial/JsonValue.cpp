@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/base/Exceptions.h"
 
@@ -14,16 +15,18 @@ constexpr int kMaxDepth = 512;
 
 class JsonParser {
 public:
-    explicit JsonParser(std::string_view text) : m_Text(text) {}
+    JsonParser(JsonDocument& doc, std::string_view text) : m_Doc(doc), m_Text(text) {
+        if (text.size() >= 0xFFFFFFFFu) Fail("text too long");
+        m_Doc.m_Arena.reserve(text.size() + 1);
+        m_Doc.m_Values.reserve(text.size() / 8 + 1);
+    }
 
-    JsonValue ParseDocument() {
-        JsonValue root;
+    void ParseDocument() {
         if (m_Text.substr(0, 3) == "\xEF\xBB\xBF") m_Pos = 3;  // a byte-order mark some editors write
         SkipSpace();
-        ParseValue(root, 0);
+        ParseValue(0);
         SkipSpace();
         if (m_Pos != m_Text.size()) Fail("unexpected text after the end of the document");
-        return root;
     }
 
 private:
@@ -57,37 +60,45 @@ private:
         m_Pos += word.size();
     }
 
-    void ParseValue(JsonValue& out, int depth) {
+    std::size_t NewValue(JsonValue::Kind kind) {
+        m_Doc.m_Values.emplace_back();
+        m_Doc.m_Values.back().m_Kind = kind;
+        return m_Doc.m_Values.size() - 1;
+    }
+    JsonValue& At(std::size_t i) { return m_Doc.m_Values[i]; }
+
+    // Appends one value (and everything below it); answers its index.
+    std::size_t ParseValue(int depth) {
         if (depth > kMaxDepth) Fail("nesting too deep");
         switch (Peek()) {
-            case '{': ParseObject(out, depth); return;
-            case '[': ParseArray(out, depth); return;
-            case '"':
-                out.m_Kind = JsonValue::Kind::String;
-                ParseString(out.m_Text);
-                return;
-            case 't':
+            case '{': return ParseObject(depth);
+            case '[': return ParseArray(depth);
+            case '"': {
+                std::string_view text = ParseString();
+                const std::size_t i = NewValue(JsonValue::Kind::String);
+                At(i).m_Text = text.data();
+                At(i).m_TextLength = static_cast<uint32_t>(text.size());
+                return i;
+            }
+            case 't': {
                 Expect("true");
-                out.m_Kind = JsonValue::Kind::Bool;
-                out.m_Bool = true;
-                return;
+                const std::size_t i = NewValue(JsonValue::Kind::Bool);
+                At(i).m_Bool = true;
+                return i;
+            }
             case 'f':
                 Expect("false");
-                out.m_Kind = JsonValue::Kind::Bool;
-                return;
+                return NewValue(JsonValue::Kind::Bool);
             case 'n':
                 Expect("null");
-                return;
+                return NewValue(JsonValue::Kind::Null);
             default:
-                if (Peek() == '-' || (Peek() >= '0' && Peek() <= '9')) {
-                    ParseNumber(out);
-                    return;
-                }
+                if (Peek() == '-' || (Peek() >= '0' && Peek() <= '9')) return ParseNumber();
                 Fail(AtEnd() ? "unexpected end of text" : "unexpected character");
         }
     }
 
-    void ParseNumber(JsonValue& out) {
+    std::size_t ParseNumber() {
         const std::size_t start = m_Pos;
         auto digits = [&] {
             const std::size_t from = m_Pos;
@@ -109,25 +120,28 @@ private:
             if (Peek() == '+' || Peek() == '-') ++m_Pos;
             if (digits() == 0) Fail("invalid number");
         }
-        out.m_Kind = JsonValue::Kind::Number;
-        out.m_Text.assign(m_Text.substr(start, m_Pos - start));
+        const std::size_t i = NewValue(JsonValue::Kind::Number);
+        At(i).m_Text = m_Text.data() + start;
+        At(i).m_TextLength = static_cast<uint32_t>(m_Pos - start);
+        return i;
     }
 
-    static void AppendUtf8(std::string& out, uint32_t cp) {
+    void AppendUtf8(uint32_t cp) {
+        std::vector<char>& out = m_Doc.m_Arena;
         if (cp < 0x80) {
-            out += static_cast<char>(cp);
+            out.push_back(static_cast<char>(cp));
         } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
         } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
         } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
+            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
         }
     }
 
@@ -149,8 +163,8 @@ private:
         return v;
     }
 
-    // Validates one UTF-8 sequence starting at m_Pos and appends it.
-    void CopyUtf8(std::string& out) {
+    // Checks one UTF-8 sequence at m_Pos and steps over it.
+    void SkipUtf8() {
         const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(m_Text[k]); };
         const unsigned char c = byte(m_Pos);
         std::size_t n;
@@ -174,46 +188,65 @@ private:
         }
         if ((n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000) || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
             Fail("invalid UTF-8");
-        out.append(m_Text, m_Pos, n);
         m_Pos += n;
     }
 
-    void ParseString(std::string& out) {
+    // A string's value: a view of the text when it has no escapes, else of its decoded copy in the arena.
+    std::string_view ParseString() {
         ++m_Pos;  // opening quote
+        const std::size_t start = m_Pos;
         for (;;) {
             if (AtEnd()) Fail("unterminated string");
-            // Copy the run of plain characters at once.
-            std::size_t run = m_Pos;
-            while (run < m_Text.size()) {
-                const unsigned char c = static_cast<unsigned char>(m_Text[run]);
-                if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
-                ++run;
+            const unsigned char c = static_cast<unsigned char>(m_Text[m_Pos]);
+            if (c == '"') {
+                std::string_view plain = m_Text.substr(start, m_Pos - start);
+                ++m_Pos;
+                return plain;
             }
-            out.append(m_Text, m_Pos, run - m_Pos);
-            m_Pos = run;
+            if (c == '\\') break;
+            if (c < 0x20) Fail("control character in string");
+            if (c >= 0x80)
+                SkipUtf8();
+            else
+                ++m_Pos;
+        }
+        // Escapes: decode from the start into the arena.
+        std::vector<char>& arena = m_Doc.m_Arena;
+        const std::size_t from = arena.size();
+        arena.insert(arena.end(), m_Text.begin() + static_cast<std::ptrdiff_t>(start),
+                     m_Text.begin() + static_cast<std::ptrdiff_t>(m_Pos));
+        for (;;) {
             if (AtEnd()) Fail("unterminated string");
             const unsigned char c = static_cast<unsigned char>(m_Text[m_Pos]);
             if (c == '"') {
                 ++m_Pos;
-                return;
+                return std::string_view(arena.data() + from, arena.size() - from);
             }
             if (c < 0x20) Fail("control character in string");
             if (c >= 0x80) {
-                CopyUtf8(out);
+                const std::size_t at = m_Pos;
+                SkipUtf8();
+                arena.insert(arena.end(), m_Text.begin() + static_cast<std::ptrdiff_t>(at),
+                             m_Text.begin() + static_cast<std::ptrdiff_t>(m_Pos));
+                continue;
+            }
+            if (c != '\\') {
+                arena.push_back(static_cast<char>(c));
+                ++m_Pos;
                 continue;
             }
             ++m_Pos;  // backslash
             if (AtEnd()) Fail("unterminated string");
             const char e = m_Text[m_Pos++];
             switch (e) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
+                case '"': arena.push_back('"'); break;
+                case '\\': arena.push_back('\\'); break;
+                case '/': arena.push_back('/'); break;
+                case 'b': arena.push_back('\b'); break;
+                case 'f': arena.push_back('\f'); break;
+                case 'n': arena.push_back('\n'); break;
+                case 'r': arena.push_back('\r'); break;
+                case 't': arena.push_back('\t'); break;
                 case 'u': {
                     uint32_t cp = Hex4();
                     if (cp >= 0xD800 && cp <= 0xDBFF && m_Text.substr(m_Pos, 2) == "\\u") {
@@ -226,7 +259,7 @@ private:
                             m_Pos = save;  // the next escape stands on its own
                     }
                     if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xFFFD;
-                    AppendUtf8(out, cp);
+                    AppendUtf8(cp);
                     break;
                 }
                 default: Fail("invalid escape");
@@ -234,101 +267,134 @@ private:
         }
     }
 
-    void ParseArray(JsonValue& out, int depth) {
-        out.m_Kind = JsonValue::Kind::Array;
+    std::size_t ParseArray(int depth) {
+        const std::size_t self = NewValue(JsonValue::Kind::Array);
         ++m_Pos;
         SkipSpace();
+        uint32_t count = 0;
         if (Peek() == ']') {
             ++m_Pos;
-            return;
-        }
-        out.m_Items.reserve(4);
-        for (;;) {
-            SkipSpace();
-            out.m_Items.emplace_back();
-            ParseValue(out.m_Items.back(), depth + 1);
-            SkipSpace();
-            if (Peek() == ',') {
-                ++m_Pos;
-                continue;
+        } else {
+            for (;;) {
+                SkipSpace();
+                ParseValue(depth + 1);
+                ++count;
+                SkipSpace();
+                if (Peek() == ',') {
+                    ++m_Pos;
+                    continue;
+                }
+                if (Peek() == ']') {
+                    ++m_Pos;
+                    break;
+                }
+                Fail(AtEnd() ? "unexpected end of text" : "expected ',' or ']'");
             }
-            if (Peek() == ']') {
-                ++m_Pos;
-                return;
-            }
-            Fail(AtEnd() ? "unexpected end of text" : "expected ',' or ']'");
         }
+        At(self).m_Span = static_cast<uint32_t>(m_Doc.m_Values.size() - self);
+        At(self).m_Count = count;
+        return self;
     }
 
-    void ParseObject(JsonValue& out, int depth) {
-        out.m_Kind = JsonValue::Kind::Object;
+    std::size_t ParseObject(int depth) {
+        const std::size_t self = NewValue(JsonValue::Kind::Object);
         ++m_Pos;
         SkipSpace();
+        uint32_t count = 0;
+        // Members seen so far, to find a repeated name: a list for small objects, a map for large ones.
+        std::vector<std::pair<std::string_view, std::size_t>> seen;
+        std::unordered_map<std::string_view, std::size_t> index;
         if (Peek() == '}') {
             ++m_Pos;
-            return;
-        }
-        std::unordered_map<std::string, std::size_t> index;  // names of large objects
-        out.m_Keys.reserve(4);
-        out.m_Items.reserve(4);
-        for (;;) {
-            SkipSpace();
-            if (Peek() != '"') Fail(AtEnd() ? "unexpected end of text" : "expected a member name");
-            std::string key;
-            ParseString(key);
-            SkipSpace();
-            if (Peek() != ':') Fail("expected ':'");
-            ++m_Pos;
-            SkipSpace();
-            JsonValue value;
-            ParseValue(value, depth + 1);
+        } else {
+            for (;;) {
+                SkipSpace();
+                if (Peek() != '"') Fail(AtEnd() ? "unexpected end of text" : "expected a member name");
+                const std::string_view key = ParseString();
+                SkipSpace();
+                if (Peek() != ':') Fail("expected ':'");
+                ++m_Pos;
+                SkipSpace();
+                const std::size_t member = ParseValue(depth + 1);
+                At(member).m_Key = key.data();
+                At(member).m_KeyLength = static_cast<uint32_t>(key.size());
 
-            // A repeated name keeps its first place and takes the last value.
-            std::size_t at = out.m_Keys.size();
-            if (out.m_Keys.size() < 16) {
-                for (std::size_t i = 0; i < out.m_Keys.size(); ++i)
-                    if (out.m_Keys[i] == key) at = i;
-            } else {
-                if (index.empty())
-                    for (std::size_t i = 0; i < out.m_Keys.size(); ++i) index.emplace(out.m_Keys[i], i);
-                if (auto it = index.find(key); it != index.end()) at = it->second;
+                std::size_t earlier = 0;
+                bool repeated = false;
+                if (index.empty() && seen.size() < 16) {
+                    for (const auto& [name, at] : seen)
+                        if (name == key) {
+                            earlier = at;
+                            repeated = true;
+                        }
+                    if (!repeated) seen.emplace_back(key, member);
+                    if (seen.size() == 16) index.insert(seen.begin(), seen.end());
+                } else {
+                    auto [it, added] = index.try_emplace(key, member);
+                    if (!added) {
+                        earlier = it->second;
+                        it->second = member;
+                        repeated = true;
+                    }
+                }
+                if (repeated) {
+                    At(earlier).m_Shadowed = true;  // the later member counts
+                    for (auto& entry : seen)
+                        if (entry.second == earlier) entry.second = member;
+                } else {
+                    ++count;
+                }
+                SkipSpace();
+                if (Peek() == ',') {
+                    ++m_Pos;
+                    continue;
+                }
+                if (Peek() == '}') {
+                    ++m_Pos;
+                    break;
+                }
+                Fail(AtEnd() ? "unexpected end of text" : "expected ',' or '}'");
             }
-            if (at < out.m_Keys.size()) {
-                out.m_Items[at] = std::move(value);
-            } else {
-                if (!index.empty()) index.emplace(key, out.m_Keys.size());
-                out.m_Keys.push_back(std::move(key));
-                out.m_Items.push_back(std::move(value));
-            }
-            SkipSpace();
-            if (Peek() == ',') {
-                ++m_Pos;
-                continue;
-            }
-            if (Peek() == '}') {
-                ++m_Pos;
-                return;
-            }
-            Fail(AtEnd() ? "unexpected end of text" : "expected ',' or '}'");
         }
+        At(self).m_Span = static_cast<uint32_t>(m_Doc.m_Values.size() - self);
+        At(self).m_Count = count;
+        return self;
     }
 
+    JsonDocument& m_Doc;
     std::string_view m_Text;
     std::size_t m_Pos = 0;
 };
 
-JsonValue ParseJson(std::string_view text) { return JsonParser(text).ParseDocument(); }
+JsonDocument JsonDocument::ParseView(std::string_view text) {
+    JsonDocument doc;
+    JsonParser(doc, text).ParseDocument();
+    return doc;
+}
 
-const JsonValue* JsonValue::Find(std::string_view key, std::size_t* hint) const {
+JsonDocument JsonDocument::Parse(std::string_view text) {
+    JsonDocument doc;
+    doc.m_Source.assign(text.begin(), text.end());
+    JsonParser(doc, std::string_view(doc.m_Source.data(), doc.m_Source.size())).ParseDocument();
+    return doc;
+}
+
+const JsonValue* JsonValue::Find(std::string_view key, const JsonValue** hint) const {
     if (m_Kind != Kind::Object) return nullptr;
-    const std::size_t n = m_Keys.size();
-    const std::size_t start = hint != nullptr && *hint < n ? *hint : 0;
-    for (std::size_t k = 0; k < n; ++k) {
-        const std::size_t i = (start + k) % n;
-        if (m_Keys[i] == key) {
-            if (hint != nullptr) *hint = i + 1;
-            return &m_Items[i];
+    const JsonValue* first = this + 1;
+    const JsonValue* last = this + m_Span;
+    const JsonValue* start = hint != nullptr && *hint != nullptr && *hint > this && *hint < last ? *hint : first;
+    // From the hint to the end, then from the first member to the hint.
+    for (int pass = 0; pass < 2; ++pass) {
+        const JsonValue* from = pass == 0 ? start : first;
+        const JsonValue* to = pass == 0 ? last : start;
+        for (const JsonValue* p = from; p < to; p += p->m_Span) {
+            if (!p->m_Shadowed && p->Key() == key) {
+                if (hint != nullptr) *hint = p + p->m_Span;
+                return p;
+            }
         }
+        if (start == first) break;
     }
     return nullptr;
 }
