@@ -12,7 +12,7 @@
 
 namespace Engine::NetDetail {
 
-// One transfer. The spec and the sink are fixed before the worker sees it; the curl handle and the parse
+// One transfer. Its TransferSpec and sink are fixed before the worker sees it; the curl handle and the parse
 // state below are touched by the worker only; `cancelled` is the one field shared across threads.
 class Transfer : public std::enable_shared_from_this<Transfer> {
 public:
