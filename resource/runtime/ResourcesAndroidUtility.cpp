@@ -1,0 +1,70 @@
+#include "resource/runtime/ResourcesAndroidUtility.h"
+
+#include "engine/io/File.h"
+#include "engine/io/SafeJoin.h"
+#include "engine/player/Application.h"
+#include "resource/framework/ResFrameworkException.h"
+#include "resource/framework/Utility.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+namespace Travok::Managers::ResourceManagerV2::Runtime {
+
+namespace {
+
+bool EndsWithIgnoreCase(const std::string& text, const std::string& suffix) {
+    if (text.size() < suffix.size()) return false;
+    return std::equal(suffix.begin(), suffix.end(), text.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+}  // namespace
+
+bool ResourcesAndroidUtility::IsObb() {
+    static std::optional<bool> s_IsObb;
+    if (!s_IsObb) s_IsObb = EndsWithIgnoreCase(Engine::Application::StreamingAssetsPath(), ".obb!/assets");
+    return *s_IsObb;
+}
+
+const Engine::JavaClass& ResourcesAndroidUtility::ResourcesAndroidUtilityClass() {
+    static std::optional<Engine::JavaClass> s_Class;
+    if (!s_Class) s_Class.emplace(JavaClassName);
+    return *s_Class;
+}
+
+Engine::JavaObject ResourcesAndroidUtility::GetStreamingAssetsInputStream(const std::string& path) {
+    return ResourcesAndroidUtilityClass().CallStatic<Engine::JavaObject>("GetStreamingAssetsInputStreamWithObb", path);
+}
+
+std::vector<uint8_t> ResourcesAndroidUtility::ReadFileAllBytes(const std::string& url) {
+    const std::string streamingAssets = Engine::Application::StreamingAssetsPath();
+    if (Engine::Application::Platform() == Engine::RuntimePlatform::Android && url.rfind("jar:file://", 0) == 0 &&
+        url.size() > streamingAssets.size() + 1 && url.compare(0, streamingAssets.size(), streamingAssets) == 0) {
+        std::string name = url.substr(streamingAssets.size() + 1);
+        if (!Engine::IsSafeRelativePath(name))
+            throw Framework::ResFrameworkException(Framework::Utility::Text::Format("Asset name '{0}' is invalid.", name));
+        const char* method = IsObb() ? "ReadStreamingAssetsAllBytesWithObb" : "ReadStreamingAssetsAllBytes";
+        std::optional<std::vector<uint8_t>> bytes =
+            ResourcesAndroidUtilityClass().CallStatic<std::optional<std::vector<uint8_t>>>(method, name);
+        if (bytes) return std::move(*bytes);
+    }
+    std::string path = url.rfind("file://", 0) == 0 ? url.substr(7) : url;
+    return Engine::File::ReadAllBytes(path);
+}
+
+int32_t ResourcesAndroidUtility::BundleVersionCode() {
+    static std::optional<int32_t> s_BundleVersionCode;
+    if (!s_BundleVersionCode) {
+        Engine::JavaObject activity =
+            Engine::JavaClass(Engine::JavaBridge::kPlayerClass).GetStatic<Engine::JavaObject>("currentActivity");
+        Engine::JavaObject packageManager = activity.Call<Engine::JavaObject>("getPackageManager");
+        Engine::JavaObject info = packageManager.Call<Engine::JavaObject>(
+            "getPackageInfo", activity.Call<std::string>("getPackageName"), int32_t{0});
+        s_BundleVersionCode = info.Get<int32_t>("versionCode");
+    }
+    return *s_BundleVersionCode;
+}
+
+}  // namespace Travok::Managers::ResourceManagerV2::Runtime
