@@ -1,12 +1,16 @@
 #include "engine/assets/AssetBundle.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <unordered_map>
@@ -29,8 +33,80 @@ namespace Engine {
 
 // The bytes of a loaded bundle with its checked table and name indexes. Shared with running jobs and scene
 // loads, so unloading a bundle never pulls bytes from under them.
+// Memory for file reads: not zero-filled, in 2 MiB pages for large bundles, and the last two large buffers
+// released are kept for the next loads. Fresh memory costs a page fault per page on first touch, which on
+// some machines makes a large bundle's load slower than reading it; a reused buffer is already mapped.
+// Spare buffers are returned to the system by ReleaseSpareBuffers (run by the unload of unused assets).
+class RawBuffer;
+namespace {
+constexpr size_t kHugePage = 2u << 20;
+constexpr size_t kSpareLimit = 2;
+struct SpareBuffer {
+    void* p;
+    size_t capacity;
+};
+std::mutex& SpareMutex() {
+    static std::mutex m;
+    return m;
+}
+std::vector<SpareBuffer>& Spares() {
+    static std::vector<SpareBuffer> spares;
+    return spares;
+}
+}  // namespace
+
+class RawBuffer {
+public:
+    RawBuffer() = default;
+    RawBuffer(const RawBuffer&) = delete;
+    RawBuffer& operator=(const RawBuffer&) = delete;
+    ~RawBuffer() {
+        if (m_P == nullptr) return;
+        if (m_Capacity >= kHugePage) {
+            std::lock_guard lock(SpareMutex());
+            if (Spares().size() < kSpareLimit) {
+                Spares().push_back({m_P, m_Capacity});
+                return;
+            }
+        }
+        std::free(m_P);
+    }
+    bool Allocate(size_t n) {
+        if (n >= kHugePage) {
+            {
+                std::lock_guard lock(SpareMutex());
+                auto& spares = Spares();
+                for (size_t i = 0; i < spares.size(); ++i) {
+                    // Reuse a spare that fits without holding far more than needed.
+                    if (spares[i].capacity >= n && spares[i].capacity / 2 <= n) {
+                        m_P = static_cast<uint8_t*>(spares[i].p);
+                        m_Capacity = spares[i].capacity;
+                        spares.erase(spares.begin() + static_cast<std::ptrdiff_t>(i));
+                        return true;
+                    }
+                }
+            }
+            const size_t capacity = (n + kHugePage - 1) / kHugePage * kHugePage;
+            void* p = nullptr;
+            if (::posix_memalign(&p, kHugePage, capacity) != 0) return false;
+            ::madvise(p, capacity, MADV_HUGEPAGE);
+            m_P = static_cast<uint8_t*>(p);
+            m_Capacity = capacity;
+            return true;
+        }
+        m_P = static_cast<uint8_t*>(std::malloc(n == 0 ? 1 : n));
+        m_Capacity = n;
+        return m_P != nullptr;
+    }
+    uint8_t* get() const noexcept { return m_P; }
+
+private:
+    uint8_t* m_P = nullptr;
+    size_t m_Capacity = 0;
+};
+
 struct BundleData {
-    std::unique_ptr<uint8_t[]> raw;  // file reads: no zero-fill of large buffers
+    RawBuffer raw;  // file reads
     std::vector<uint8_t> owned;      // memory loads keep the caller's vector
     const uint8_t* data = nullptr;
     uint64_t size = 0;
@@ -159,8 +235,7 @@ std::shared_ptr<BundleData> FromFile(const std::string& path, uint64_t offset, s
     if (!h) return nullptr;
     auto d = std::make_shared<BundleData>();
     d->size = h->totalLength;
-    d->raw.reset(new (std::nothrow) uint8_t[static_cast<size_t>(d->size)]);
-    if (!d->raw) {
+    if (d->size > SIZE_MAX / 2 || !d->raw.Allocate(static_cast<size_t>(d->size))) {
         *why = "not enough memory for " + std::to_string(d->size) + " bytes";
         return nullptr;
     }
@@ -244,7 +319,11 @@ void AssetBundle::Detach() {
 
 void AssetBundle::DestroyNow() {
     Detach();
-    for (auto& objects : m_Objects) objects.clear();
+    // The bytes go now, not when the last reference to the destroyed bundle does; running jobs and scene
+    // loads hold their own share.
+    static const std::shared_ptr<const BundleData> empty = std::make_shared<BundleData>();
+    m_Data = empty;
+    m_Objects.clear();
     MarkDestroyed();
 }
 
@@ -494,6 +573,15 @@ bool AssetBundle::ForgetObject(const Object& asset) {
                 return true;
             }
     return false;
+}
+
+void AssetBundle::ReleaseSpareBuffers() {
+    std::vector<SpareBuffer> spares;
+    {
+        std::lock_guard lock(SpareMutex());
+        spares.swap(Spares());
+    }
+    for (const auto& b : spares) std::free(b.p);
 }
 
 // ---- test hooks ----

@@ -104,6 +104,8 @@ public:
     void ForgetUnusedObjects();
     // Forgets the entry that made this object, when it was made here; true when it was.
     bool ForgetObject(const Object& asset);
+    // Returns the memory kept from unloaded bundles for the next loads to the system.
+    static void ReleaseSpareBuffers();
     // Total bytes held (header, table and payloads).
     uint64_t SizeInBytes() const noexcept;
 

@@ -193,6 +193,7 @@ std::shared_ptr<AsyncOperation> Resources::UnloadUnusedAssets() {
             it = it->second.empty() ? cache.erase(it) : std::next(it);
         }
         for (auto& b : AssetBundle::GetAllLoadedAssetBundles()) b->ForgetUnusedObjects();
+        AssetBundle::ReleaseSpareBuffers();
         op->Complete();
     });
     return op;
