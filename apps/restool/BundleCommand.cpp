@@ -1,0 +1,138 @@
+// restool bundle: asset bundles from the command line.
+//
+//   restool bundle build DIR OUT    every file under DIR becomes an entry named by its relative path; the kind
+//                                   follows the extension (.scene documents become scenes); the assets named
+//                                   by documents and atlases are recorded as dependencies
+//   restool bundle ls FILE          the bundle's table as JSON
+#include "apps/restool/Restool.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "engine/assets/BundleFormat.h"
+#include "engine/assets/PngCodec.h"
+#include "engine/io/Directory.h"
+#include "engine/io/File.h"
+
+namespace {
+
+using Engine::BundleEntryKind;
+
+const char* const kUsage =
+    "  restool bundle build DIR OUT\n"
+    "  restool bundle ls FILE";
+
+[[noreturn]] void Bad(const std::string& message) { throw Restool::UsageError{message}; }
+
+// Every {"asset": path} reference in a document, in order of appearance, each once.
+void CollectAssetReferences(const nlohmann::json& j, std::vector<std::string>& out, std::set<std::string>& seen) {
+    if (j.is_object()) {
+        auto it = j.find("asset");
+        if (j.size() == 1 && it != j.end() && it->is_string()) {
+            std::string path = it->get<std::string>();
+            if (size_t hash = path.find('#'); hash != std::string::npos) path.resize(hash);
+            if (!path.empty() && seen.insert(path).second) out.push_back(path);
+            return;
+        }
+        for (const auto& [key, value] : j.items()) CollectAssetReferences(value, out, seen);
+    } else if (j.is_array()) {
+        for (const auto& value : j) CollectAssetReferences(value, out, seen);
+    }
+}
+
+// Checks what the loader will need of the file and answers its dependencies.
+std::vector<std::string> Inspect(const std::string& name, BundleEntryKind kind, const std::vector<uint8_t>& bytes) {
+    std::vector<std::string> deps;
+    switch (kind) {
+        case BundleEntryKind::Texture:
+            try {
+                Engine::PngCodec::Decode(bytes);
+            } catch (const std::exception& e) {
+                Bad("'" + name + "': " + e.what());
+            }
+            break;
+        case BundleEntryKind::Template:
+        case BundleEntryKind::Scene:
+        case BundleEntryKind::Atlas: {
+            nlohmann::json j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+            if (j.is_discarded() || !j.is_object()) Bad("'" + name + "' is not a JSON object");
+            std::set<std::string> seen;
+            if (kind == BundleEntryKind::Atlas) {
+                auto tag = j.find("tag");
+                auto texture = j.find("texture");
+                if (tag == j.end() || !tag->is_string() || texture == j.end() || !texture->is_string())
+                    Bad("'" + name + "' needs a \"tag\" and a \"texture\"");
+                deps.push_back(texture->get<std::string>());
+            } else {
+                if (!j.contains("objects") || !j["objects"].is_array()) Bad("'" + name + "' has no \"objects\" list");
+                CollectAssetReferences(j, deps, seen);
+            }
+            break;
+        }
+        case BundleEntryKind::Text:
+        case BundleEntryKind::Binary: break;
+    }
+    return deps;
+}
+
+int Build(const Restool::Args& args) {
+    if (args.size() != 3) Bad("build takes DIR OUT");
+    const std::string& dir = args[1];
+    const std::string& out = args[2];
+    if (!Engine::Directory::Exists(dir)) Bad("no folder at '" + dir + "'");
+    Engine::BundleWriter writer;
+    uint64_t bytesIn = 0;
+    for (const std::string& relative : Engine::Directory::GetFilesRecursive(dir)) {
+        std::vector<uint8_t> bytes = Engine::File::ReadAllBytes(dir + "/" + relative);
+        const BundleEntryKind kind = Engine::BundleEntryKindFromPath(relative);
+        std::vector<std::string> deps = Inspect(relative, kind, bytes);
+        bytesIn += bytes.size();
+        try {
+            writer.Add(relative, kind, std::move(bytes), std::move(deps));
+        } catch (const std::exception& e) {
+            Bad(e.what());
+        }
+    }
+    writer.WriteTo(out);
+    std::printf("%zu entries, %llu bytes of content\n", writer.Count(), static_cast<unsigned long long>(bytesIn));
+    return 0;
+}
+
+int List(const Restool::Args& args) {
+    if (args.size() != 2) Bad("ls takes FILE");
+    if (!Engine::File::Exists(args[1])) Bad("no bundle at '" + args[1] + "'");
+    const std::vector<uint8_t> bytes = Engine::File::ReadAllBytes(args[1]);
+    std::string why;
+    auto entries = Engine::BundleReader::ReadEntries(bytes, true, &why);
+    if (!entries) Bad("'" + args[1] + "' is not a valid bundle: " + why);
+    nlohmann::json list = nlohmann::json::array();
+    bool scenesOnly = !entries->empty();
+    for (const auto& e : *entries) {
+        scenesOnly &= e.kind == BundleEntryKind::Scene;
+        list.push_back({{"name", e.name},
+                        {"kind", Engine::BundleEntryKindName(e.kind)},
+                        {"offset", e.offset},
+                        {"length", e.length},
+                        {"crc", e.crc},
+                        {"dependencies", e.dependencies}});
+    }
+    auto header = Engine::BundleReader::ReadHeader(bytes, bytes.size());
+    nlohmann::json doc = {{"length", header ? header->totalLength : 0}, {"scenesOnly", scenesOnly}, {"entries", list}};
+    std::printf("%s\n", doc.dump(2).c_str());
+    return 0;
+}
+
+int BundleMain(const Restool::Args& args) {
+    if (args.empty()) Bad("missing subcommand");
+    const std::string& sub = args[0];
+    if (sub == "build") return Build(args);
+    if (sub == "ls") return List(args);
+    Bad("unknown subcommand '" + sub + "'");
+}
+
+const Restool::RestoolCommand kBundleCommand("bundle", kUsage, BundleMain);
+
+}  // namespace
