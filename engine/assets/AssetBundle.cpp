@@ -28,6 +28,11 @@
 
 ENGINE_REGISTER_TYPE(Engine::AssetBundle, "Engine.AssetBundle", Engine::TypeRegistry::kCoreModule)
     .Base<Engine::Object>();
+ENGINE_REGISTER_TYPE(Engine::AssetBundleCreateRequest, "Engine.AssetBundleCreateRequest",
+                     Engine::TypeRegistry::kCoreModule)
+    .NoFactory()
+    .Method("DisableCompatibilityChecks", &Engine::AssetBundleCreateRequest::DisableCompatibilityChecks,
+            Engine::MethodAccess::Private);
 
 namespace Engine {
 

@@ -24,6 +24,7 @@
 #include "engine/assets/BundleFormat.h"
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Object.h"
+#include "engine/reflect/Registration.h"
 
 namespace Engine {
 
@@ -31,13 +32,20 @@ class AssetBundle;
 struct BundleData;
 
 // Asynchronous bundle load. AssetBundle() is none until done, and none when the data was invalid.
+// Our container has no engine-version compatibility check to skip; the registered non-public method
+// DisableCompatibilityChecks, which loaders call by name, only records the request.
 class AssetBundleCreateRequest : public AsyncOperation {
+    ENGINE_REFLECTION_ACCESS;
+
 public:
     Ref<Engine::AssetBundle> AssetBundle() const noexcept { return m_Bundle; }
+    bool CompatibilityChecksDisabled() const noexcept { return m_ChecksDisabled; }
 
 private:
     friend class AssetBundle;
+    void DisableCompatibilityChecks() noexcept { m_ChecksDisabled = true; }
     Ref<Engine::AssetBundle> m_Bundle;
+    bool m_ChecksDisabled = false;
 };
 
 // Asynchronous asset load out of a bundle. Asset() is the first object that matched, AllAssets() all of them.

@@ -168,6 +168,19 @@ TEST_F(AssetBundleTest, AsynchronousLoadsCompleteOnTheMainThreadInALaterFrame) {
     EXPECT_TRUE(missing->AllAssets().empty());
 }
 
+TEST_F(AssetBundleTest, TheCompatibilitySwitchIsFoundByNameAsANonPublicMethod) {
+    auto request = AssetBundle::LoadFromMemoryAsync(ContentBundle());
+    const TypeInfo* type = TypeOfObject(*request);
+    ASSERT_NE(type, nullptr);
+    const MethodInfo* method = type->FindMethod("DisableCompatibilityChecks");
+    ASSERT_NE(method, nullptr);
+    EXPECT_FALSE(method->IsPublic());
+    method->Invoke(request.get(), {});
+    EXPECT_TRUE(request->CompatibilityChecksDisabled());
+    Finish(request);
+    EXPECT_TRUE(request->AssetBundle());
+}
+
 TEST_F(AssetBundleTest, LoadsFromAnOffsetInsideALargerFile) {
     auto bundle = ContentBundle();
     std::vector<uint8_t> file(4096 + 13, 0xEE);  // as a file pack would hold it: data before and after
