@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -298,4 +301,55 @@ TEST(Format, TypesWithTheirOwnTextForms) {
     EXPECT_EQ(Format("{0} {1}", Engine::Vector3(1, 2, 3), Engine::Color32(1, 2, 3, 4)),
               "(1.00, 2.00, 3.00) RGBA(1, 2, 3, 4)");
     EXPECT_EQ(ToText(std::u16string(u"h\u00E9")), "h\xC3\xA9");
+}
+
+// Format strings come from stored data too: whatever they hold, formatting either succeeds or raises the
+// format error, and never reads past the text. Each string lives in a buffer of exactly its size (no NUL
+// behind it), so the sanitizer build catches any read beyond the end.
+TEST(Format, HostileFormatStringsRaiseOrFormatWithinTheirText) {
+    auto exact = [](const std::string& s) {
+        auto buffer = std::make_unique<char[]>(s.size());
+        std::copy(s.begin(), s.end(), buffer.get());
+        return buffer;
+    };
+    auto tryFormat = [](std::string_view fmt) -> int {  // 1 formatted, 0 format error
+        try {
+            std::string out = Format(fmt, 12345, -0.0625, "text", Demo::Tint::Blue, 3.5f, int64_t{-7},
+                                     static_cast<uint8_t>(200), kNaN, -kInf, 'c');
+            EXPECT_LT(out.size(), 4000000u) << "widths and precisions are bounded";
+            return 1;
+        } catch (const FormatException&) {
+            return 0;
+        }
+    };
+    const char* handWritten[] = {
+        "{0:",         "{0,",          "{0,-",          "{0, ",          "{0:}",          "{0:;;;;}",
+        "{0:'",        "{0:\"",        "{0:\\",         "{0:0.0E",       "{0:0.0E+",      "{0:E-}",
+        "{0:0\xE2\x80}", "{0:\xE2}",   "{0:#,}",        "{0:,.}",        "{0:.%}",        "{0:%%%%%%}",
+        "{0:D99}",     "{1:X99}",      "{4:R}",         "{4:G99}",       "{7:F99}",       "{8:N99}",
+        "{0:D2147483648}",             "{0,999999}",    "{0,-999999:X}", "{9:0.00E+00;'a';\\}",
+        "{3:X}{3:D}{3:G}{3:F}",        "{2,5:abc}",     "{0:0E+0000000000000000000000000}",
+        "{5:#,##0.00;(#,##0.00);}",    "{6:x}",         "{99999999999999999999}",         "{0:{{}",
+        "{ 0}",        "{0 }",         "{0,5 :F2 }",    "}}{{}",         "{0}}",          "{{0}",
+    };
+    int formatted = 0;
+    for (const char* text : handWritten) {
+        const std::string s = text;
+        auto buffer = exact(s);
+        formatted += tryFormat(std::string_view(buffer.get(), s.size()));
+    }
+    EXPECT_GT(formatted, 5) << "the valid ones among them format";
+
+    // Random strings over the characters that mean something to the parser, from a fixed seed.
+    const std::string alphabet = "{}{}{},:;-0123456789#0.,%E+e-'\"\\ DXFGNPRCdxfgnprc\xE2\x80\xB0";
+    std::mt19937 random(20240101u);
+    for (int round = 0; round < 20000; ++round) {
+        std::string s;
+        if (round % 3 != 0) s = "{" + std::to_string(random() % 10) + (round % 2 ? ":" : ",");
+        const std::size_t length = random() % 24;
+        for (std::size_t i = 0; i < length; ++i) s += alphabet[random() % alphabet.size()];
+        if (round % 5 == 0) s += "}";
+        auto buffer = exact(s);
+        tryFormat(std::string_view(buffer.get(), s.size()));
+    }
 }
