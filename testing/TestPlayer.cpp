@@ -2,10 +2,13 @@
 
 #include <stdlib.h>
 
+#include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <vector>
 
 #include "engine/base/MainThread.h"
+#include "engine/base/ProcessResetHooks.h"
 #include "engine/core/Time.h"
 #include "engine/player/Screen.h"
 #include "engine/player/SystemInfo.h"
@@ -40,6 +43,8 @@ void ResetStatics() {
     Engine::Prefs::Reset();
     Engine::MainThread::Reset();
     Engine::Log::EngineLogger().SetLogEnabled(true);
+    // Other libraries' statics (registered by the libraries themselves).
+    Engine::ProcessResetHooks::RunAll();
 }
 
 }  // namespace
@@ -81,8 +86,13 @@ void TestPlayer::Boot() {
 
 void TestPlayer::Teardown() {
     m_Player.reset();
-    ResetStatics();
-    for (const auto& hook : Hooks()) hook();
+    try {
+        ResetStatics();
+        for (const auto& hook : Hooks()) hook();
+    } catch (const std::exception& e) {
+        // Teardown runs in the destructor too, where raising would end the test binary without a word.
+        std::fprintf(stderr, "TestPlayer: a reset failed at teardown: %s\n", e.what());
+    }
 }
 
 void TestPlayer::Step(double dt) {

@@ -6,7 +6,8 @@
 // with the steps), captures the log, and turns a hard exit into a recorded event instead of ending the
 // test process. Restart() simulates a new process on the same data root: scenes, routines and the static
 // facades start over and the preferences are read again from their file (unsaved values are lost).
-// Areas with static state of their own register a reset with AddRestartHook.
+// Libraries with static state of their own register a reset with ENGINE_PROCESS_RESET_HOOK
+// (engine/base/ProcessResetHooks.h); the fixture runs those when it starts, restarts and ends.
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -59,7 +60,8 @@ public:
     bool HardExited() const { return m_HardExited; }
     int HardExitCode() const { return m_HardExitCode; }
 
-    // Called on every Restart (and at teardown) after the engine has been reset.
+    // Called on every start, Restart and teardown after the engine has been reset. Prefer
+    // ENGINE_PROCESS_RESET_HOOK in the library itself, which needs no test code.
     static void AddRestartHook(std::function<void()> hook);
 
 private:
