@@ -126,7 +126,6 @@ protected:
     void DestroyNow() override;
 
 private:
-    struct Loaded;
     static Ref<AssetBundle> Adopt(std::shared_ptr<const BundleData> data, std::string name);
     int FindEntry(const std::string& name) const;
     std::vector<Ref<Object>> Materialise(int index);
