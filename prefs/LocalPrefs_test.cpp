@@ -11,6 +11,7 @@
 #include <limits>
 #include <random>
 
+#include "engine/io/File.h"
 #include "engine/log/Log.h"
 
 namespace {
@@ -201,6 +202,60 @@ TEST_F(LocalPrefsTest, UnreadableFileLeavesMemoryAsItWasAndIsNotOverwrittenBySav
     EXPECT_EQ(ReadFile(dir / "Slot.xg.corrupt2"), "again broken") << "an older copy set aside is not replaced";
 }
 
+// A file that exists but cannot be read, even by root: a link to this process's memory file, whose read at
+// offset 0 fails with an I/O error. The load's first read and the read made to try decryption both fail.
+TEST_F(LocalPrefsTest, AReadErrorWhileRecoveringCountsAsAnUnreadableFile) {
+    const fs::path probe = dir / "probe";
+    fs::create_symlink("/proc/self/mem", probe);
+    bool readFails = false;
+    try {
+        Engine::File::ReadAllBytes(probe.string());
+    } catch (const Engine::Exception&) {
+        readFails = true;
+    }
+    fs::remove(probe);
+    if (!readFails) GTEST_SKIP() << "no file here fails to read";
+
+    const std::string encB = Encrypted("{\"enableEncryption\":true,\"ints\":{\"keys\":[\"k\"],\"values\":[2]}}");
+    struct Row {
+        const char* what;
+        bool plainUnreadable, encryptedUnreadable;
+        std::string encrypted;  // content of a readable encrypted twin; empty: none
+        std::optional<int> k;
+        std::vector<std::string> filesAfter;
+        int errors;
+    };
+    const std::vector<Row> rows = {
+        {"plain name", true, false, "", std::nullopt, {"Slot.xg.corrupt"}, 1},
+        {"encrypted name", false, true, "", std::nullopt, {"SlotQN.xg.corrupt"}, 1},
+        {"plain name with a good twin", true, false, encB, 2, {"Slot.xg.corrupt", "SlotQN.xg"}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        LocalPrefs::Data().ClearAll();
+        LocalPrefs::SetInt("kept", 7);
+        for (const std::string& f : Files("Slot")) fs::remove(dir / f);
+        if (row.plainUnreadable) fs::create_symlink("/proc/self/mem", dir / "Slot.xg");
+        if (row.encryptedUnreadable) fs::create_symlink("/proc/self/mem", dir / "SlotQN.xg");
+        if (!row.encrypted.empty()) WriteFile(dir / "SlotQN.xg", row.encrypted);
+        loadErrors.clear();
+
+        ASSERT_NO_THROW(LocalPrefs::Load("Slot", false));
+
+        EXPECT_EQ(LocalPrefs::currentFile, "Slot");
+        if (row.errors) {
+            EXPECT_TRUE(LocalPrefs::HasKey("kept")) << "a failed load keeps what the stores held";
+        }
+        const std::int32_t* k = LocalPrefs::Data().ints.dictionary.Find("k");
+        EXPECT_EQ(k ? std::optional<int>(*k) : std::nullopt, row.k);
+        EXPECT_EQ(Files("Slot"), row.filesAfter) << "the unreadable file is set aside, not written over";
+        ASSERT_EQ(static_cast<int>(loadErrors.size()), row.errors);
+        if (row.errors) {
+            EXPECT_EQ(loadErrors[0], std::make_pair(std::string("SlotQN.xg"), dir.string() + "/Slot.xg"));
+        }
+    }
+}
+
 TEST_F(LocalPrefsTest, MarkerIsClearedFromNames) {
     LocalPrefs::Data();
     LocalPrefs::SetInt("x", 1);
@@ -339,8 +394,11 @@ TEST_F(LocalPrefsTest, OperationsOverAllStores) {
     EXPECT_FALSE(LocalPrefs::RemoveKey("k"));
     LocalPrefs::SetInt("a", 1);
     LocalPrefs::SetInt("b", 2);
-    LocalPrefs::SetString("b", std::string("x"));
+    LocalPrefs::SetString("a", std::string("x"));
     EXPECT_THROW(LocalPrefs::ChangeKey("a", "b"), Engine::ArgumentException);
+    EXPECT_TRUE(LocalPrefs::Data().ints.ContainsKey("a")) << "a refused change keeps the old entry";
+    EXPECT_TRUE(LocalPrefs::Data().strings.ContainsKey("a")) << "stores after the one that raised are unchanged";
+    EXPECT_FALSE(LocalPrefs::Data().strings.ContainsKey("b"));
     LocalPrefs::DeleteAll();
     EXPECT_FALSE(LocalPrefs::HasKey("a"));
     EXPECT_FALSE(LocalPrefs::HasKey("g"));

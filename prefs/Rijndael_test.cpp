@@ -109,16 +109,23 @@ TEST(Rijndael, FailuresAnswerNothingInsteadOfThrowing) {
     struct EncryptCase {
         const char* what;
         std::string text, key, iv;
+        const char* named;  // the parameter an empty argument is reported under, checked in this order
     };
-    for (const auto& c : std::vector<EncryptCase>{{"empty text", "", kKey, kIV},
-                                                  {"empty key", "x", "", kIV},
-                                                  {"empty IV", "x", kKey, ""},
-                                                  {"key of 31 bytes", "x", kKey.substr(1), kIV},
-                                                  {"IV of 15 bytes", "x", kKey, kIV.substr(1)}}) {
+    for (const auto& c : std::vector<EncryptCase>{{"empty text", "", kKey, kIV, "plainText"},
+                                                  {"empty key", "x", "", kIV, "Key"},
+                                                  {"empty IV", "x", kKey, "", "IV"},
+                                                  {"all empty", "", "", "", "plainText"},
+                                                  {"key and IV empty", "x", "", "", "Key"},
+                                                  {"key of 31 bytes", "x", kKey.substr(1), kIV, nullptr},
+                                                  {"IV of 15 bytes", "x", kKey, kIV.substr(1), nullptr}}) {
         SCOPED_TRACE(c.what);
         Engine::LogCapture log;
         EXPECT_FALSE(crypto.Encrypt(c.text, c.key, c.iv).has_value());
         ExpectOneErrorLineWithoutSecrets(log);
+        if (c.named) {
+            EXPECT_EQ(log.Messages(Engine::LogType::Log).at(0),
+                      "Error: Value cannot be null. (Parameter '" + std::string(c.named) + "')");
+        }
     }
     Bytes shortened(good.begin(), good.end() - 1);
     Bytes flipped = good;
@@ -126,16 +133,23 @@ TEST(Rijndael, FailuresAnswerNothingInsteadOfThrowing) {
     struct DecryptCase {
         const char* what;
         Bytes soup;
-        std::string key;
+        std::string key, iv;
+        const char* named;
     };
-    for (const auto& c : std::vector<DecryptCase>{{"empty input", {}, kKey},
-                                                  {"not a whole block", shortened, kKey},
-                                                  {"bad padding", flipped, kKey},
-                                                  {"empty key", good, ""}}) {
+    for (const auto& c : std::vector<DecryptCase>{{"empty input", {}, kKey, kIV, "cipherText"},
+                                                  {"empty input and key", {}, "", kIV, "cipherText"},
+                                                  {"not a whole block", shortened, kKey, kIV, nullptr},
+                                                  {"bad padding", flipped, kKey, kIV, nullptr},
+                                                  {"empty key", good, "", kIV, "Key"},
+                                                  {"empty IV", good, kKey, "", "IV"}}) {
         SCOPED_TRACE(c.what);
         Engine::LogCapture log;
-        EXPECT_EQ(crypto.Decrypt(c.soup, c.key, kIV), "");
+        EXPECT_EQ(crypto.Decrypt(c.soup, c.key, c.iv), "");
         ExpectOneErrorLineWithoutSecrets(log);
+        if (c.named) {
+            EXPECT_EQ(log.Messages(Engine::LogType::Log).at(0),
+                      "Error: Value cannot be null. (Parameter '" + std::string(c.named) + "')");
+        }
     }
 }
 
