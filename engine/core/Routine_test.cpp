@@ -278,3 +278,24 @@ TEST_F(RoutineTest, ARoutineMayStopItselfOrDestroyItsHost) {
     EXPECT_TRUE(killer.IsDone());
     EXPECT_EQ(RoutineScheduler::ActiveCount(), 0);
 }
+
+TEST_F(RoutineTest, DeactivatingAnAncestorStopsTheRoutinesBelowIt) {
+    auto parent = SceneObject::Create("parent");
+    auto host = MakeHost("child");
+    host->GetSceneObject()->SetParent(parent);
+    int ticks = 0;
+    auto handle = host->StartCoroutine([&ticks]() -> Routine {
+        for (;;) {
+            ++ticks;
+            co_await WaitForSecondsRealtime(0.0f);
+        }
+    });
+    player.Step();
+    EXPECT_EQ(ticks, 2);
+    parent->SetActive(false);
+    EXPECT_TRUE(handle.IsDone()) << "the host is no longer active in the hierarchy";
+    parent->SetActive(true);
+    player.Steps(2);
+    EXPECT_EQ(ticks, 2) << "reactivation does not bring a stopped routine back";
+    EXPECT_EQ(RoutineScheduler::ActiveCount(), 0);
+}
