@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/AssetLookup.h"
 #include "engine/assets/AssetsTesting.h"
 #include "engine/assets/Sprite.h"
 #include "engine/assets/SpriteAtlas.h"
@@ -124,6 +125,9 @@ TEST_F(AssetBundleTest, RoundTripGivesEveryKindTypedAndUntypedWithSubAssets) {
     EXPECT_EQ(atlas->GetSprite("icon")->Border(), Vector4(1, 0, 1, 0));
     EXPECT_TRUE(atlas->CanBindTo(frame));
     EXPECT_FALSE(atlas->CanBindTo(sprite));
+    // Documents name a sprite of an atlas by "path#name".
+    EXPECT_EQ(AssetLookup::Load("Assets/UI/GUI/Common.spriteatlas#frame", &typeid(Sprite)), frame);
+    EXPECT_EQ(AssetLookup::PathOf(*frame), "Assets/UI/GUI/Common.spriteatlas");
     EXPECT_EQ(bundle->GetDependencies("Assets/UI/GUI/Common.spriteatlas"),
               std::vector<std::string>{"Assets/UI/GUI/Common.png"});
 
@@ -234,6 +238,27 @@ TEST_F(AssetBundleTest, InvalidMissingAndTruncatedDataGiveNoBundleAndAnError) {
     EXPECT_TRUE(AssetBundle::GetAllLoadedAssetBundles().empty());
 }
 
+TEST_F(AssetBundleTest, ContentThatCannotBeMadeIntoObjectsGivesNoneAndAnError) {
+    BundleWriter w;
+    w.Add("Assets/bad.png", BundleEntryKind::Texture, std::string_view("not a picture"));
+    w.Add("Assets/lonely.spriteatlas", BundleEntryKind::Atlas, std::string_view(R"({"tag": "L", "texture": "Assets/none.png"})"));
+    w.Add("Assets/bad.prefab", BundleEntryKind::Template, std::string_view("{broken"));
+    w.Add("Assets/damaged.png", BundleEntryKind::Texture, [] {
+        auto png = Png(1, 1);
+        png[16] = 0x7F;  // a damaged header (its CRC no longer matches)
+        return png;
+    }());
+    Ref<AssetBundle> bundle = AssetBundle::LoadFromMemory(w.Build());
+    ASSERT_TRUE(bundle);
+    for (const char* name : {"Assets/bad.png", "Assets/lonely.spriteatlas", "Assets/bad.prefab", "Assets/damaged.png"}) {
+        EXPECT_FALSE(bundle->LoadAsset(name)) << name;
+        auto request = bundle->LoadAssetAsync(name);
+        Finish(request);
+        EXPECT_FALSE(request->Asset()) << name;
+    }
+    EXPECT_EQ(player.Log().Messages(LogType::Error).size(), 8u);
+}
+
 TEST_F(AssetBundleTest, TheFailureHookFailsExactlyTheNextReads) {
     const std::string path = Write("content.bundle", ContentBundle());
     const int64_t before = AssetBundle::ReadCount();
@@ -298,4 +323,30 @@ TEST_F(AssetBundleTest, SceneBundlesLoadScenesByNameAndALaterBundleWins) {
     EXPECT_EQ(SceneManager::GetSceneByName("Main").GetRootSceneObjects()[0]->Name(), "OldMain");
     first->Unload(false);
     EXPECT_FALSE(SceneManager::CanLoad("Main"));
+}
+
+TEST(PngCodec, RoundTripKeepsRowsBottomUpAndRefusesOversizedPictures) {
+    auto png = Png(5, 3);
+    DecodedImage img = PngCodec::Decode(png);
+    ASSERT_EQ(img.width, 5);
+    ASSERT_EQ(img.height, 3);
+    // Row 0 is the bottom row: pixel (x, y) was written as (x, y, 7, 255) with y counted from the bottom.
+    EXPECT_EQ(img.rgba[(1 * 5 + 4) * 4 + 0], 4);
+    EXPECT_EQ(img.rgba[(1 * 5 + 4) * 4 + 1], 1);
+    EXPECT_EQ(PngCodec::Encode(5, 3, img.rgba), PngCodec::Encode(5, 3, img.rgba));
+    EXPECT_THROW(PngCodec::Encode(5, 3, std::vector<uint8_t>(7)), ArgumentException);
+    // A well-formed header announcing a picture larger than allowed is refused before pixels are allocated.
+    auto wide = Png(1, 1);
+    const uint32_t width = PngCodec::kMaxSide + 1;
+    for (int i = 0; i < 4; ++i) wide[16 + i] = static_cast<uint8_t>(width >> (8 * (3 - i)));
+    const uint32_t crc = BundleCrc32(std::span<const uint8_t>(wide.data() + 12, 17));  // PNG chunks use the same CRC-32
+    for (int i = 0; i < 4; ++i) wide[29 + i] = static_cast<uint8_t>(crc >> (8 * (3 - i)));
+    try {
+        PngCodec::Decode(wide);
+        ADD_FAILURE() << "an oversized picture was decoded";
+    } catch (const FormatException& e) {
+        EXPECT_NE(std::string(e.what()).find("largest side allowed"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(PngCodec::Encode(PngCodec::kMaxSide + 1, 1, std::vector<uint8_t>((PngCodec::kMaxSide + 1) * 4)), ArgumentException);
+    EXPECT_THROW(PngCodec::Decode(std::vector<uint8_t>{0x89, 'P', 'N', 'G'}), FormatException);
 }
