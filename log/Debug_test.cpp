@@ -207,6 +207,97 @@ TEST_F(LogTest, LevelGateAndSwitches) {
     }
 }
 
+// Every writing form with all its parameters, as the launcher, the SDK bridge and the game code call them:
+// the severity, the text and whether the context goes with the line.
+TEST_F(LogTest, EveryWritingFormTakesItsParametersInOrder) {
+    AddLogger(Settings());
+    Debug::enablePrefix = false;
+    Debug::SetLevel2Develop();
+    auto ctx = Engine::SceneObject::Create("Ctx");
+    const Engine::Ref<Engine::SceneObject> c = ctx;
+    LogModuleInfo* sdk = LogModule::SDK();
+    struct Row {
+        const char* form;
+        std::function<void()> call;
+        LogType type;
+        const char* text;
+        bool hasContext;
+    };
+    const std::vector<Row> rows = {
+        {"Log(module, message, level, context, features)", [&] { Debug::Log(sdk, "m", 5, c, 0); }, LogType::Log, "m", true},
+        {"LogFormat(module, format, args)", [&] { Debug::LogFormat(sdk, "f{0}", "a"); }, LogType::Log, "fa", false},
+        {"LogFormat(module, format, level, args)", [&] { Debug::LogFormat(sdk, "f{0}", 5, "a"); }, LogType::Log, "fa", false},
+        {"LogFormat(module, level, format, args)", [&] { Debug::LogFormat(sdk, 5, "f{0}", "a"); }, LogType::Log, "fa", false},
+        {"LogFormat(module, level, context, format, args)", [&] { Debug::LogFormat(sdk, 5, c, "f{0}", "a"); },
+         LogType::Log, "fa", true},
+        {"LogFormat(module, level, context, features, format, args)",
+         [&] { Debug::LogFormat(sdk, 5, c, 0, "f{0}", "a"); }, LogType::Log, "fa", true},
+        {"LogWarning(message, context)", [&] { Debug::LogWarning("w", c); }, LogType::Warning, "w", true},
+        {"LogWarning(module, message, level, context, features)", [&] { Debug::LogWarning(sdk, "w", 5, c, 0); },
+         LogType::Warning, "w", true},
+        {"LogWarningFormat(format, args)", [&] { Debug::LogWarningFormat("w{0}{1}", 1, "b"); }, LogType::Warning, "w1b",
+         false},
+        {"LogWarningFormat(module, format, args)", [&] { Debug::LogWarningFormat(sdk, "w{0}", 1); }, LogType::Warning,
+         "w1", false},
+        {"LogWarningFormat(module, level, format, args)", [&] { Debug::LogWarningFormat(sdk, 0, "w{0}", 1); },
+         LogType::Warning, "w1", false},
+        {"LogWarningFormat(module, level, context, format, args)",
+         [&] { Debug::LogWarningFormat(sdk, 0, c, "w{0}", 1); }, LogType::Warning, "w1", true},
+        {"LogWarningFormat(module, level, context, features, format, args)",
+         [&] { Debug::LogWarningFormat(sdk, 0, c, 0, "w{0}", 1); }, LogType::Warning, "w1", true},
+        {"LogError(message, context)", [&] { Debug::LogError("e", c); }, LogType::Error, "e", true},
+        {"LogError(message)", [&] { Debug::LogError("e"); }, LogType::Error, "e", false},
+        {"LogError(module, message, level, context, features)", [&] { Debug::LogError(sdk, "e", 5, c, 0); },
+         LogType::Error, "e", true},
+        {"LogError(module, message, contextObj, level, features)", [&] { Debug::LogError(sdk, "e", c, 5, 0); },
+         LogType::Error, "e", true},
+        {"LogErrorFormat(format, args)", [&] { Debug::LogErrorFormat("e{0}", 2); }, LogType::Error, "e2", false},
+        {"LogErrorFormat(module, format, args)", [&] { Debug::LogErrorFormat(sdk, "e{0}", 2); }, LogType::Error, "e2",
+         false},
+        {"LogErrorFormat(module, level, format, args)", [&] { Debug::LogErrorFormat(sdk, 0, "e{0}", 2); },
+         LogType::Error, "e2", false},
+        {"LogErrorFormat(module, level, context, format, args)", [&] { Debug::LogErrorFormat(sdk, 0, c, "e{0}", 2); },
+         LogType::Error, "e2", true},
+        {"LogErrorFormat(module, level, context, features, format, args)",
+         [&] { Debug::LogErrorFormat(sdk, 0, c, 0, "e{0}", 2); }, LogType::Error, "e2", true},
+    };
+    for (const Row& row : rows) {
+        LogCapture log;
+        row.call();
+        const auto entries = log.Entries();
+        ASSERT_EQ(entries.size(), 1u) << row.form;
+        EXPECT_EQ(entries[0].type, row.type) << row.form;
+        EXPECT_EQ(entries[0].message, row.text) << row.form;
+        EXPECT_EQ(entries[0].hasContext, row.hasContext) << row.form;
+    }
+
+    // The engine's own logger bypasses modules, prefix and gate while its flag is on.
+    Debug::SetLogLevel(100);
+    Engine::Logger& engine = Debug::engineLogger();
+    LogCapture log;
+    if (engine.LogEnabled()) engine.Log("direct");
+    EXPECT_EQ(log.Messages(), (std::vector<std::string>{"direct"}));
+}
+
+TEST_F(LogTest, ALookupThatFindsItsSettingsGoneReadsTheLoggersSettingsAgain) {
+    auto first = Settings();
+    auto logger = AddLogger(first);
+    LogModuleInfo* before = LogModule::SDK();
+    ASSERT_EQ(before, first->logModules[1].get());
+
+    Engine::Object::DestroyImmediate(first);
+    auto second = Settings({{"SDK", "Again"}, {"Login", "Login"}});
+    logger->logSetting = second;
+    LogModuleInfo* login = BrummModuler::Instance().GetLogModule("Login");
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login, second->logModules[1].get()) << "the registry reads the settings the logger holds now";
+    EXPECT_EQ(LogModule::SDK(), second->logModules[0].get()) << "handles follow the new settings";
+    EXPECT_EQ(before->moduleName, "SDK") << "a handle read before stays readable";
+    LogCapture log;
+    Debug::LogError(LogModule::SDK(), "x");
+    EXPECT_EQ(log.Messages(), (std::vector<std::string>{"[Shell] [SDK Again]x"}));
+}
+
 TEST_F(LogTest, SuppressedLinesAreNeverFormatted) {
     AddLogger(Settings());
     Debug::SwitchLogModule("SDK", false);
