@@ -59,18 +59,21 @@ void Append(std::string& out, char32_t cp) {
     }
 }
 
+std::size_t SequenceLength(std::string_view text, std::size_t pos) noexcept {
+    if (pos >= text.size()) return 0;
+    if (static_cast<unsigned char>(text[pos]) < 0x80) return 1;
+    std::size_t end = pos;
+    // A well-formed U+FFFD in the input is a sequence; a repaired one is not.
+    if (Decode(text, end) == kReplacement && text.substr(pos, end - pos) != "\xEF\xBF\xBD") return 0;
+    return end - pos;
+}
+
 bool IsValid(std::string_view text) noexcept {
     std::size_t pos = 0;
     while (pos < text.size()) {
-        if (static_cast<unsigned char>(text[pos]) < 0x80) {
-            ++pos;
-            continue;
-        }
-        const std::size_t start = pos;
-        if (Decode(text, pos) == kReplacement) {
-            // A well-formed U+FFFD in the input is fine; a repaired sequence is not.
-            if (text.substr(start, pos - start) != "\xEF\xBF\xBD") return false;
-        }
+        const std::size_t n = SequenceLength(text, pos);
+        if (n == 0) return false;
+        pos += n;
     }
     return true;
 }

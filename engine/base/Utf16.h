@@ -17,6 +17,9 @@ inline constexpr char32_t kReplacement = 0xFFFD;
 
 // Decodes the code point at pos and advances pos past it (by at least one byte). pos must be < text.size().
 char32_t Decode(std::string_view text, std::size_t& pos) noexcept;
+// Length of the well-formed sequence that starts at pos (1 to 4), or 0 when the bytes there are not one
+// (or pos is past the end). No overlong forms, surrogates or values past U+10FFFF.
+std::size_t SequenceLength(std::string_view text, std::size_t pos) noexcept;
 // Appends the UTF-8 form of a code point; surrogates and values past U+10FFFF append U+FFFD.
 void Append(std::string& out, char32_t codePoint);
 // The text with every ill-formed sequence replaced by U+FFFD (a copy when it is already well formed).

@@ -47,6 +47,20 @@ TEST(Utf16, IllFormedUtf8BecomesOneReplacementPerMaximalSubpart) {
     EXPECT_TRUE(Utf8::IsValid(kMixed + kFFFD)) << "a real U+FFFD is well formed";
 }
 
+TEST(Utf16, SequenceLengthOfWellAndIllFormedStarts) {
+    struct Case {
+        std::string text;
+        std::size_t pos, expected;
+    };
+    const Case cases[] = {
+        {"a", 0, 1},           {"\xC3\xA9", 0, 2},        {"\xE2\x82\xAC", 0, 3}, {"\xF0\x9F\x98\x80", 0, 4},
+        {"\xEF\xBF\xBD", 0, 3}, {"\xE2\x82", 0, 0},        {"\x80", 0, 0},         {"\xC0\xAF", 0, 0},
+        {"\xED\xA0\x80", 0, 0}, {"\xF4\x90\x80\x80", 0, 0}, {"ab", 2, 0},          {"x\xC3\xA9", 1, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Utf8::SequenceLength(c.text, c.pos), c.expected) << "at " << c.pos << " of " << c.text.size();
+}
+
 TEST(Utf16, LoneSurrogatesInUtf16BecomeReplacement) {
     const char16_t lead[] = {u'x', 0xD83D, u'y', 0};
     const char16_t trail[] = {0xDE00, 0};

@@ -131,6 +131,13 @@ Ref<Object> InstantiateObject(const Ref<Object>& original, SceneObject* parent, 
                               const Vector3* position, const Quaternion* rotation);
 // Live roots of every loaded scene, the survive-load scene last.
 std::vector<std::shared_ptr<SceneObject>> LoadedRoots();
+// Appends the live components of o that are a T.
+template <class T>
+void AppendComponents(const SceneObject& o, std::vector<Ref<T>>& out) {
+    for (const auto& c : o.Components())
+        if (T* p = dynamic_cast<T*>(c.get()); p != nullptr && !c->IsDestroyed())
+            out.push_back(Ref<T>(std::shared_ptr<T>(c, p)));
+}
 }  // namespace CoreDetail
 
 // A deep copy of a scene object (or of a component's scene object, answering the copy's matching component)
@@ -167,9 +174,7 @@ std::vector<Ref<T>> FindObjectsOfType(bool includeInactive = false) {
             if constexpr (std::is_same_v<T, SceneObject>) {
                 out.push_back(Ref<SceneObject>(const_cast<SceneObject*>(&o)));
             } else {
-                for (const auto& c : o.Components())
-                    if (T* p = dynamic_cast<T*>(c.get()); p != nullptr && !c->IsDestroyed())
-                        out.push_back(Ref<T>(std::shared_ptr<T>(c, p)));
+                CoreDetail::AppendComponents(o, out);
             }
             return true;
         });
@@ -232,9 +237,7 @@ bool SceneObject::TryGetComponent(Ref<T>& out) const {
 template <class T>
 void SceneObject::GetComponents(std::vector<Ref<T>>& out) const {
     out.clear();
-    for (const auto& c : m_Components)
-        if (T* p = dynamic_cast<T*>(c.get()); p != nullptr && !c->IsDestroyed())
-            out.push_back(Ref<T>(std::shared_ptr<T>(c, p)));
+    CoreDetail::AppendComponents(*this, out);
 }
 
 template <class T>
@@ -260,9 +263,7 @@ std::vector<Ref<T>> SceneObject::GetComponentsInChildren(bool includeInactive) c
     std::vector<Ref<T>> out;
     ForEachInHierarchy([&](const SceneObject& o) {
         if (!includeInactive && !o.ActiveInHierarchy()) return false;
-        for (const auto& c : o.Components())
-            if (T* p = dynamic_cast<T*>(c.get()); p != nullptr && !c->IsDestroyed())
-                out.push_back(Ref<T>(std::shared_ptr<T>(c, p)));
+        CoreDetail::AppendComponents(o, out);
         return true;
     });
     return out;

@@ -268,6 +268,10 @@ TEST(JsonUtility, StringsAreEscapedAndAlwaysReadBack) {
     s.moduleName = "a\xFF" "b\xC3";
     const std::string repaired = JsonUtility::ToJson(s);
     EXPECT_EQ(JsonUtility::FromJson<SubState>(repaired).moduleName, "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+    s.moduleName = "\xE2\x82" "c\xED\xA0\x80";  // a cut sequence; an encoded surrogate
+    EXPECT_EQ(JsonUtility::FromJson<SubState>(JsonUtility::ToJson(s)).moduleName,
+              "\xEF\xBF\xBD" "c\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD")
+        << "one replacement per ill-formed sequence, as everywhere in the engine";
 }
 
 TEST(JsonUtility, PrettyPrintIndentsByFourSpaces) {

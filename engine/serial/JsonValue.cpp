@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/base/Exceptions.h"
+#include "engine/base/Utf16.h"
 
 namespace Engine {
 
@@ -165,29 +166,8 @@ private:
 
     // Checks one UTF-8 sequence at m_Pos and steps over it.
     void SkipUtf8() {
-        const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(m_Text[k]); };
-        const unsigned char c = byte(m_Pos);
-        std::size_t n;
-        uint32_t cp;
-        if (c >= 0xC2 && c <= 0xDF) {
-            n = 2;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            n = 3;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            n = 4;
-            cp = c & 0x07;
-        } else {
-            Fail("invalid UTF-8");
-        }
-        if (m_Pos + n > m_Text.size()) Fail("invalid UTF-8");
-        for (std::size_t k = 1; k < n; ++k) {
-            if ((byte(m_Pos + k) & 0xC0) != 0x80) Fail("invalid UTF-8");
-            cp = (cp << 6) | (byte(m_Pos + k) & 0x3F);
-        }
-        if ((n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000) || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            Fail("invalid UTF-8");
+        const std::size_t n = Utf8::SequenceLength(m_Text, m_Pos);
+        if (n == 0) Fail("invalid UTF-8");
         m_Pos += n;
     }
 

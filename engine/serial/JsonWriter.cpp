@@ -3,43 +3,10 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/base/Utf16.h"
 #include "engine/serial/FloatText.h"
 
 namespace Engine {
-
-namespace {
-
-// Length of the valid UTF-8 sequence at s[i], or 0 when the bytes there are not one.
-std::size_t Utf8Length(std::string_view s, std::size_t i) {
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char c = b(i);
-    std::size_t n;
-    uint32_t cp;
-    if (c < 0x80) return 1;
-    if (c >= 0xC2 && c <= 0xDF) {
-        n = 2;
-        cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        n = 3;
-        cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        n = 4;
-        cp = c & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + n > s.size()) return 0;
-    for (std::size_t k = 1; k < n; ++k) {
-        if ((b(i + k) & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b(i + k) & 0x3F);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-    if ((n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000) || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return n;
-}
-
-}  // namespace
 
 void JsonWriter::AppendQuoted(std::string& out, std::string_view s) {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -76,13 +43,12 @@ void JsonWriter::AppendQuoted(std::string& out, std::string_view s) {
             ++i;
             continue;
         }
-        const std::size_t n = Utf8Length(s, i);
-        if (n == 0) {
-            out += "\xEF\xBF\xBD";
-            ++i;
-        } else {
+        if (const std::size_t n = Utf8::SequenceLength(s, i); n != 0) {
             out.append(s, i, n);
             i += n;
+        } else {
+            // Not UTF-8: one U+FFFD per ill-formed sequence, as the engine repairs text everywhere.
+            Utf8::Append(out, Utf8::Decode(s, i));
         }
     }
     out += '"';
@@ -159,26 +125,25 @@ void JsonWriter::UInt(uint64_t value) {
     m_Out.append(buffer, r.ptr);
 }
 
+namespace {
+// JSON has no NaN or infinities: those are written as the string tokens the reader takes back.
+template <class F>
+void AppendFloating(std::string& out, F value) {
+    const bool finite = std::isfinite(value);
+    if (!finite) out += '"';
+    out += ShortestText(value);
+    if (!finite) out += '"';
+}
+}  // namespace
+
 void JsonWriter::Float(float value) {
     BeforeValue();
-    if (std::isfinite(value)) {
-        m_Out += ShortestText(value);
-    } else {
-        m_Out += '"';
-        m_Out += ShortestText(value);
-        m_Out += '"';
-    }
+    AppendFloating(m_Out, value);
 }
 
 void JsonWriter::Double(double value) {
     BeforeValue();
-    if (std::isfinite(value)) {
-        m_Out += ShortestText(value);
-    } else {
-        m_Out += '"';
-        m_Out += ShortestText(value);
-        m_Out += '"';
-    }
+    AppendFloating(m_Out, value);
 }
 
 }  // namespace Engine
