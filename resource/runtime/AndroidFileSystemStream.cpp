@@ -26,8 +26,15 @@ struct AndroidStatics {
     std::optional<std::string> failure;
 };
 
+std::optional<AndroidStatics>& StaticsSlot() {
+    static std::optional<AndroidStatics> s_Statics;
+    return s_Statics;
+}
+
 const AndroidStatics& Statics() {
-    static const AndroidStatics s = [] {
+    std::optional<AndroidStatics>& slot = StaticsSlot();
+    if (slot) return *slot;
+    slot = [] {
         AndroidStatics statics;
         try {
             if (!Engine::JavaRegistry::Find(Engine::JavaBridge::kPlayerClass)) {
@@ -47,10 +54,12 @@ const AndroidStatics& Statics() {
         }
         return statics;
     }();
-    return s;
+    return *slot;
 }
 
 }  // namespace
+
+void AndroidFileSystemStream::ResetStatics() { StaticsSlot().reset(); }
 
 AndroidFileSystemStream::AndroidFileSystemStream(const std::string& fullPath, FileSystemAccess access, bool createNew) {
     const AndroidStatics& statics = Statics();

@@ -20,6 +20,8 @@ public:
     // manager cannot be reached (then on every later use too).
     AndroidFileSystemStream(const std::string& fullPath, Framework::FileSystem::FileSystemAccess access, bool createNew);
     ~AndroidFileSystemStream() override;
+    // Forgets the set-up, so the next stream sets up again (for tests that change the Java side).
+    static void ResetStatics();
 
     // Raises "Get position is not supported in AndroidFileSystemStream.".
     int64_t Position() const override;

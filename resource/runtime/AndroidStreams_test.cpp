@@ -138,6 +138,12 @@ protected:
     void SetUp() override {
         android.Define();
         Engine::Application::SetStreamingAssetsPath(kApk);
+        ResourcesAndroidUtility::ResetCaches();
+        AndroidFileSystemStream::ResetStatics();
+    }
+    void TearDown() override {
+        ResourcesAndroidUtility::ResetCaches();
+        AndroidFileSystemStream::ResetStatics();
     }
     std::unique_ptr<Framework::FileSystem::FileSystemStream> Open(const std::string& path,
                                                                    FileSystemAccess access = FileSystemAccess::Read,
@@ -211,7 +217,8 @@ TEST_F(AndroidStreams, APackInsideThePackageLoadsAndReads) {
     ASSERT_TRUE(pack);
     EXPECT_EQ(pack->ReadFile("a"), Bytes(5000));
     EXPECT_EQ(pack->ReadFile("b"), Bytes(3));
-    EXPECT_EQ(pack->ReadFileSegment("a", 4000, 10), std::vector<uint8_t>(Bytes(5000).begin() + 4000, Bytes(5000).begin() + 4010));
+    const std::vector<uint8_t> a = Bytes(5000);
+    EXPECT_EQ(pack->ReadFileSegment("a", 4000, 10), std::vector<uint8_t>(a.begin() + 4000, a.begin() + 4010));
 }
 
 TEST_F(AndroidStreams, ExpansionFileAssetsAreReadWholeIntoMemory) {
@@ -259,14 +266,16 @@ TEST_F(AndroidStreams, ReadFileAllBytesTakesTheJavaSideOrTheDisk) {
     EXPECT_EQ(ResourcesAndroidUtility::BundleVersionCode(), 321);
 }
 
-TEST_F(AndroidStreams, WithoutAnActivityTheStreamCannotBeUsed) {
-    // The class set-up runs once per process, so this runs in a child of its own.
-    EXPECT_EXIT(
-        {
-            JavaRegistry::Define(Engine::JavaBridge::kPlayerClass).StaticField("currentActivity", JavaValue());
-            bool first = MessageOf([&] { Open(kApk + "/a"); }) == "Current activity is invalid.";
-            bool again = MessageOf([&] { Open(kApk + "/a"); }) == "Current activity is invalid.";
-            std::exit(first && again ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+TEST_F(AndroidStreams, WithoutAnActivityOrAssetManagerTheStreamCannotBeUsed) {
+    android.assets["a"] = Bytes(1);
+    JavaValue activity = JavaRegistry::Find(Engine::JavaBridge::kPlayerClass)->GetStatic("currentActivity");
+    JavaRegistry::Define(Engine::JavaBridge::kPlayerClass).StaticField("currentActivity", JavaValue());
+    EXPECT_EQ(MessageOf([&] { Open(kApk + "/a"); }), "Current activity is invalid.");
+    // The failed set-up is kept: an activity that turns up later does not help.
+    JavaRegistry::Define(Engine::JavaBridge::kPlayerClass).StaticField("currentActivity", activity);
+    EXPECT_EQ(MessageOf([&] { Open(kApk + "/a"); }), "Current activity is invalid.");
+
+    AndroidFileSystemStream::ResetStatics();
+    JavaRegistry::Define(Engine::JavaBridge::kActivityClass).Method("getAssets", [](JavaInstance&) { return JavaRef(); });
+    EXPECT_EQ(MessageOf([&] { Open(kApk + "/a"); }), "Asset manager is invalid.");
 }

@@ -20,16 +20,24 @@ bool EndsWithIgnoreCase(const std::string& text, const std::string& suffix) {
                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
 }
 
+std::optional<bool> s_IsObb;
+std::optional<Engine::JavaClass> s_Class;
+std::optional<int32_t> s_BundleVersionCode;
+
 }  // namespace
 
+void ResourcesAndroidUtility::ResetCaches() {
+    s_IsObb.reset();
+    s_Class.reset();
+    s_BundleVersionCode.reset();
+}
+
 bool ResourcesAndroidUtility::IsObb() {
-    static std::optional<bool> s_IsObb;
     if (!s_IsObb) s_IsObb = EndsWithIgnoreCase(Engine::Application::StreamingAssetsPath(), ".obb!/assets");
     return *s_IsObb;
 }
 
 const Engine::JavaClass& ResourcesAndroidUtility::ResourcesAndroidUtilityClass() {
-    static std::optional<Engine::JavaClass> s_Class;
     if (!s_Class) s_Class.emplace(JavaClassName);
     return *s_Class;
 }
@@ -39,10 +47,11 @@ Engine::JavaObject ResourcesAndroidUtility::GetStreamingAssetsInputStream(const 
 }
 
 std::vector<uint8_t> ResourcesAndroidUtility::ReadFileAllBytes(const std::string& url) {
-    const std::string streamingAssets = Engine::Application::StreamingAssetsPath();
+    // The asset name is what follows the streaming-assets folder ("...!/assets") and its separator.
+    size_t split = url.rfind("!/assets/");
     if (Engine::Application::Platform() == Engine::RuntimePlatform::Android && url.rfind("jar:file://", 0) == 0 &&
-        url.size() > streamingAssets.size() + 1 && url.compare(0, streamingAssets.size(), streamingAssets) == 0) {
-        std::string name = url.substr(streamingAssets.size() + 1);
+        split != std::string::npos) {
+        std::string name = url.substr(split + 9);
         if (!Engine::IsSafeRelativePath(name))
             throw Framework::ResFrameworkException(Framework::Utility::Text::Format("Asset name '{0}' is invalid.", name));
         const char* method = IsObb() ? "ReadStreamingAssetsAllBytesWithObb" : "ReadStreamingAssetsAllBytes";
@@ -55,7 +64,6 @@ std::vector<uint8_t> ResourcesAndroidUtility::ReadFileAllBytes(const std::string
 }
 
 int32_t ResourcesAndroidUtility::BundleVersionCode() {
-    static std::optional<int32_t> s_BundleVersionCode;
     if (!s_BundleVersionCode) {
         Engine::JavaObject activity =
             Engine::JavaClass(Engine::JavaBridge::kPlayerClass).GetStatic<Engine::JavaObject>("currentActivity");

@@ -27,6 +27,8 @@ public:
     static std::vector<uint8_t> ReadFileAllBytes(const std::string& url);
     // The application's version code from the host activity's package manager; asked once.
     static int32_t BundleVersionCode();
+    // Forgets the cached answers (for tests that change the platform or the Java side).
+    static void ResetCaches();
 };
 
 }  // namespace Travok::Managers::ResourceManagerV2::Runtime
