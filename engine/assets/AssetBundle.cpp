@@ -20,6 +20,7 @@
 #include "engine/assets/AssetType.h"
 #include "engine/assets/AssetWorker.h"
 #include "engine/base/MainThread.h"
+#include "engine/base/ProcessResetHooks.h"
 #include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/Registration.h"
@@ -258,6 +259,14 @@ std::shared_ptr<BundleData> FromFile(const std::string& path, uint64_t offset, s
     }
     return Index(std::move(d), why);
 }
+
+// A restart mimicking a new process starts with no bundle loaded and no test failures pending.
+void ResetBundles() {
+    AssetBundle::UnloadAllAssetBundles(true);
+    AssetBundle::FailNextReads(0);
+    AssetBundle::ReleaseSpareBuffers();
+}
+ENGINE_PROCESS_RESET_HOOK(&ResetBundles);
 
 void LogInvalid(const std::string& what, const std::string& why) {
     Log::Error("The asset bundle '" + what + "' cannot be loaded: " + why + ".");

@@ -12,6 +12,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/base/MainThread.h"
+#include "engine/base/ProcessResetHooks.h"
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "engine/io/File.h"
@@ -198,6 +199,8 @@ std::shared_ptr<AsyncOperation> Resources::UnloadUnusedAssets() {
     });
     return op;
 }
+
+ENGINE_PROCESS_RESET_HOOK(&Resources::Reset);
 
 int Resources::CachedCount() noexcept { return static_cast<int>(S().cache.size()); }
 

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "engine/base/Exceptions.h"
+#include "engine/base/ProcessResetHooks.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/Registration.h"
 
@@ -105,6 +106,8 @@ int SpriteAtlasManager::PendingRequestCount() noexcept {
     for (const auto& [tag, list] : State().waiting) n += static_cast<int>(list.size());
     return n;
 }
+
+ENGINE_PROCESS_RESET_HOOK(&SpriteAtlasManager::Reset);
 
 void SpriteAtlasManager::Reset() {
     auto& s = State();

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/base/ProcessResetHooks.h"
 
 namespace Engine {
 
@@ -146,6 +147,8 @@ std::vector<uint8_t> MetadataImages::Build(const std::string& moduleName, const 
     for (const auto& t : typeNames) put(t);
     return out;
 }
+
+ENGINE_PROCESS_RESET_HOOK(&MetadataImages::Reset);
 
 void MetadataImages::Reset() {
     auto& s = S();
