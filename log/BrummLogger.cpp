@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/SceneObject.h"
+#include "engine/base/ProcessResetHooks.h"
 #include "log/BrummModuler.h"
 #include "engine/reflect/Registration.h"
 #include "log/Debug.h"
@@ -14,6 +15,8 @@ ENGINE_REGISTER_TYPE(LogSystem::LogSetting, "LogSystem.LogSetting", "Assembly-CS
 ENGINE_REGISTER_TYPE(LogSystem::BrummLogger, "LogSystem.BrummLogger", "Assembly-CSharp").Base<Engine::Component>();
 
 namespace LogSystem {
+
+ENGINE_PROCESS_RESET_HOOK(&BrummLogger::Reset);
 
 Engine::Ref<LogSetting> BrummLogger::FindLogSetting() {
     if (Engine::Ref<BrummLogger> accepted = logger.Lock()) return accepted->logSetting;

@@ -2,12 +2,16 @@
 
 #include <exception>
 
+#include "engine/base/ProcessResetHooks.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "log/BrummLogger.h"
 #include "log/LogModule.h"
 
 namespace LogSystem {
+
+// A restarted test process reads the settings and the switch state again.
+ENGINE_PROCESS_RESET_HOOK(&BrummModuler::Reset);
 
 namespace {
 // Outlives every registry (and its resets): cached handles point into these.

@@ -2,12 +2,15 @@
 
 #include <optional>
 
+#include "engine/base/ProcessResetHooks.h"
 #include "engine/core/Object.h"
 #include "log/BrummModuler.h"
 
 namespace {
 std::optional<bool> s_isDebugBuild;
 }
+
+ENGINE_PROCESS_RESET_HOOK(&Debug::ResetStatics);
 
 bool Debug::isDebugBuild() noexcept {
     if (!s_isDebugBuild) s_isDebugBuild = Engine::Log::IsDebugBuild();

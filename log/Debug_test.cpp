@@ -30,15 +30,7 @@ protected:
     std::unique_ptr<Testing::TestPlayer> player;
 
     void SetUp() override {
-        static bool hooked = false;
-        if (!hooked) {
-            hooked = true;
-            Testing::TestPlayer::AddRestartHook([] {
-                BrummModuler::Reset();
-                BrummLogger::Reset();
-                Debug::ResetStatics();
-            });
-        }
+        // The player resets the registry, the accepted logger and the facade's statics (their own reset hooks).
         player = std::make_unique<Testing::TestPlayer>();
         Engine::Log::SetDebugBuild(true);
     }

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "engine/base/Exceptions.h"
+#include "engine/base/ProcessResetHooks.h"
 #include "engine/io/Directory.h"
 #include "engine/io/File.h"
 #include "engine/log/Log.h"
@@ -104,6 +105,9 @@ void MoveAside(const std::string& path) {
 }  // namespace
 
 const Rijndael LocalPrefs::crypto;
+
+// A restarted test process starts with no store object, as a new process would.
+ENGINE_PROCESS_RESET_HOOK(&LocalPrefs::Reset);
 
 void LocalPrefs::SetEncryptionKey(std::string key) { State().key = std::move(key); }
 void LocalPrefs::SetEncryptionIV(std::string iv) { State().iv = std::move(iv); }

@@ -492,16 +492,8 @@ TEST_F(LocalPrefsTest, DeleteFileTakesTheNameAsGiven) {
 
 namespace {
 
-class LocalPrefsPlayerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        static bool hooked = false;
-        if (!hooked) {
-            hooked = true;
-            Testing::TestPlayer::AddRestartHook([] { LocalPrefs::Reset(); });
-        }
-    }
-};
+// The player drops the store object when it starts and restarts (the store's own reset hook).
+class LocalPrefsPlayerTest : public ::testing::Test {};
 
 TEST_F(LocalPrefsPlayerTest, OrderlyQuitSavesAndAHardExitDoesNot) {
     Testing::TestPlayer player;

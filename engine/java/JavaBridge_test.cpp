@@ -52,9 +52,9 @@ void DefineFakeSdk(std::vector<std::string>& calls) {
 
 class JavaBridgeTest : public ::testing::Test {
 protected:
-    void SetUp() override { JavaRegistry::Reset(); }
     static void OnAndroid() { Engine::Application::SetPlatform(Engine::RuntimePlatform::Android); }
     static void OffAndroid() { Engine::Application::SetPlatform(Engine::RuntimePlatform::LinuxPlayer); }
+    // Starts the registry over with the built-in classes (its reset hook).
     Testing::TestPlayer player;
     std::vector<std::string> calls;
 };
@@ -201,4 +201,11 @@ TEST_F(JavaBridgeTest, ClassesCanBeExtendedAndRemoved) {
     EXPECT_THROW(JavaClass(JavaBridge::kPlayerClass), JavaException);
     JavaRegistry::Reset();
     EXPECT_NO_THROW(JavaClass(JavaBridge::kPlayerClass));
+
+    // A restart is a new process: classes defined by the run are gone, the built-in ones are back.
+    JavaRegistry::Define("test.Extra");
+    EXPECT_TRUE(JavaRegistry::Remove(JavaBridge::kPlayerClass));
+    player.Restart();
+    EXPECT_EQ(JavaRegistry::Find("test.Extra"), nullptr);
+    EXPECT_NE(JavaRegistry::Find(JavaBridge::kPlayerClass), nullptr);
 }

@@ -3,7 +3,12 @@
 #include <atomic>
 #include <unordered_map>
 
+#include "engine/base/ProcessResetHooks.h"
+
 namespace Engine {
+
+// A restarted test process starts with the built-in classes only.
+ENGINE_PROCESS_RESET_HOOK(&JavaRegistry::Reset);
 
 namespace JavaDetail {
 // Defines the classes every run starts with (JavaBridge.cpp).
