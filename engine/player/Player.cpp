@@ -26,8 +26,11 @@ struct PhaseHandlers {
         const size_t n = list.size();
         for (size_t i = 0; i < n; ++i) {
             if (list[i].IsEmpty()) continue;
+            // Call a copy: the handler may remove itself (dropping the last owner of its target) or add
+            // handlers (moving the list) while it runs.
+            const Delegate<void()> handler = list[i];
             try {
-                list[i]();
+                handler();
             } catch (...) {
                 Log::Exception(std::current_exception());
             }

@@ -249,3 +249,40 @@ TEST(Player, OnlyOnePlayerAtATime) {
     EXPECT_THROW(Player second, InvalidOperationException);
     EXPECT_EQ(Player::Current(), &player.Player());
 }
+
+namespace {
+// A phase handler held only by the handler list (the delegate owns it) that unsubscribes itself.
+struct SelfRemoving {
+    int runs = 0;
+    std::vector<int>* seen = nullptr;
+    void OnInput() {
+        Player::RemovePhaseHandler(FramePhase::Input, MakeDelegate(this, &SelfRemoving::OnInput));
+        ++runs;  // the object must still be alive after its own removal
+        seen->push_back(runs);
+    }
+};
+}  // namespace
+
+TEST(Player, PhaseHandlersMayRemoveThemselvesAndAddOthersWhileRunning) {
+    TestPlayer player;
+    std::vector<int> seen;
+    {
+        auto handler = std::make_shared<SelfRemoving>();
+        handler->seen = &seen;
+        Player::AddPhaseHandler(FramePhase::Input, MakeDelegate(handler, &SelfRemoving::OnInput));
+    }
+    int added = 0;
+    bool adding = true;
+    Player::AddPhaseHandler(FramePhase::Input, [&] {
+        if (!adding) return;
+        adding = false;
+        // Enough to move the list to new storage while it runs.
+        for (int i = 0; i < 64; ++i) Player::AddPhaseHandler(FramePhase::Input, [&] { ++added; });
+    });
+    player.Step();
+    EXPECT_EQ(seen, (std::vector<int>{1}));
+    EXPECT_EQ(added, 0) << "handlers added during a phase run from the next frame";
+    player.Step();
+    EXPECT_EQ(seen.size(), 1u) << "removed";
+    EXPECT_EQ(added, 64);
+}
