@@ -11,8 +11,8 @@ void AsyncOperation::AddCompleted(const CompletedHandler& handler) {
     if (m_Done) {
         try {
             handler(*this);
-        } catch (const std::exception& e) {
-            Log::Exception(e);
+        } catch (...) {
+            Log::Exception(std::current_exception());
         }
         return;
     }
@@ -46,8 +46,8 @@ void AsyncOperation::Complete() {
     for (const CompletedHandler& h : handlers) {
         try {
             h(*this);
-        } catch (const std::exception& e) {
-            Log::Exception(e);
+        } catch (...) {
+            Log::Exception(std::current_exception());
         }
     }
 }

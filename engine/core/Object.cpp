@@ -74,8 +74,8 @@ void Object::ReleaseReferences() {
     if (const ObjectCloner* cloner = CloneRegistry::Find(typeid(*this)); cloner != nullptr && cloner->release) {
         try {
             cloner->release(*this);
-        } catch (const std::exception& e) {
-            Log::Exception(e, this);
+        } catch (...) {
+            Log::Exception(std::current_exception(), this);
         }
     }
 }

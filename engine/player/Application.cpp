@@ -90,8 +90,8 @@ bool QuitRequestEvent::Ask() const {
     for (const Handler& h : handlers) {
         try {
             if (!h()) return false;
-        } catch (const std::exception& e) {
-            Log::Exception(e);
+        } catch (...) {
+            Log::Exception(std::current_exception());
         }
     }
     return true;
@@ -186,8 +186,8 @@ bool Application::ProcessQuitRequest() {
     Lifecycle::BroadcastApplicationQuit();
     try {
         a.quitting.Invoke();
-    } catch (const std::exception& e) {
-        Log::Exception(e);
+    } catch (...) {
+        Log::Exception(std::current_exception());
     }
     Prefs::Save();
     a.hasQuit = true;
@@ -201,8 +201,8 @@ Event<>& Application::LowMemory() noexcept { return A().lowMemory; }
 void Application::RaiseLowMemory() {
     try {
         A().lowMemory.Invoke();
-    } catch (const std::exception& e) {
-        Log::Exception(e);
+    } catch (...) {
+        Log::Exception(std::current_exception());
     }
     Lifecycle::BroadcastLowMemory();
 }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/base/MainThread.h"
+#include "engine/core/AsyncOperation.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/player/Application.h"
@@ -285,4 +286,21 @@ TEST(Player, PhaseHandlersMayRemoveThemselvesAndAddOthersWhileRunning) {
     player.Step();
     EXPECT_EQ(seen.size(), 1u) << "removed";
     EXPECT_EQ(added, 64);
+}
+
+TEST(Player, HandlersThrowingAnythingAreLoggedAndTheOthersStillRun) {
+    TestPlayer player;
+    auto op = std::make_shared<AsyncOperation>();
+    int completed = 0;
+    op->AddCompleted([](AsyncOperation&) { throw 42; });
+    op->AddCompleted([&](AsyncOperation&) { ++completed; });
+    op->Complete();
+    EXPECT_EQ(completed, 1);
+    Application::LowMemory().Add([] { throw std::string("not an exception class"); });
+    Application::RaiseLowMemory();
+    Application::WantsToQuit().Add([]() -> bool { throw 7; });
+    Application::Quit();
+    player.Step();
+    EXPECT_TRUE(Application::HasQuit()) << "a handler that throws counts as agreeing";
+    EXPECT_EQ(player.Log().Count(LogType::Exception), 3);
 }

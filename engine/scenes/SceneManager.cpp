@@ -44,10 +44,12 @@ std::optional<SceneSource> FindSource(const std::string& nameOrPath) {
     const auto& providers = S().providers;
     for (size_t i = providers.size(); i-- > 0;) {
         std::optional<SceneSource> found;
+        // A copy: a provider may register another provider while it answers.
+        const SceneProvider provider = providers[i].provider;
         try {
-            found = providers[i].provider(nameOrPath);
-        } catch (const std::exception& e) {
-            Log::Exception(e);
+            found = provider(nameOrPath);
+        } catch (...) {
+            Log::Exception(std::current_exception());
             continue;
         }
         if (found && found->build) {
@@ -69,8 +71,8 @@ template <class... A>
 void Raise(Event<A...>& e, const A&... args) {
     try {
         e.Invoke(args...);
-    } catch (const std::exception& ex) {
-        Log::Exception(ex);
+    } catch (...) {
+        Log::Exception(std::current_exception());
     }
 }
 
@@ -92,8 +94,8 @@ void Pump() {
             head.scene = SceneRegistry::Create(head.source.name, head.source.path, SceneManager::BuildIndexOf(head.source.name));
             try {
                 head.source.build(head.scene);
-            } catch (const std::exception& e) {
-                Log::Exception(e);
+            } catch (...) {
+                Log::Exception(std::current_exception());
             }
             head.op->SetProgress(0.9f);
         }
