@@ -1,6 +1,7 @@
 #pragma once
 // Listener classes shared by the tests of this folder; registered in EventsTestTypes_test.cpp.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ namespace EventsTest {
 // Every listener call appends one line here, in call order.
 std::vector<std::string>& CallLog();
 void ClearCallLog();
+
+// "<Kind>: <message>" of the engine exception that f raises, or "no exception".
+std::string MessageOf(const std::function<void()>& f);
 
 enum class Mode : int32_t { First = 1, Second = 2, Third = 3 };
 

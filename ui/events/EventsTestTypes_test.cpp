@@ -14,6 +14,15 @@ std::vector<std::string>& CallLog() {
 }
 void ClearCallLog() { CallLog().clear(); }
 
+std::string MessageOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Engine::Exception& e) {
+        return std::string(e.TypeName()) + ": " + e.Message();
+    }
+    return "no exception";
+}
+
 namespace {
 void Record(std::string line) { CallLog().push_back(std::move(line)); }
 std::string F(float v) {

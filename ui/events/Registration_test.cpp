@@ -14,6 +14,7 @@
 
 using namespace Travok::UI::KrEvents;
 using EventsTest::CallLog;
+using EventsTest::MessageOf;
 using EventsTest::Target;
 using Engine::Box;
 using Mode = PersistentListenerMode2;
@@ -32,14 +33,6 @@ protected:
         target = Engine::MakeObject<Target>("t");
     }
     static const Engine::MethodInfo* Method(const char* name) { return Engine::TypeOf<Target>()->FindMethod(name); }
-    static std::string MessageOf(const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const Engine::Exception& e) {
-            return std::string(e.TypeName()) + ": " + e.Message();
-        }
-        return "no exception";
-    }
     Engine::Ref<Target> target;
 };
 
