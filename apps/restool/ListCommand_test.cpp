@@ -73,7 +73,7 @@ TEST(RestoolList, VersionFlagChoosesTheLayout) {
 
 TEST(RestoolList, BadInputExitsWithOneAndAMessage) {
     TempFolder dir;
-    RestoolTest::Write(dir / "not-json.json", "{");
+    RestoolTest::Write(dir / "not-json.json", "{\"kind\": ");
     RestoolTest::Write(dir / "no-kind.json", "{}");
     RestoolTest::Write(dir / "bad-kind.json", R"({"kind":"GFX"})");
     RestoolTest::Write(dir / "no-name.json", R"({"kind":"GFW","resources":[{"name":""}]})");

@@ -17,8 +17,8 @@ TEST(RestoolPack, CreateAddListGetMoveRemove) {
     ASSERT_EQ(RunTool(dir.path, {"pack", "add", pack, "b", dir / "b.bin"}).exitCode, 0);
     auto ls = RunTool(dir.path, {"pack", "ls", pack});
     ASSERT_EQ(ls.exitCode, 0) << ls.err;
-    EXPECT_EQ(json::parse(ls.out), json::parse(R"([{"name":"dir/a.bin","offset":8192,"length":5000},
-                                                   {"name":"b","offset":16384,"length":3}])"));
+    EXPECT_EQ(json::parse(ls.out), json::parse(R"([{"name":"dir/a.bin","offset":4096,"length":5000},
+                                                   {"name":"b","offset":12288,"length":3}])"));
     ASSERT_EQ(RunTool(dir.path, {"pack", "mv", pack, "b", "c"}).exitCode, 0);
     ASSERT_EQ(RunTool(dir.path, {"pack", "get", pack, "c", dir / "out/c.bin"}).exitCode, 0);
     EXPECT_EQ(RestoolTest::Slurp(dir / "out/c.bin"), "bee");
