@@ -59,6 +59,9 @@ TEST(TypeRegistry, EveryNameFormResolvesToTheSameType) {
         "Travok.ReflectTest.Dog, Travok.Tests",
         "Travok.ReflectTest.Dog, Travok.Tests, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null",
         "Travok.ReflectTest.Dog, Travok.Tests, Culture=neutral",
+        "Travok.ReflectTest.Dog, Travok.Tests, Version=2.1.0.7, Culture=en-US, PublicKeyToken=b77a5c561934e089",
+        "Travok.ReflectTest.Dog,Travok.Tests",
+        "  Travok.ReflectTest.Dog ,  Travok.Tests  ",
     };
     for (const char* name : forms) EXPECT_EQ(TypeOf(name), dog) << name;
     EXPECT_EQ(TypeOf(dog->AssemblyQualifiedName()), dog) << "the untidied name the type prints must read back";
