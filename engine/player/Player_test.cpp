@@ -243,6 +243,12 @@ TEST(Player, ScreenTurnsWithItsOrientation) {
     Screen::SetSleepTimeout(SleepTimeout::NeverSleep);
     EXPECT_EQ(Screen::SleepTimeoutValue(), -1);
     EXPECT_GT(Screen::Dpi(), 0.0f);
+    Screen::SetDpi(480.0f);
+    EXPECT_EQ(Screen::Dpi(), 480.0f);
+    Screen::SetOrientation(ScreenOrientation::Unknown);
+    EXPECT_EQ(Screen::Orientation(), ScreenOrientation::LandscapeRight) << "0 is no orientation to set";
+    player.Restart();
+    EXPECT_EQ(Screen::SleepTimeoutValue(), SleepTimeout::SystemSetting) << "a new process starts with the defaults";
 }
 
 TEST(Player, OnlyOnePlayerAtATime) {
