@@ -327,6 +327,10 @@ TEST_F(LogTest, PassThroughForms) {
     EXPECT_EQ(log.Breaks(), 1);
     EXPECT_EQ(&Debug::engineLogger(), &Engine::Log::EngineLogger());
     EXPECT_EQ(Debug::ConvertLog("same"), "same");
+    const bool visible = Debug::developerConsoleVisible();
+    Debug::SetDeveloperConsoleVisible(!visible);
+    EXPECT_EQ(Engine::Log::DeveloperConsoleVisible(), !visible) << "the engine's own console flag";
+    Debug::SetDeveloperConsoleVisible(visible);
     EXPECT_FALSE(Debug::IsEditorMode());
 }
 
