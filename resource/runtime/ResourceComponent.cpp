@@ -5,6 +5,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/base/Exceptions.h"
+#include "engine/base/ProcessResetHooks.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -33,6 +34,8 @@ ENGINE_REGISTER_TYPE(Travok::Managers::ResourceManagerV2::Runtime::ResourceCompo
     .Base<Travok::Managers::ResourceManagerV2::Runtime::ResFrameworkComponent>();
 
 namespace Travok::Managers::ResourceManagerV2::Runtime {
+
+ENGINE_PROCESS_RESET_HOOK(&ResourceComponent::ResetAtlasTables);
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/base/ProcessResetHooks.h"
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
 
@@ -10,6 +11,8 @@ ENGINE_REGISTER_TYPE(Travok::Managers::ResourceManagerV2::Runtime::ResourceSetti
                      "Travok.Managers.ResourceManagerV2.Runtime.ResourceSettings", "Assembly-CSharp");
 
 namespace Travok::Managers::ResourceManagerV2::Runtime {
+
+ENGINE_PROCESS_RESET_HOOK(&ResourceSettings::Reset);
 
 namespace {
 std::unique_ptr<SettingsProvider>& ProviderSlot() {

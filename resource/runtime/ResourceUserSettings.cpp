@@ -1,5 +1,6 @@
 #include "resource/runtime/ResourceUserSettings.h"
 
+#include "engine/base/ProcessResetHooks.h"
 #include "engine/player/Application.h"
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
@@ -9,6 +10,8 @@ ENGINE_REGISTER_TYPE(Travok::Managers::ResourceManagerV2::Framework::Resource::R
                      "Travok.Managers.ResourceManagerV2.Framework.Resource.ResourceUserSettings", "Assembly-CSharp");
 
 namespace Travok::Managers::ResourceManagerV2::Framework::Resource {
+
+ENGINE_PROCESS_RESET_HOOK(&ResourceUserSettings::Reset);
 
 namespace {
 std::unique_ptr<Runtime::SettingsProvider>& ProviderSlot() {

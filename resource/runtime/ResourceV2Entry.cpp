@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "engine/base/Format.h"
+#include "engine/base/ProcessResetHooks.h"
 #include "engine/java/JavaObject.h"
 #include "engine/log/Log.h"
 #include "engine/player/Application.h"
@@ -23,6 +24,8 @@
 #include "resource/runtime/ResourceUpdateComponent.h"
 
 namespace Travok::Managers::ResourceManagerV2::Runtime {
+
+ENGINE_PROCESS_RESET_HOOK(&ResourceV2Entry::Reset);
 
 namespace {
 
