@@ -13,6 +13,7 @@
 
 #include "engine/io/File.h"
 #include "engine/log/Log.h"
+#include "prefs/CipherTestSupport.h"
 
 namespace {
 
@@ -23,22 +24,13 @@ using Engine::Vector3;
 using Engine::Vector4;
 using Bytes = std::vector<std::uint8_t>;
 
-const std::string kKey = "Rq7Tm/Ne2Wk-Zc9Hb^Xj4Gv_Ld8Ys6Pf";
-const std::string kIV = "8275019364728150";
+using PrefsTest::Hex;
+using PrefsTest::kIV;
+using PrefsTest::kKey;
 const std::string kFresh =
     "{\"enableEncryption\":true,\"autoSaveOnQuit\":true,\"bools\":{\"keys\":[],\"values\":[]},\"ints\":{\"keys\":[],"
     "\"values\":[]},\"floats\":{\"keys\":[],\"values\":[]},\"vector2\":{\"keys\":[],\"values\":[]},\"vector3\":{"
     "\"keys\":[],\"values\":[]},\"vector4\":{\"keys\":[],\"values\":[]},\"strings\":{\"keys\":[],\"values\":[]}}";
-
-std::string Hex(const std::string& text) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : text) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
 
 std::string ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

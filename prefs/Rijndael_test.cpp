@@ -1,6 +1,7 @@
 #include "prefs/Rijndael.h"
 
 #include "engine/log/Log.h"
+#include "prefs/CipherTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = Rijndael::Bytes;
 
-const std::string kKey = "Rq7Tm/Ne2Wk-Zc9Hb^Xj4Gv_Ld8Ys6Pf";
-const std::string kIV = "8275019364728150";
-
-std::string Hex(const std::string& text) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : text) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
+using PrefsTest::Hex;
+using PrefsTest::kIV;
+using PrefsTest::kKey;
 
 struct TempDir {
     fs::path path;
