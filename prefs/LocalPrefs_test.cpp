@@ -27,6 +27,7 @@ using Bytes = std::vector<std::uint8_t>;
 using PrefsTest::Hex;
 using PrefsTest::kIV;
 using PrefsTest::kKey;
+
 const std::string kFresh =
     "{\"enableEncryption\":true,\"autoSaveOnQuit\":true,\"bools\":{\"keys\":[],\"values\":[]},\"ints\":{\"keys\":[],"
     "\"values\":[]},\"floats\":{\"keys\":[],\"values\":[]},\"vector2\":{\"keys\":[],\"values\":[]},\"vector3\":{"
