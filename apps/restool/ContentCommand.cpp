@@ -1,0 +1,61 @@
+// restool content: content folders for a server and the matching package folder.
+//
+//   restool content build SRC_DIR OUT_DIR --app-version V --resource-version N [--package DIR]
+//
+// OUT_DIR receives the gzipped updatable list under its hashed name, every resource under its hashed
+// name and version.json (the list's lengths and hash codes, also printed); the package folder (default
+// OUT_DIR/package) the package and read-only lists, the built-in remote list and the shipped resources.
+// SRC_DIR/content.json may set load types, packs, groups and which files ship (see ContentBuilder.h).
+#include "apps/restool/Restool.h"
+
+#include <cstdio>
+#include <string>
+
+#include "resource/runtime/ContentBuilder.h"
+
+namespace {
+
+using Travok::Managers::ResourceManagerV2::Runtime::ContentBuilder;
+using Travok::Managers::ResourceManagerV2::Runtime::ContentBuildOptions;
+
+const char* const kUsage = "  restool content build SRC_DIR OUT_DIR --app-version V --resource-version N [--package DIR]";
+
+[[noreturn]] void Bad(const std::string& message) { throw Restool::UsageError{message}; }
+
+int ContentMain(const Restool::Args& args) {
+    if (args.empty() || args[0] != "build") Bad("unknown subcommand");
+    ContentBuildOptions options;
+    bool haveApp = false, haveResource = false;
+    std::vector<std::string> positional;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--app-version" && hasValue) {
+            options.applicableGameVersion = args[++i];
+            haveApp = true;
+        } else if (a == "--resource-version" && hasValue) {
+            options.internalResourceVersion = args[++i];
+            haveResource = true;
+        } else if (a == "--package" && hasValue) {
+            options.packageFolder = args[++i];
+        } else if (a.rfind("--", 0) == 0) {
+            Bad("unknown or incomplete option '" + a + "'");
+        } else {
+            positional.push_back(a);
+        }
+    }
+    if (positional.size() != 2) Bad("build takes a source and an output folder");
+    if (!haveApp || !haveResource) Bad("build needs --app-version and --resource-version");
+    if (options.internalResourceVersion.empty() ||
+        options.internalResourceVersion.find_first_not_of("0123456789") != std::string::npos)
+        Bad("--resource-version needs a decimal number, not '" + options.internalResourceVersion + "'");
+    options.sourceFolder = positional[0];
+    options.outputFolder = positional[1];
+    const auto result = ContentBuilder::Build(options);
+    std::printf("%s\n", result.ToJson().c_str());
+    return 0;
+}
+
+const Restool::RestoolCommand kContentCommand("content", kUsage, ContentMain);
+
+}  // namespace

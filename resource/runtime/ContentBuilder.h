@@ -1,0 +1,50 @@
+#pragma once
+// ContentBuilder: makes, from a folder of resource files, what a content server serves and what an
+// application package carries:
+//
+//   content folder   the updatable list (GFU) gzipped under "ResFrameworkVersion.{hash:x8}.dat", every
+//                    resource under "{raw name}.{hash:x8}.dat" (gzipped unless told otherwise), and
+//                    "version.json" with the list's lengths and hash codes for the version document
+//   package folder   the package list (GFP, "ResFrameworkVersion.dat"), the read-only list (GFR,
+//                    "ResFrameworkList.dat"), the built-in copy of the remote list ("RemoteVersion.dat") and
+//                    the shipped resources, loose or in their file packs
+//
+// Every file below the source folder is one resource: name = its path without extension (lower case),
+// extension = its extension (or "dat"), one asset "assets/<path>" (lower case), load type LoadFromBinary.
+// An optional "content.json" in the source folder changes that per file:
+//   {"resources": {"ui/a.png": {"loadType": 1, "fileSystem": "ui", "groups": ["base"], "compress": false,
+//                               "shipped": false, "assets": ["assets/ui/a.png"], "variant": "en"}}}
+// A tool: used by restool, the tests and the demo, never by the running system.
+#include <cstdint>
+#include <string>
+
+namespace Travok::Managers::ResourceManagerV2::Runtime {
+
+struct ContentBuildOptions {
+    std::string sourceFolder;
+    std::string outputFolder;
+    // Empty: "<output>/package".
+    std::string packageFolder;
+    std::string applicableGameVersion;
+    std::string internalResourceVersion;
+};
+
+struct ContentBuildResult {
+    int32_t versionListLength = 0;
+    int32_t versionListHashCode = 0;
+    int32_t versionListZipLength = 0;
+    int32_t versionListZipHashCode = 0;
+    std::string versionListFileName;
+    int32_t resourceCount = 0;
+    int64_t totalZipLength = 0;
+    // The version document's fields as JSON.
+    std::string ToJson() const;
+};
+
+class ContentBuilder {
+public:
+    // Raises Engine::IOException or ArgumentException (bad manifest, unsafe names) with the reason.
+    static ContentBuildResult Build(const ContentBuildOptions& options);
+};
+
+}  // namespace Travok::Managers::ResourceManagerV2::Runtime
