@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/base/MainThread.h"
+#include "engine/net/Dns.h"
 
 namespace Engine::NetDetail {
 
@@ -103,6 +104,20 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
                                             std::string(Trim(line.substr(colon + 1))));
     }
     return length;
+}
+
+std::string HostOf(const std::string& url) {
+    std::string host;
+    CURLU* parsed = curl_url();
+    if (parsed == nullptr) return host;
+    char* part = nullptr;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_HOST, &part, 0) == CURLUE_OK && part != nullptr) {
+        host = part;
+        curl_free(part);
+    }
+    curl_url_cleanup(parsed);
+    return host;
 }
 
 TransferError Classify(CURLcode code) {
@@ -228,6 +243,10 @@ private:
 
     void Begin(const std::shared_ptr<Transfer>& t) {
         const TransferSpec& spec = t->spec;
+        if (std::string host = HostOf(spec.url); Dns::IsReservedInvalidName(host)) {
+            Fail(t, TransferError::CannotResolveHost, "Could not resolve host: " + host);
+            return;
+        }
         CURL* e = curl_easy_init();
         t->easy = e;
         if (e == nullptr) {

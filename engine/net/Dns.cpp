@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <cctype>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -32,7 +33,8 @@ int ErrorCodeFor(int gai) {
 std::vector<IPAddress> Resolve(const std::string& host) {
     IPAddress literal;
     if (IPAddress::TryParse(host, literal)) return {literal};
-    if (host.empty() || host.find('\0') != std::string::npos) throw SocketException(11001, "Name or service not known");
+    if (host.empty() || host.find('\0') != std::string::npos || Dns::IsReservedInvalidName(host))
+        throw SocketException(11001, "Name or service not known");
 
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -120,6 +122,16 @@ private:
 };
 
 }  // namespace
+
+bool Dns::IsReservedInvalidName(std::string_view host) {
+    while (!host.empty() && host.back() == '.') host.remove_suffix(1);
+    constexpr std::string_view kInvalid = "invalid";
+    if (host.size() < kInvalid.size()) return false;
+    std::string_view tail = host.substr(host.size() - kInvalid.size());
+    for (std::size_t i = 0; i < kInvalid.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(tail[i])) != kInvalid[i]) return false;
+    return host.size() == kInvalid.size() || host[host.size() - kInvalid.size() - 1] == '.';
+}
 
 std::vector<IPAddress> Dns::GetHostAddresses(const std::string& hostNameOrAddress) { return Resolve(hostNameOrAddress); }
 

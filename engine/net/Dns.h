@@ -8,6 +8,7 @@
 // without a lookup. A failed lookup raises (or reports) SocketException with the resolver's message.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/AsyncOperation.h"
@@ -50,6 +51,10 @@ class Dns {
 public:
     static std::vector<IPAddress> GetHostAddresses(const std::string& hostNameOrAddress);
     static std::shared_ptr<HostLookup> GetHostAddressesAsync(const std::string& hostNameOrAddress);
+
+    // Names under the special-use "invalid" domain never resolve; they are answered here without asking the
+    // network's resolver, as resolvers are meant to.
+    static bool IsReservedInvalidName(std::string_view host);
 };
 
 }  // namespace Engine

@@ -133,3 +133,15 @@ TEST(Uri, PartsOfAbsoluteAddresses) {
         }
     }
 }
+
+TEST(Dns, OnlyNamesUnderTheInvalidDomainAreAnsweredWithoutTheResolver) {
+    struct Case {
+        const char* host;
+        bool reserved;
+    } cases[] = {
+        {"invalid", true},         {"no-such-host.invalid", true}, {"a.b.INVALID", true},
+        {"x.invalid.", true},      {"notinvalid", false},          {"invalid.example", false},
+        {"localhost", false},      {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Dns::IsReservedInvalidName(c.host), c.reserved) << c.host;
+}
