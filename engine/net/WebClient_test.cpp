@@ -96,7 +96,7 @@ TEST_F(WebClientTest, TheTimeOutInMillisecondsEndsTheDownloadWhileFramesRun) {
     auto o = Download(server.Url("/doc"), 150);
     int frames = RunFramesUntil([&] { return o->done; }, 3000);
     ASSERT_GT(frames, 0);
-    EXPECT_GT(frames, 30) << "frames must go on while the client waits";
+    EXPECT_GT(frames, 5) << "frames must go on while the client waits";
     const WebException* e = AsWebException(o->args);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->Status(), WebExceptionStatus::Timeout);

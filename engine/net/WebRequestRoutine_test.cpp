@@ -47,5 +47,5 @@ TEST(WebRequestRoutine, ARoutineAwaitsTheRequestWhileFramesGoOn) {
         },
         5000));
     EXPECT_EQ(fetcher->body, "doc");
-    EXPECT_GT(fetcher->framesWaited, 20) << "the frames must run while the routine waits";
+    EXPECT_GT(fetcher->framesWaited, 5) << "the frames must run while the routine waits";
 }

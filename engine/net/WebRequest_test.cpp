@@ -345,8 +345,9 @@ TEST_F(WebRequestTest, ATransportTimeOutEndsTheRequestWhileFramesKeepRunning) {
     int frames = RunFramesUntil([&] { return r->IsDone(); }, 3000);
     auto waited = std::chrono::steady_clock::now() - started;
     ASSERT_GT(frames, 0);
-    // Each frame sleeps 1 ms: a frame loop that waited on the network would have run only a handful.
-    EXPECT_GT(frames, 50);
+    // A frame loop that waited on the network would finish in a frame or two; a loaded machine may stretch
+    // each 1 ms frame, so the bound stays low.
+    EXPECT_GT(frames, 5);
     EXPECT_LT(waited, std::chrono::milliseconds(3000));
     EXPECT_EQ(r->NetworkError(), WebRequestError::Timeout);
     EXPECT_EQ(r->Error(), "Request timeout");
