@@ -235,6 +235,8 @@ std::string ResourceManager::GetAssetFullName(const std::string& assetName, cons
 
 std::shared_ptr<AssetInfo> ResourceManager::GetAssetInfo(const std::string& assetName) {
     if (assetName.empty()) Fail("Asset name is invalid.");
+    for (const char c : assetName)
+        if (c >= 'A' && c <= 'Z') return GetAssetInfo(FixName(assetName));
     if (!m_AssetInfos) {
         ResourceEngine::EngineError("ResourceManager not initialized. AssetInfos null");
         return nullptr;
@@ -649,7 +651,20 @@ void ResourceManager::OnLocalVersionsKnown(const ResFrameworkUserData& userData)
 
 void ResourceManager::ForceRelease() {
     if (!m_objectPoolManager) return;
-    for (const auto& pool : m_objectPoolManager->GetAllObjectPools()) pool->ReleaseAllUnused();
+    // A resource becomes releasable only once the resources that need it are gone, so a chain of unused
+    // resources takes one pass per link: passes repeat while they still release something.
+    const auto pools = m_objectPoolManager->GetAllObjectPools();
+    const auto total = [&pools] {
+        int64_t count = 0;
+        for (const auto& pool : pools) count += pool->Count();
+        return count;
+    };
+    for (int64_t before = total();;) {
+        for (const auto& pool : pools) pool->ReleaseAllUnused();
+        const int64_t after = total();
+        if (after >= before || after == 0) break;
+        before = after;
+    }
 }
 
 namespace {

@@ -28,14 +28,6 @@ namespace Travok::Managers::ResourceManagerV2::Framework::Resource {
 
 class ResourceIniter;
 
-// What the updatable modes' check does; the manager hands CheckResources over to it.
-class IResourceChecker {
-public:
-    virtual ~IResourceChecker() = default;
-    virtual void CheckResources(const std::optional<std::string>& currentVariant, bool ignoreOtherVariant) = 0;
-    virtual void Shutdown() = 0;
-};
-
 // The read-write table with its lock: the load agents and the updater change it, the updater writes the
 // read-write version list from it.
 struct ReadWriteResourceTable {
