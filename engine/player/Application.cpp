@@ -128,7 +128,8 @@ std::string Application::DataPath() { return A().data; }
 void Application::SetDataPath(const std::string& path) { A().data = std::filesystem::path(path).generic_string(); }
 std::string Application::StreamingAssetsPath() { return A().streaming; }
 void Application::SetStreamingAssetsPath(const std::string& path) {
-    A().streaming = std::filesystem::path(path).generic_string();
+    // On Android this folder is a URL inside the package ("jar:file:///...!/assets"); keep such text as given.
+    A().streaming = path.find("://") != std::string::npos ? path : std::filesystem::path(path).generic_string();
 }
 std::string Application::PersistentDataPath() { return A().persistent; }
 void Application::SetPersistentDataPath(const std::string& path) {

@@ -213,6 +213,9 @@ TEST(Player, ApplicationFactsAreSettable) {
     Application::SetPlatform(RuntimePlatform::WindowsEditor);
     EXPECT_TRUE(Application::IsEditor());
     Application::SetPlatform(RuntimePlatform::Android);
+    // The Android streaming-assets folder is a URL inside the package and must survive as given.
+    Application::SetStreamingAssetsPath("jar:file:///data/app/base.apk!/assets");
+    EXPECT_EQ(Application::StreamingAssetsPath(), "jar:file:///data/app/base.apk!/assets");
     EXPECT_TRUE(Application::IsMobilePlatform());
     EXPECT_EQ(RuntimePlatformName(RuntimePlatform::IPhonePlayer), "IPhonePlayer");
     EXPECT_EQ(static_cast<int>(RuntimePlatform::Android), 11);
