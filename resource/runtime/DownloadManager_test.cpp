@@ -163,6 +163,8 @@ struct FaultCase {
     bool tempKept;
 };
 
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
 class DownloadFaults : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(DownloadFaults, FailButNeverTouchTheTarget) {

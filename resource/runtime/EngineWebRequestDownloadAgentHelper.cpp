@@ -7,7 +7,7 @@
 #include "resource/framework/ReferencePool.h"
 #include "resource/framework/Utility.h"
 #include "resource/runtime/Log.h"
-#include "resource/runtime/UpdateSupport.h"
+#include "resource/runtime/ResourceSettings.h"
 
 ENGINE_REGISTER_TYPE(Travok::Managers::ResourceManagerV2::Runtime::DownloadAgentHelperBase,
                      "Travok.Managers.ResourceManagerV2.Runtime.DownloadAgentHelperBase", "Assembly-CSharp")
@@ -79,7 +79,7 @@ void EngineWebRequestDownloadAgentHelper::Send(const std::string& downloadUri, c
     Reset();
     if (m_Disposed) return;
     auto request = Engine::WebRequest::Create(downloadUri, Engine::WebRequest::kMethodGet);
-    if (DownloadRequestSettings::DownloadRequestHeaderGzip()) request->SetRequestHeader("Accept-Encoding", "gzip");
+    if (ResourceSettings::DownloadRequestHeaderGzip()) request->SetRequestHeader("Accept-Encoding", "gzip");
     if (!range.empty()) request->SetRequestHeader("Range", range);
     m_DownloadHandler = std::make_shared<DownloadHandler>(this, m_CachedBytes);
     request->SetDownloadHandler(m_DownloadHandler);

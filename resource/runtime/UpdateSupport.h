@@ -1,15 +1,6 @@
 #pragma once
-#include <cstdint>
-
 // Small shared pieces of the engine-side download and web-request code.
-namespace Travok::Managers::ResourceManagerV2::Runtime {
-
-// Whether download requests ask for gzip transfer encoding (the resource settings' switch).
-struct DownloadRequestSettings {
-    static bool DownloadRequestHeaderGzip();
-};
-
-}  // namespace Travok::Managers::ResourceManagerV2::Runtime
+#include <cstdint>
 
 namespace Travok::Managers::ResourceManagerV2::Runtime {
 

@@ -1,0 +1,52 @@
+#include "resource/runtime/UpdatableResourcesRuntime.h"
+
+#include "resource/framework/IDownloadManager.h"
+#include "resource/framework/ResFrameworkEntry.h"
+#include "resource/framework/ResFrameworkException.h"
+#include "resource/framework/ResourceManager.h"
+#include "resource/framework/VarTypes.h"
+#include "resource/runtime/Log.h"
+#include "resource/runtime/ResourceComponent.h"
+#include "resource/runtime/ResourceUpdateComponent.h"
+#include "resource/runtime/ResourceV2Entry.h"
+
+namespace Travok::Managers::ResourceManagerV2::Runtime {
+
+using namespace Framework;
+using Framework::Resource::UpdatableResources;
+
+std::shared_ptr<UpdatableResources> UpdatableResourcesRuntime::Attach(Resource::IResourceManager& manager) {
+    auto* concrete = dynamic_cast<Resource::ResourceManager*>(&manager);
+    if (concrete == nullptr) throw ResFrameworkException("Resource manager is invalid.");
+    std::shared_ptr<UpdatableResources> updatable = UpdatableResources::Of(manager);
+    if (!updatable) updatable = UpdatableResources::Attach(*concrete);
+    updatable->SetDownloadManager(ResFrameworkEntry::GetModule<Download::IDownloadManager>());
+    updatable->SetUpdatePrefixUriSwitcher(&UpdatableResourcesRuntime::SwitchCdnAddress);
+    return updatable;
+}
+
+void UpdatableResourcesRuntime::SwitchCdnAddress() {
+    const Engine::Ref<ResourceUpdate::ResourceUpdateComponent> store = ResourceV2Entry::ResourceUpdate();
+    const Engine::Ref<ResourceComponent> resource = ResourceV2Entry::Resource();
+    if (!store || !resource) {
+        Log::Warning("Can not switch the update address: no update data or resource component.");
+        return;
+    }
+    const std::shared_ptr<VarInt> current = store->GetData<VarInt>("CdnAddressIndex");
+    int32_t index = current ? current->Value() : -1;
+    index = index < 0 || index == INT32_MAX ? 0 : index + 1;
+    std::string key = Utility::Text::Format("CdnAddress{0}", index);
+    if (!store->HasData(key)) {
+        index = 0;
+        key = "CdnAddress0";
+    }
+    const std::shared_ptr<VarString> address = store->GetData<VarString>(key);
+    if (!address || !address->Value()) {
+        Log::Warning("Can not switch the update address: '{0}' is missing.", key);
+        return;
+    }
+    resource->SetUpdatePrefixUri(*address->Value());
+    store->SetData("CdnAddressIndex", VarInt::From(index));
+}
+
+}  // namespace Travok::Managers::ResourceManagerV2::Runtime

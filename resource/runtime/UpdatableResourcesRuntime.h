@@ -1,0 +1,26 @@
+#pragma once
+// UpdatableResourcesRuntime: what the engine side adds to the update side of a resource manager in the
+// updatable modes: the download module, and the switch to the next content-delivery address from the
+// launcher's update-step data store.
+#include <memory>
+
+#include "resource/framework/IResourceManager.h"
+#include "resource/framework/UpdatableResources.h"
+
+namespace Travok::Managers::ResourceManagerV2::Runtime {
+
+class UpdatableResourcesRuntime {
+public:
+    // Attaches the update side to the manager (whose mode is updatable), gives it the download module of
+    // the framework entry and the address switch below. The resource component calls it right after it
+    // set the mode.
+    static std::shared_ptr<Framework::Resource::UpdatableResources> Attach(Framework::Resource::IResourceManager& manager);
+
+    // The next content-delivery address: the string under "CdnAddress" followed by the integer under
+    // "CdnAddressIndex" plus one, or under "CdnAddress0" when there is no such key, becomes the resource
+    // component's update prefix address; the index used is stored back. A store without "CdnAddressIndex"
+    // starts at 0; one without "CdnAddress0" (or no store at all) keeps the address, with a warning.
+    static void SwitchCdnAddress();
+};
+
+}  // namespace Travok::Managers::ResourceManagerV2::Runtime

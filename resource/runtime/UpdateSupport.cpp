@@ -1,7 +1,0 @@
-#include "resource/runtime/UpdateSupport.h"
-
-namespace Travok::Managers::ResourceManagerV2::Runtime {
-
-bool DownloadRequestSettings::DownloadRequestHeaderGzip() { return false; }
-
-}  // namespace Travok::Managers::ResourceManagerV2::Runtime
