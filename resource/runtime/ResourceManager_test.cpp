@@ -163,11 +163,11 @@ protected:
 TEST_F(PackageWorld, InitialisationRegistersEveryResourceReadyInTheReadOnlyFolder) {
     fixture.AddBundle("ui/base", {FixtureAsset("assets/ui/base.txt", "base")})
         .AddBundle("ui/icons", {FixtureAsset("assets/ui/icon.txt", "icon")}, "pack1")
-        .AddBinary("data/table", {1, 2, 3}, "pack1")
+        .AddBinary("data/table", "assets/data/table.bytes", {1, 2, 3}, "pack1")
         .AddGroup("ui", {"ui/base", "ui/icons"})
         .SetVersions("120", "2.0.0");
     Start();
-    EXPECT_EQ(Manager().AssetCount(), 2);
+    EXPECT_EQ(Manager().AssetCount(), 3);
     EXPECT_EQ(Manager().ResourceCount(), 3);
     EXPECT_EQ(Manager().InternalResourceVersion(), "120");
     EXPECT_EQ(Manager().ApplicableGameVersion(), "2.0.0");
@@ -285,7 +285,7 @@ TEST_F(PackageWorld, TasksRunByPriorityOverTheAgents) {
 
 TEST_F(PackageWorld, RefusalsAnswerWithStatusAndMessage) {
     fixture.AddBundle("ui/base", {FixtureAsset("assets/ui/base.txt", "base")})
-        .AddBinary("data/table", {1, 2, 3});
+        .AddBinary("data/table", "assets/data/table.bytes", {1, 2, 3});
     Start();
     LoadRecorder recorder;
     Manager().LoadAsset("assets/ui/none.txt", recorder.Asset());
