@@ -20,6 +20,7 @@
 #include "resource/runtime/Log.h"
 #include "resource/runtime/Res.h"
 #include "resource/runtime/ResLoaderPool.h"
+#include "resource/runtime/ResourceEngineHelper.h"
 #include "resource/runtime/ResourceComponent.h"
 #include "resource/runtime/ResourcePaths.h"
 #include "resource/runtime/ResourceUpdateComponent.h"
@@ -345,7 +346,8 @@ std::vector<QELResource::Object> QELResource::GetSubAssets(const Object& rootAss
 
 Engine::Ref<Engine::Object> QELResource::ToEngineObject(const Object& asset) {
     if (!asset) return {};
-    if (Engine::Ref<Engine::Object> o = TryAs<Engine::Object>(asset)) return o;
+    if (Engine::Ref<Engine::Object> o = ResourceEngineHelper::ToEngineObject(asset)) return o;
+    // Objects made from a derived engine type's pointer.
     if (Engine::Ref<Engine::Object> o = TryAs<Engine::SceneObject>(asset)) return o;
     if (Engine::Ref<Engine::Object> o = TryAs<Engine::SpriteAtlas>(asset)) return o;
     if (Engine::Ref<Engine::Object> o = TryAs<Engine::Sprite>(asset)) return o;
@@ -358,7 +360,7 @@ Engine::Ref<Engine::Object> QELResource::ToEngineObject(const Object& asset) {
 
 QELResource::Object QELResource::FromEngineObject(const Engine::Ref<Engine::Object>& object) {
     if (object.IsEmpty()) return {};
-    return Object(object.Shared());
+    return ResourceEngineHelper::ToObject(object);
 }
 
 void QELResource::Reset() { DispatchLoadResourceHanging = {}; }

@@ -23,6 +23,7 @@
 #include "resource/runtime/Log.h"
 #include "resource/runtime/QELResource.h"
 #include "resource/runtime/ResGCReleaseAgent.h"
+#include "resource/runtime/ResourceEngineHelper.h"
 #include "resource/runtime/ResourceHelperBase.h"
 #include "resource/runtime/ResourcePaths.h"
 #include "resource/runtime/ResourceSettings.h"
@@ -121,6 +122,8 @@ void ResourceComponent::Start() { FirstRun(); }
 
 void ResourceComponent::FirstRun() {
     Engine::SpriteAtlasManager::AtlasRequested().Add(Engine::MakeDelegate(this, &ResourceComponent::OnAtlasRequested));
+    // Atlases the loader brings in (dependencies of other assets included) are registered as they arrive.
+    ResourceEngineHelper::SpriteAtlasLoaded().Add(Engine::MakeDelegate(this, &ResourceComponent::RegisterSpriteAtlas));
     m_AtlasSubscribed = true;
 
     Engine::Ref<BaseComponent> base = ResourceV2Entry::GetComponent<BaseComponent>();
@@ -333,6 +336,8 @@ void ResourceComponent::OnDestroy() {
     if (m_AtlasSubscribed) {
         Engine::SpriteAtlasManager::AtlasRequested().Remove(
             Engine::MakeDelegate(this, &ResourceComponent::OnAtlasRequested));
+        ResourceEngineHelper::SpriteAtlasLoaded().Remove(
+            Engine::MakeDelegate(this, &ResourceComponent::RegisterSpriteAtlas));
         m_AtlasSubscribed = false;
     }
     Atlases().cachedAtlas.clear();
