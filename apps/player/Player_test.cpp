@@ -1,18 +1,21 @@
-// Runs the built player on the demo content.
+// Runs the built player on the demo content, each run on a data root of its own.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
 struct RunResult {
     int exitCode = -1;
     std::string output;
+    bool Has(const std::string& text) const { return output.find(text) != std::string::npos; }
 };
 
 RunResult RunPlayer(const std::string& args) {
@@ -28,40 +31,97 @@ RunResult RunPlayer(const std::string& args) {
     return r;
 }
 
-std::string TempRoot() {
-    auto root = std::filesystem::temp_directory_path() / ("player_test_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(root);
-    return root.string();
+class TempRoot {
+public:
+    TempRoot() {
+        static int counter = 0;
+        m_Path = std::filesystem::temp_directory_path() /
+                 ("player_test_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
+        std::filesystem::remove_all(m_Path);
+    }
+    ~TempRoot() { std::filesystem::remove_all(m_Path); }
+    std::string Path() const { return m_Path.string(); }
+
+private:
+    std::filesystem::path m_Path;
+};
+
+std::string DemoArgs(const TempRoot& root) {
+    return std::string("--content ") + DEMO_CONTENT + " --fast --data-root " + root.Path();
 }
 
 }  // namespace
 
-TEST(PlayerApp, RunsTheDemoToItsEndAndKeepsItsDataRoot) {
-    const std::string root = TempRoot();
-    const std::string args = std::string("--content ") + SOURCE_ROOT + "/demo --fast --data-root " + root;
-    RunResult first = RunPlayer(args);
-    EXPECT_EQ(first.exitCode, 0) << first.output;
-    EXPECT_NE(first.output.find("Boot: awake in scene 'DemoEntry', run 1"), std::string::npos) << first.output;
-    EXPECT_NE(first.output.find("Finale: quit refused once"), std::string::npos);
-    EXPECT_NE(first.output.find("Finale: quit accepted"), std::string::npos);
-    EXPECT_NE(first.output.find("player: stopped after"), std::string::npos);
-    EXPECT_EQ(first.output.find("[Error]"), std::string::npos) << first.output;
-    EXPECT_EQ(first.output.find("[Exception]"), std::string::npos) << first.output;
-    RunResult second = RunPlayer(args);
-    EXPECT_NE(second.output.find("run 2"), std::string::npos) << "preferences saved by the first run are read back";
-    std::filesystem::remove_all(root);
+TEST(PlayerApp, RunsTheDemoStoryToAnOrderlyQuitAndCountsLaunchesAcrossRuns) {
+    TempRoot root;
+    const RunResult first = RunPlayer(DemoArgs(root));
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    // Each step of the story, in the words the demo prints.
+    const std::vector<std::string> lines = {
+        "---- 1. Boot ----",
+        "Boot: appConfig (built-in text resource",
+        "Boot: bundle 'scenes' loaded",
+        "Boot: scene 'Entry' from the bundle is running; its BrummLogger lists 3 log modules",
+        "DemoGame: module initialised",
+        ", as expected); it registered DemoGame.GameMain",
+        "Boot: hand-over: scene 'Main' loaded additively and made active",
+        "---- 2. Logging ----",
+        "[Shell] [Loading Loading] the game code runs in scene 'Main'",
+        "[Shell] [City City] city 'Harbour' has 12 buildings",
+        "[Warning] [Shell] [_Default_ Default] a warning without a module",
+        "1 of an unlisted module: 0 written",
+        "[Shell] [City City] 'City' is on again",
+        "---- 3. Preferences ----",
+        "Preferences: launch 1 on this data root",
+        "---- 4. UI events ----",
+        "its click event stores 1 listener naming method 'Greet'",
+        "UI events: Greeter.Greet(\"the template's stored listener\") ran on 'Greeter'",
+        "Greeter.Greet ran 1 time(s), then the runtime listener 1 time(s)",
+        "---- 6. Quit ----",
+        "Quit: LocalPrefs saved (PlayerDataQN.xg, encrypted)",
+        "exit code 0",
+    };
+    size_t at = 0;
+    for (const std::string& line : lines) {
+        const size_t found = first.output.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << first.output;
+        at = found;
+    }
+    EXPECT_FALSE(first.Has("this line is suppressed")) << "a switched-off module writes nothing";
+    EXPECT_FALSE(first.Has("[Error]")) << first.output;
+    EXPECT_FALSE(first.Has("[Exception]")) << first.output;
+    EXPECT_TRUE(std::filesystem::exists(root.Path() + "/persistent/PlayerDataQN.xg")) << "saved on the quit";
+
+    const RunResult second = RunPlayer(DemoArgs(root));
+    EXPECT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_TRUE(second.Has("Preferences: launch 2 on this data root")) << "the count saved by the first run is read back";
 }
 
-TEST(PlayerApp, RefusesBadArguments) {
-    EXPECT_EQ(RunPlayer("").exitCode, 2);
-    EXPECT_EQ(RunPlayer("--content /no/such/folder").exitCode, 2);
-    EXPECT_EQ(RunPlayer(std::string("--content ") + SOURCE_ROOT + "/demo --platform Amiga").exitCode, 2);
+TEST(PlayerApp, RefusesBadArgumentsAndContentThatIsNotBuilt) {
+    struct Case {
+        std::string args;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"", "usage: player"},
+        {"--content /no/such/folder", "does not exist"},
+        {std::string("--content ") + DEMO_CONTENT + " --platform Amiga", "unknown platform"},
+        {std::string("--content ") + DEMO_CONTENT + " --cdn /no/such/folder", "does not exist"},
+        // The source folder lacks what the build makes (the scenes bundle, the module).
+        {std::string("--content ") + SOURCE_ROOT + "/demo --fast", "is not a built demo content folder"},
+    };
+    for (const Case& c : cases) {
+        TempRoot root;
+        const RunResult r = RunPlayer(c.args + (c.args.empty() ? "" : " --data-root " + root.Path()));
+        EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.output;
+        EXPECT_TRUE(r.Has(c.says)) << c.args << "\n" << r.output;
+    }
 }
 
 TEST(PlayerApp, MaxFramesEndsARunAsAQuitRequest) {
-    const std::string root = TempRoot();
-    RunResult r = RunPlayer(std::string("--content ") + SOURCE_ROOT + "/demo --fast --max-frames 5 --data-root " + root);
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_NE(r.output.find("stopped after 6 frames"), std::string::npos) << r.output;
-    std::filesystem::remove_all(root);
+    TempRoot root;
+    const RunResult r = RunPlayer(DemoArgs(root) + " --max-frames 2");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(r.Has("stopped after 3 frames")) << r.output;
+    EXPECT_FALSE(r.Has("---- 6. Quit ----")) << "the run ended before the game's own quit";
 }

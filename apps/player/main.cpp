@@ -1,5 +1,7 @@
 // The headless player: runs frames from the real clock (or as fast as it can with --fast) until the
-// application quits. Until the launcher is in place it boots the first scene of the built-in demo.
+// application quits. Until the launcher is in place it boots the demo's entry scene from the content folder.
+// With --cdn it also serves a folder on 127.0.0.1 (a port the system picks) as the content delivery network
+// of the run, and hands its address to the demo.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -8,14 +10,16 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <memory>
 #include <thread>
 
-#include "demo/BuiltInDemo.h"
+#include "demo/DemoShell.h"
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
 #include "engine/player/Application.h"
 #include "engine/player/Player.h"
 #include "engine/scenes/SceneManager.h"
+#include "testing/net/LoopbackServer.h"
 
 namespace {
 
@@ -27,6 +31,7 @@ struct Options {
     std::string content;
     std::string dataRoot;
     std::string platform;
+    std::string cdn;
     bool fast = false;
     long maxFrames = 0;
     int fps = 60;
@@ -35,10 +40,12 @@ struct Options {
 void Usage() {
     std::fprintf(stderr,
                  "usage: player --content <folder> [--data-root <folder>] [--platform <name>] [--fps <n>]\n"
-                 "              [--fast] [--max-frames <n>]\n"
-                 "  --content     the read-only content folder (its StreamingAssets sub-folder included)\n"
+                 "              [--cdn <folder>] [--fast] [--max-frames <n>]\n"
+                 "  --content     the read-only content folder (its StreamingAssets sub-folder included),\n"
+                 "                for the demo <build>/demo/content\n"
                  "  --data-root   where persistent data, cache and preferences live\n"
                  "                (default: $XDG_DATA_HOME/travok or ~/.local/share/travok)\n"
+                 "  --cdn         serve this folder on 127.0.0.1 as the run's content server\n"
                  "  --platform    LinuxPlayer (default), Android, WindowsPlayer, IPhonePlayer, ...\n"
                  "  --fast        virtual time: frames of 1/fps s without waiting\n"
                  "  --max-frames  stop (as a quit request) after this many frames\n");
@@ -57,6 +64,8 @@ bool Parse(int argc, char** argv, Options& o) {
             if (!value(o.content)) return false;
         } else if (a == "--data-root") {
             if (!value(o.dataRoot)) return false;
+        } else if (a == "--cdn") {
+            if (!value(o.cdn)) return false;
         } else if (a == "--platform") {
             if (!value(o.platform)) return false;
         } else if (a == "--fast") {
@@ -105,6 +114,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "player: the content folder '%s' does not exist\n", opt.content.c_str());
         return 2;
     }
+    if (!opt.cdn.empty() && !std::filesystem::is_directory(opt.cdn, ec)) {
+        std::fprintf(stderr, "player: the content server folder '%s' does not exist\n", opt.cdn.c_str());
+        return 2;
+    }
     Engine::RuntimePlatform platform = Engine::RuntimePlatform::LinuxPlayer;
     if (!opt.platform.empty() && !ParsePlatform(opt.platform, platform)) {
         std::fprintf(stderr, "player: unknown platform '%s'\n", opt.platform.c_str());
@@ -133,12 +146,24 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     long frames = 0;
     {
+        std::unique_ptr<Testing::LoopbackServer> server;
+        Demo::DemoEnvironment environment;
+        if (!opt.cdn.empty()) {
+            server = std::make_unique<Testing::LoopbackServer>();
+            server->ServeFolder(opt.cdn);
+            environment.contentServerUrl = server->BaseUrl();
+        }
         Engine::Player player;
         std::printf("player: content '%s', data root '%s', platform %s\n", content.c_str(),
                     Engine::Application::DataRoot().c_str(), Engine::RuntimePlatformName(platform).c_str());
+        if (server)
+            std::printf("player: content server %s serving '%s'\n", environment.contentServerUrl.c_str(),
+                        std::filesystem::absolute(opt.cdn).lexically_normal().c_str());
         std::fflush(stdout);
-        Demo::RegisterBuiltInDemo();
-        Engine::SceneManager::LoadScene(0);
+        if (!Demo::DemoShell::Boot(environment)) {
+            std::fprintf(stderr, "player: '%s' is not a built demo content folder\n", content.c_str());
+            return 2;
+        }
 
         const double step = 1.0 / Engine::Application::TargetFrameRate();
         Clock::time_point last = Clock::now();

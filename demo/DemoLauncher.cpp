@@ -1,0 +1,84 @@
+#include "demo/DemoLauncher.h"
+
+#include <cctype>
+#include <exception>
+
+#include "demo/DemoShell.h"
+#include "engine/codeload/CodeModule.h"
+#include "engine/core/SceneObject.h"
+#include "engine/io/File.h"
+#include "engine/player/Application.h"
+#include "engine/reflect/Registration.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/scenes/SceneManager.h"
+#include "log/BrummLogger.h"
+#include "log/BrummModuler.h"
+
+ENGINE_REGISTER_TYPE(Demo::DemoLauncher, "Demo.DemoLauncher", "Demo").Base<Engine::Component>();
+
+namespace Demo {
+namespace {
+
+using namespace Engine;
+
+// The hash written by `cmake -E sha256sum`: "<64 hex digits>  <file>".
+std::string ReadExpectedHash(const std::string& path) {
+    if (!File::Exists(path)) return {};
+    const std::string text = File::ReadAllText(path);
+    std::string hex;
+    for (char c : text) {
+        if (!std::isxdigit(static_cast<unsigned char>(c))) break;
+        hex += c;
+    }
+    return hex.size() == 64 ? hex : std::string();
+}
+
+}  // namespace
+
+void DemoLauncher::Start() {
+    const DemoConfig& config = DemoShell::Config();
+    std::string logger = "no BrummLogger";
+    if (auto accepted = LogSystem::BrummLogger::Accepted(); accepted && accepted->logSetting)
+        logger = "its BrummLogger lists " + std::to_string(accepted->logSetting->logModules.size()) + " log modules";
+    DemoShell::Say("Boot: scene '" + GetSceneObject()->GetScene().Name() + "' from the bundle is running; " + logger);
+
+    if (!LoadCodeModules()) return;
+
+    StartCoroutine([this, config]() -> Routine {
+        auto load = SceneManager::LoadSceneAsync(config.mainScene, LoadSceneMode::Additive);
+        if (!load) {
+            DemoShell::Fail("the scenes bundle has no scene '" + config.mainScene + "'");
+            co_return;
+        }
+        co_await load;
+        SceneManager::SetActiveScene(SceneManager::GetSceneByName(config.mainScene));
+        DemoShell::Say("Boot: hand-over: scene '" + config.mainScene + "' loaded additively and made active");
+    });
+}
+
+bool DemoLauncher::LoadCodeModules() {
+    const DemoConfig& config = DemoShell::Config();
+    const std::string folder = Application::StreamingAssetsPath() + "/" + config.codeModuleFolder;
+    for (const std::string& name : config.codeModules) {
+        const std::string path = folder + "/" + name + ".so";
+        try {
+            const std::vector<uint8_t> bytes = File::ReadAllBytes(path);
+            const std::string expected = ReadExpectedHash(path + ".sha256");
+            const size_t typesBefore = TypeRegistry::Instance().Types().size();
+            const CodeModule& module = CodeModules::Load(bytes, name, expected);
+            const std::vector<const TypeInfo*> types = TypeRegistry::Instance().Types();
+            std::string registered;
+            for (size_t i = typesBefore; i < types.size(); ++i) registered += (registered.empty() ? "" : ", ") + types[i]->FullName();
+            DemoShell::Say("Boot: code module '" + module.name + "' loaded from " + std::to_string(bytes.size()) +
+                           " bytes (sha256 " + module.sha256.substr(0, 12) + "..." +
+                           (expected.empty() ? ", not checked" : ", as expected") + "); it registered " +
+                           (registered.empty() ? std::string("no types") : registered));
+        } catch (const std::exception& e) {
+            DemoShell::Fail("the code module '" + path + "' cannot be loaded: " + e.what());
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace Demo
