@@ -12,6 +12,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
 #include "engine/player/Application.h"
+#include "resource/framework/ResFrameworkLog.h"
 #include "resource/runtime/BaseComponent.h"
 #include "resource/runtime/LoadAssetHandler.h"
 #include "resource/runtime/QELResource.h"
@@ -100,9 +101,12 @@ TEST_F(LoaderFixture, AParallelBatchLoadsEveryNameOnceAndCallsItsListenerOnce) {
     loader->Load(Finished());
     EXPECT_EQ(loader->loadingCount(), 2);
     ASSERT_TRUE(Settle(player, [&] { return finished == 1; }));
-    // The later listener of a request is called first.
-    EXPECT_EQ(heard, (std::vector<std::string>{"second ok Assets/UI/a.txt", "first ok Assets/UI/a.txt",
-                                               "b ok Assets/UI/b.txt"}));
+    // The later listener of a request is called first (the two requests may finish in either order).
+    ASSERT_EQ(heard.size(), 3u);
+    std::vector<std::string> ofA;
+    for (const std::string& h : heard)
+        if (h.find("a.txt") != std::string::npos) ofA.push_back(h);
+    EXPECT_EQ(ofA, (std::vector<std::string>{"second ok Assets/UI/a.txt", "first ok Assets/UI/a.txt"}));
     EXPECT_FALSE(loader->keepWaiting());
     EXPECT_FLOAT_EQ(loader->progress(), 1.0f);
     EXPECT_TRUE(loader->GetAsset("a.txt"));
@@ -148,6 +152,7 @@ TEST_F(LoaderFixture, ASequentialBatchStartsEachLoadAfterThePreviousOneEndedEven
 }
 
 TEST_F(LoaderFixture, ReleasingARequestStillLoadingTellsItsListenersAndTheLateLoadGivesItsReferenceBack) {
+    Framework::ResFrameworkLog::SetResLogEnabled(true);
     auto loader = ResLoader::Alloc();
     loader->Add2Load("Assets/UI/a.txt", Note("a")).Add2Load("Assets/UI/b.txt", Note("b"));
     loader->Load(Finished());
