@@ -19,6 +19,8 @@
 #include "resource/runtime/ResGCReleaseAgent.h"
 #include "resource/runtime/ResLoaderPool.h"
 #include "resource/runtime/ResourceComponent.h"
+#include "resource/runtime/ResourceEngineHelper.h"
+#include "engine/assets/TextAsset.h"
 #include "resource/runtime/ResourceV2Entry.h"
 #include "testing/TestPlayer.h"
 #include "testing/fixtures/ResourceFixture.h"
@@ -322,6 +324,44 @@ TEST_F(LoaderFixture, AfterShutdownADroppedLoaderLeavesItsRequestsAlone) {
     std::thread([dropped = std::move(loader)]() mutable { dropped.reset(); }).join();
     EXPECT_EQ(agent->PendingReleaseCount(), 0);
     player.Step();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VariantLoad, AVariantTranslatedLoadCompletesItsRequestAndItsReferenceGoesBack) {
+    Testing::TestPlayer player;
+    Testing::ResourceFixture fixture;
+    fixture.SetVariantPrefixUrl("v/");
+    fixture.AddBundle("bundles/icon", {{"v/en/assets/ui/icon.txt", "english"}}, {},
+                      Testing::ResourceFixture::LoadType::LoadFromFile, std::string("en"));
+    fixture.Build(Engine::Application::StreamingAssetsPath());
+    auto holder = Engine::SceneObject::Create("ResourceManager");
+    holder->AddComponent<BaseComponent>();
+    auto resource = holder->AddComponent<ResourceComponent>();
+    player.Step();
+    QELResource::Initialize();
+    QELResource::InitPool();
+    QELResource::SetcurrentVariant(std::string("en"));
+    bool done = false;
+    resource->InitResources([&done] { done = true; });
+    ASSERT_TRUE(Settle(player, [&] { return done; }));
+    resource->ResourceManager()->SetInitializated(true);
+
+    auto loader = ResLoader::Alloc();
+    std::vector<std::string> heard;
+    loader->Add2Load("Assets/UI/icon.txt", [&](bool ok, const std::string& name, const Framework::ResFrameworkObject& asset) {
+        auto text = Runtime::ResourceEngineHelper::ToEngineObject(asset).As<Engine::TextAsset>();
+        heard.push_back(std::string(ok ? "ok " : "failed ") + name + (text ? " " + text->Text() : std::string()));
+    });
+    int finished = 0;
+    loader->Load([&] { ++finished; });
+    ASSERT_TRUE(Settle(player, [&] { return finished == 1; })) << "the request must not hang on the variant's name";
+    EXPECT_EQ(heard, (std::vector<std::string>{"ok Assets/UI/icon.txt english"}));
+    EXPECT_EQ(SpawnCountOf("v/en/assets/ui/icon.txt"), 1);
+    loader->Recycle2Cache();
+    EXPECT_EQ(SpawnCountOf("v/en/assets/ui/icon.txt"), 0);
 }
 
 }  // namespace
