@@ -365,3 +365,23 @@ TEST(VariantLoad, AVariantTranslatedLoadCompletesItsRequestAndItsReferenceGoesBa
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AssetName, NoTypeIsTheBaseObjectTypeAndOrderIsByNameThenTypeName) {
+    using Runtime::AssetName;
+    const AssetName untyped("assets/a.png", nullptr);
+    const AssetName based("assets/a.png", &typeid(Engine::Object));
+    const AssetName typed("assets/a.png", &typeid(Engine::TextAsset));
+    EXPECT_TRUE(untyped == based);
+    EXPECT_EQ(std::hash<AssetName>()(untyped), std::hash<AssetName>()(based));
+    EXPECT_FALSE(untyped == typed);
+    EXPECT_FALSE(AssetName("assets/A.png", nullptr) == untyped) << "names compare ordinally";
+    EXPECT_LT(AssetName("assets/a.png", nullptr).CompareTo(AssetName("assets/b.png", nullptr)), 0);
+    // Same name: by the types' short names ("Object" before "TextAsset").
+    EXPECT_LT(untyped.CompareTo(typed), 0);
+    EXPECT_EQ(untyped.CompareTo(based), 0);
+    EXPECT_EQ(untyped.CompareTo(static_cast<const AssetName*>(nullptr)), 1);
+}
+
+}  // namespace

@@ -22,6 +22,7 @@
 #include "resource/runtime/ResLoaderPool.h"
 #include "resource/runtime/ResourceComponent.h"
 #include "resource/runtime/ResourceUpdateComponent.h"
+#include "resource/runtime/ResourceUserSettings.h"
 
 namespace Travok::Managers::ResourceManagerV2::Runtime {
 
@@ -128,7 +129,10 @@ void ResourceV2Entry::InitBuiltinComponents() {
     s.shutDown = false;
 
     QELResource::SetcurrentVariant(std::nullopt);
-    // Outside the editor there are no user settings to take a variant from.
+    if (Engine::Application::IsEditor()) {
+        const std::optional<std::string> variant = ResourceUserSettings::Variant();
+        if (variant && !variant->empty()) QELResource::SetcurrentVariant(variant);
+    }
 
     if (s.resource && s.resource->ResourceManager()) s.resource->ResourceManager()->SetInitializated(false);
 }
