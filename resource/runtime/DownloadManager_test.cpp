@@ -284,3 +284,68 @@ TEST(DownloadManager, RemovingARunningDownloadStopsItWithoutEvents) {
 }
 
 }  // namespace
+
+namespace {
+
+// A helper that reports more bytes than it handed over: what the agent wrote is not what arrived.
+class MiscountingHelper final : public Framework::Download::IDownloadAgentHelper {
+public:
+    using Bytes = Framework::Download::DownloadAgentHelperUpdateBytesEventArgs;
+    using Length = Framework::Download::DownloadAgentHelperUpdateLengthEventArgs;
+    using Complete = Framework::Download::DownloadAgentHelperCompleteEventArgs;
+    using Error = Framework::Download::DownloadAgentHelperErrorEventArgs;
+    Engine::Event<const Bytes&>& DownloadAgentHelperUpdateBytes() override { return m_Bytes; }
+    Engine::Event<const Length&>& DownloadAgentHelperUpdateLength() override { return m_Length; }
+    Engine::Event<const Complete&>& DownloadAgentHelperComplete() override { return m_Complete; }
+    Engine::Event<const Error&>& DownloadAgentHelperError() override { return m_Error; }
+    void Download(const std::string&, const Framework::ResFrameworkUserData&) override { pending = true; }
+    void Download(const std::string& u, int64_t, const Framework::ResFrameworkUserData& d) override { Download(u, d); }
+    void Download(const std::string& u, int64_t, int64_t, const Framework::ResFrameworkUserData& d) override { Download(u, d); }
+    void Reset() override { pending = false; }
+    // One chunk of 10 bytes, then a completion claiming 11.
+    void Deliver() {
+        const uint8_t chunk[10] = {};
+        auto bytes = Bytes::Create(std::span<const uint8_t>(chunk), 0, 10);
+        m_Bytes.Invoke(*bytes);
+        auto length = Length::Create(10);
+        m_Length.Invoke(*length);
+        auto complete = Complete::Create(11);
+        m_Complete.Invoke(*complete);
+    }
+    bool pending = false;
+
+private:
+    Engine::Event<const Bytes&> m_Bytes;
+    Engine::Event<const Length&> m_Length;
+    Engine::Event<const Complete&> m_Complete;
+    Engine::Event<const Error&> m_Error;
+};
+
+TEST(DownloadManager, AMismatchBetweenWrittenAndReceivedBytesIsADownloadFailure) {
+    Testing::TestPlayer player;
+    DownloadManager manager;
+    auto helper = std::make_shared<MiscountingHelper>();
+    manager.AddDownloadAgentHelper(helper);
+    std::vector<std::string> failures;
+    int successes = 0;
+    manager.DownloadFailure().Add([&](const Framework::ResFrameworkObject&, const Framework::Download::DownloadFailureEventArgs& e) {
+        failures.push_back(e.ErrorMessage());
+    });
+    manager.DownloadSuccess().Add([&](const Framework::ResFrameworkObject&, const Framework::Download::DownloadSuccessEventArgs&) {
+        ++successes;
+    });
+    const std::string path = player.PathIn("out/x.dat");
+    manager.AddDownload(path, "http://127.0.0.1/x");
+    manager.Update(0.1f, 0.1f);
+    ASSERT_TRUE(helper->pending);
+    helper->Deliver();
+    ASSERT_EQ(failures, (std::vector<std::string>{"Internal download error."}));
+    EXPECT_EQ(successes, 0);
+    EXPECT_FALSE(Engine::File::Exists(path));
+    EXPECT_FALSE(Engine::File::Exists(path + ".dl")) << "a part that does not add up is not kept";
+    manager.Update(0.1f, 0.1f);
+    EXPECT_EQ(manager.FreeAgentCount(), 1) << "the agent is free again, not stuck";
+    manager.Shutdown();
+}
+
+}  // namespace
