@@ -47,6 +47,11 @@ ENGINE_PROCESS_RESET_HOOK(&DemoShell::Reset);
 const DemoConfig& DemoShell::Config() { return Current().config; }
 const DemoEnvironment& DemoShell::Environment() { return Current().environment; }
 
+void DemoShell::Shutdown() {
+    if (Ref<AssetBundle> bundle = Current().scenesBundle) bundle->Unload(false);
+    Current().scenesBundle = {};
+}
+
 void DemoShell::Reset() { Current() = State{}; }
 
 void DemoShell::Say(const std::string& text) {

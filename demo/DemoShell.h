@@ -61,6 +61,8 @@ public:
     // Ends the run with an error: logged, then a quit request with exit code 1.
     static void Fail(const std::string& why);
 
+    // The end of a run, while the engine still runs: unloads the scenes bundle (keeping what was made from it).
+    static void Shutdown();
     // Forgets the configuration (tests that restart in-process).
     static void Reset();
 };

@@ -161,6 +161,7 @@ int main(int argc, char** argv) {
                         std::filesystem::absolute(opt.cdn).lexically_normal().c_str());
         std::fflush(stdout);
         if (!Demo::DemoShell::Boot(environment)) {
+            Demo::DemoShell::Shutdown();
             std::fprintf(stderr, "player: '%s' is not a built demo content folder\n", content.c_str());
             return 2;
         }
@@ -192,6 +193,7 @@ int main(int argc, char** argv) {
                 interruptSeen = false;
         }
         exitCode = Engine::Application::ExitCode();
+        Demo::DemoShell::Shutdown();
     }
     std::printf("player: stopped after %ld frames, exit code %d\n", frames, exitCode);
     return exitCode;
