@@ -52,6 +52,16 @@ template <typename T>
 using ReleaseObjectFilterCallback = Engine::Delegate<std::vector<std::shared_ptr<T>>(
     std::vector<std::shared_ptr<T>>& candidateObjects, int32_t toReleaseCount, DateTime expireTime)>;
 
+// Told when a record's spawn count changes, so a pool can keep its index of unused objects exact whoever
+// spawns or unspawns through the record.
+class IObjectPoolRecordWatcher {
+public:
+    virtual void OnSpawnCountChanged(const std::string& name) = 0;
+
+protected:
+    ~IObjectPoolRecordWatcher() = default;
+};
+
 template <typename T>
 class ObjectPoolRecord final : public IReference {
 public:
@@ -79,6 +89,7 @@ public:
     std::shared_ptr<T> Spawn() {
         ++m_SpawnCount;
         m_Object->SetLastUseTime(ObjectPoolClock::Now());
+        if (m_Watcher != nullptr) m_Watcher->OnSpawnCountChanged(Name());
         m_Object->OnSpawn();
         return m_Object;
     }
@@ -92,7 +103,11 @@ public:
         object->SetLastUseTime(ObjectPoolClock::Now());
         if (m_SpawnCount < 1) ThrowNegative();
         --m_SpawnCount;
+        if (m_Watcher != nullptr) m_Watcher->OnSpawnCountChanged(Name());
     }
+
+    // The pool that holds the record (none: nobody is told).
+    void WatchSpawnCount(IObjectPoolRecordWatcher* watcher) noexcept { m_Watcher = watcher; }
 
     bool CanRelease() const { return m_SpawnCount < 1 && !m_Object->Locked() && m_Object->CustomCanReleaseFlag(); }
 
@@ -106,6 +121,7 @@ public:
     void Clear() override {
         m_Object = nullptr;
         m_SpawnCount = 0;
+        m_Watcher = nullptr;
     }
 
 private:
@@ -115,6 +131,7 @@ private:
 
     std::shared_ptr<T> m_Object;
     int32_t m_SpawnCount = 0;
+    IObjectPoolRecordWatcher* m_Watcher = nullptr;
 };
 
 template <typename T>

@@ -12,8 +12,10 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -75,7 +77,9 @@ private:
 // ---------------------------------------------------------------------------------------------------------
 
 template <typename T>
-class ObjectPoolManager::ObjectPool final : public ObjectPoolBase, public IObjectPool<T> {
+class ObjectPoolManager::ObjectPool final : public ObjectPoolBase,
+                                            public IObjectPool<T>,
+                                            private IObjectPoolRecordWatcher {
     static_assert(std::is_base_of_v<ObjectBase, T>, "pooled objects derive from ObjectBase");
 
 public:
@@ -91,6 +95,10 @@ public:
         SetCapacity(capacity);
         SetExpireTime(expireTime);
         m_AutoReleaseTime = 0.0f;
+    }
+    ~ObjectPool() override {
+        for (const auto& [name, range] : m_Objects)
+            for (const RecordPtr& r : range) r->WatchSpawnCount(nullptr);
     }
 
     const std::string& Name() const override { return ObjectPoolBase::Name(); }
@@ -127,7 +135,10 @@ public:
     void Register(std::shared_ptr<T> obj, bool spawned) override {
         if (!obj) throw ResFrameworkException("Object is invalid.");
         RecordPtr record = Record::Create(obj, spawned);
+        if (!m_Objects.Contains(obj->Name())) m_NamePositions[obj->Name()] = m_NextNamePosition++;
         m_Objects.Add(obj->Name(), record);
+        record->WatchSpawnCount(this);
+        OnSpawnCountChanged(obj->Name());
         if (obj->Target()) SetTarget(obj, obj->Target());
         if (Count() > m_Capacity) Release();
     }
@@ -277,9 +288,12 @@ public:
             for (const RecordPtr& r : range) records.push_back(r);
         m_Objects.Clear();
         m_ObjectMap.clear();
+        m_UnusedFirstRecords.clear();
+        m_NamePositions.clear();
         m_CachedCanReleaseObjects.clear();
         m_CachedToReleaseObjects.clear();
         for (RecordPtr& r : records) {
+            r->WatchSpawnCount(nullptr);
             r->Release(true, false, true);
             ReferencePool::Release(std::move(r));
         }
@@ -336,12 +350,21 @@ private:
         return *record;
     }
 
+    // Keeps the index of names whose first record is not in use up to date.
+    void OnSpawnCountChanged(const std::string& name) override {
+        const auto position = m_NamePositions.find(name);
+        if (position == m_NamePositions.end()) return;
+        RecordPtr first = FirstRecord(name);
+        if (first && first->SpawnCount() < 1) m_UnusedFirstRecords[position->second] = std::move(first);
+        else m_UnusedFirstRecords.erase(position->second);
+    }
+
+    // Only a name whose first record is not in use can offer a candidate, so the walk covers those names
+    // alone, still in the order of the names.
     void GetCanReleaseObjects(std::vector<std::shared_ptr<T>>& results) const {
         results.clear();
-        for (const auto& [name, range] : m_Objects) {
-            const RecordPtr& first = range.First()->Value();
+        for (const auto& [position, first] : m_UnusedFirstRecords)
             if (first->CanRelease()) results.push_back(first->Target());
-        }
     }
 
     // The moment before which unused objects count as expired; never below the clock's earliest value.
@@ -383,6 +406,13 @@ private:
         RecordPtr record = RecordOf(obj);
         if (!record) throw ResFrameworkException("Can not release object which is not found.");
         m_Objects.Remove(obj->Name(), record);
+        record->WatchSpawnCount(nullptr);
+        if (m_Objects.Contains(obj->Name())) {
+            OnSpawnCountChanged(obj->Name());
+        } else if (const auto position = m_NamePositions.find(obj->Name()); position != m_NamePositions.end()) {
+            m_UnusedFirstRecords.erase(position->second);
+            m_NamePositions.erase(position);
+        }
         if (obj->Target()) {
             const RecordPtr* mapped = m_ObjectMap.get(obj->Target());
             if (mapped != nullptr && (*mapped)->Target() == obj) m_ObjectMap.erase(obj->Target());
@@ -396,10 +426,8 @@ private:
         std::vector<RecordPtr> zeroRef;
         zeroRef.swap(m_ReleaseCircleDepAllZeroRef);
         zeroRef.clear();
-        for (const auto& [name, range] : m_Objects) {
-            const RecordPtr& first = range.First()->Value();
-            if (first->SpawnCount() < 1 && !first->Locked()) zeroRef.push_back(first);
-        }
+        for (const auto& [position, first] : m_UnusedFirstRecords)
+            if (!first->Locked()) zeroRef.push_back(first);
         const size_t n = zeroRef.size();
         for (size_t i = 0; i < n; ++i) {
             if (!zeroRef[i]) continue;
@@ -456,6 +484,11 @@ private:
     std::vector<RecordPtr> m_ReleaseCircleDepAllZeroRef;
     std::unordered_set<const Record*> m_ReleaseCircleDepGroup;
     std::vector<std::pair<const Record*, RecordPtr>> m_GroupRecords;
+    // The first record of every name that is not in use, keyed by the name's place in m_Objects (a name
+    // removed and added again goes to the end, as it does there).
+    std::map<uint64_t, RecordPtr> m_UnusedFirstRecords;
+    std::unordered_map<std::string, uint64_t> m_NamePositions;
+    uint64_t m_NextNamePosition = 0;
 };
 
 // ---------------------------------------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "resource/framework/ResFrameworkEntry.h"
 
 namespace Travok::Managers::ResourceManagerV2::Framework::ObjectPool::PoolTest {
@@ -295,6 +297,60 @@ TEST_F(ObjectPoolTest, CustomFilterChoosesWhatGoes) {
                          }));
     EXPECT_EQ(seenCount, 7);
     EXPECT_EQ(Journal(), std::vector<std::string>{"b released"});
+}
+
+// Candidates reach the filter in the order of the names, however their spawn counts, locks and flags
+// changed, and through whichever path (the pool or the record itself).
+TEST_F(ObjectPoolTest, CandidatesFollowTheNamesOrderThroughEveryChange) {
+    auto pool = manager.CreateMultiSpawnObjectPool<TestObject>("p");
+    std::map<std::string, std::shared_ptr<TestObject>> objects;
+    for (const char* name : {"a", "b", "c", "d"}) {
+        objects[name] = TestObject::Create(name);
+        pool->Register(objects[name], false);
+    }
+    std::vector<std::string> seen;
+    std::string releaseName;
+    const ReleaseObjectFilterCallback<TestObject> filter(
+        [&](std::vector<std::shared_ptr<TestObject>>& candidates, int32_t, DateTime) {
+            seen.clear();
+            std::vector<std::shared_ptr<TestObject>> chosen;
+            for (const auto& c : candidates) {
+                seen.push_back(c->Name());
+                if (c->Name() == releaseName) chosen.push_back(c);
+            }
+            return chosen;
+        });
+    auto candidates = [&] {
+        releaseName.clear();
+        pool->Release(0, filter);
+        return seen;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(candidates(), (Names{"a", "b", "c", "d"}));
+
+    pool->Spawn("b");
+    objects["c"]->SetLocked(true);  // locked behind the pool's back
+    EXPECT_EQ(candidates(), (Names{"a", "d"}));
+    EXPECT_EQ(pool->CanReleaseCount(), 2);
+
+    releaseName = "a";
+    pool->Release(0, filter);
+    EXPECT_EQ(Journal(), std::vector<std::string>{"a released"});
+    objects["a"] = TestObject::Create("a");
+    pool->Register(objects["a"], false);
+    pool->UnspawnObject(objects["b"], false);
+    objects["c"]->SetLocked(false);
+    objects["d"]->customFlag = false;
+    EXPECT_EQ(candidates(), (Names{"b", "c", "a"})) << "a name registered again comes last";
+
+    // A second record of a name counts only behind the first.
+    auto second = TestObject::Create("c");
+    pool->Register(second, false);
+    pool->GetInternalObject(objects["c"]->Target())->Spawn();
+    EXPECT_EQ(candidates(), (Names{"b", "a"})) << "the first record of c is in use";
+    pool->GetInternalObject(objects["c"]->Target())->Unspawn(false);
+    EXPECT_EQ(candidates(), (Names{"b", "c", "a"}));
+    EXPECT_EQ(pool->Count(), 5);
 }
 
 TEST_F(ObjectPoolTest, ManagerKeepsPoolsByTypeAndName) {
