@@ -1,0 +1,142 @@
+// restool content build: a content folder a server can serve and the matching package folder.
+#include "apps/restool/RestoolRun.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <zlib.h>
+
+#include <filesystem>
+
+using nlohmann::json;
+using RestoolTest::RunTool;
+using RestoolTest::Slurp;
+using RestoolTest::TempFolder;
+
+namespace {
+
+std::string Gunzip(const std::string& zipped) {
+    z_stream s{};
+    inflateInit2(&s, 16 + MAX_WBITS);
+    std::string out(1 << 20, '\0');
+    s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zipped.data()));
+    s.avail_in = static_cast<uInt>(zipped.size());
+    s.next_out = reinterpret_cast<Bytef*>(out.data());
+    s.avail_out = static_cast<uInt>(out.size());
+    const int rc = inflate(&s, Z_FINISH);
+    out.resize(s.total_out);
+    inflateEnd(&s);
+    return rc == Z_STREAM_END ? out : std::string("<not gzip>");
+}
+
+uint32_t Crc(const std::string& bytes) {
+    return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+}
+
+std::string Hex8(uint32_t v) {
+    char text[9];
+    std::snprintf(text, sizeof text, "%08x", v);
+    return text;
+}
+
+json Dump(const std::string& folder, const std::string& file) {
+    auto dumped = RunTool(folder, {"list", "dump", file});
+    EXPECT_EQ(dumped.exitCode, 0) << dumped.err;
+    return json::parse(dumped.out);
+}
+
+}  // namespace
+
+TEST(RestoolContent, BuildServesTheListAndResourcesUnderTheirHashedNames) {
+    TempFolder dir;
+    std::filesystem::create_directories(dir / "src/ui");
+    RestoolTest::Write(dir / "src/ui/Icon.png", std::string(2000, 'i'));
+    RestoolTest::Write(dir / "src/table.bin", "raw table");
+    RestoolTest::Write(dir / "src/content.json", R"({"resources": {"table.bin": {"compress": false, "shipped": false,
+                                                                   "fileSystem": "data", "groups": ["base"]}}})");
+    auto built = RunTool(dir.path, {"content", "build", dir / "src", dir / "out", "--app-version", "1.2.0",
+                                    "--resource-version", "17"});
+    ASSERT_EQ(built.exitCode, 0) << built.err;
+    const json doc = json::parse(built.out);
+    EXPECT_EQ(json::parse(Slurp(dir / "out/version.json")), doc);
+
+    // The list: gzipped under the hash of its unpacked bytes, with lengths and hashes as announced.
+    const std::string zipped = Slurp(dir / "out" + "/" + doc["VersionListFileName"].get<std::string>());
+    const std::string list = Gunzip(zipped);
+    EXPECT_EQ(doc["VersionListFileName"], "ResFrameworkVersion." + Hex8(Crc(list)) + ".dat");
+    EXPECT_EQ(doc["VersionListLength"].get<int64_t>(), static_cast<int64_t>(list.size()));
+    EXPECT_EQ(static_cast<uint32_t>(doc["VersionListHashCode"].get<int32_t>()), Crc(list));
+    EXPECT_EQ(doc["VersionListZipLength"].get<int64_t>(), static_cast<int64_t>(zipped.size()));
+    EXPECT_EQ(static_cast<uint32_t>(doc["VersionListZipHashCode"].get<int32_t>()), Crc(zipped));
+    RestoolTest::Write(dir / "list.gfu", list);
+    const json remote = Dump(dir.path, dir / "list.gfu");
+    EXPECT_EQ(remote["kind"], "GFU");
+    EXPECT_EQ(remote["applicableGameVersion"], "1.2.0");
+    EXPECT_EQ(remote["internalResourceVersion"], "17");
+    ASSERT_EQ(remote["resources"].size(), 2u);
+
+    // Each resource under "{raw name}.{hash:x8}.dat", gzipped unless the list says otherwise.
+    for (const json& r : remote["resources"]) {
+        const std::string raw = r["rawName"];
+        const uint32_t hash = static_cast<uint32_t>(r["hashCode"].get<int32_t>());
+        const std::string served = Slurp(dir / "out" + "/" + raw + "." + Hex8(hash) + ".dat");
+        ASSERT_FALSE(served.empty()) << raw;
+        const bool compressed = r["length"] != r["zipLength"] || r["hashCode"] != r["zipHashCode"];
+        const std::string usable = compressed ? Gunzip(served) : served;
+        EXPECT_EQ(Crc(usable), hash) << raw;
+        EXPECT_EQ(static_cast<uint32_t>(r["zipHashCode"].get<int32_t>()), Crc(served)) << raw;
+        EXPECT_EQ(r["zipLength"].get<int64_t>(), static_cast<int64_t>(served.size())) << raw;
+        EXPECT_EQ(compressed, raw == "ui/Icon") << raw;
+    }
+    EXPECT_EQ(remote["fileSystems"][0]["name"], "data");
+    EXPECT_EQ(remote["resourceGroups"][0]["name"], "base");
+
+    // The package: what ships, with a read-only list that marks the rest as not shipped.
+    const json package = Dump(dir.path, dir / "out/package/ResFrameworkVersion.dat");
+    EXPECT_EQ(package["kind"], "GFP");
+    ASSERT_EQ(package["resources"].size(), 1u);
+    EXPECT_EQ(package["resources"][0]["name"], "ui/icon");
+    EXPECT_EQ(Slurp(dir / "out/package/ui/icon.png"), std::string(2000, 'i'));
+    const json readOnly = Dump(dir.path, dir / "out/package/ResFrameworkList.dat");
+    EXPECT_EQ(readOnly["kind"], "GFR");
+    ASSERT_EQ(readOnly["resources"].size(), 2u);
+    for (const json& r : readOnly["resources"]) EXPECT_EQ(r["status"], r["name"] == "ui/icon" ? 1 : 2) << r.dump();
+    EXPECT_EQ(Slurp(dir / "out/package/RemoteVersion.dat"), list);
+}
+
+TEST(RestoolContent, AChangedFileGetsANewServedNameAndAnUnchangedOneKeepsItsBytes) {
+    TempFolder dir;
+    std::filesystem::create_directories(dir / "src");
+    RestoolTest::Write(dir / "src/a.txt", "alpha");
+    RestoolTest::Write(dir / "src/b.txt", "beta");
+    auto first = RunTool(dir.path, {"content", "build", dir / "src", dir / "one", "--app-version", "1", "--resource-version", "2"});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    RestoolTest::Write(dir / "src/b.txt", "beta, changed");
+    auto second = RunTool(dir.path, {"content", "build", dir / "src", dir / "two", "--app-version", "1", "--resource-version", "3"});
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    const std::string a = "/a." + Hex8(Crc("alpha")) + ".dat";
+    EXPECT_EQ(Slurp(dir / "one" + a), Slurp(dir / "two" + a)) << "the same gzip bytes every time";
+    EXPECT_TRUE(std::filesystem::exists(dir / "one" + "/b." + Hex8(Crc("beta")) + ".dat"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "two" + "/b." + Hex8(Crc("beta, changed")) + ".dat"));
+}
+
+TEST(RestoolContent, BadInputIsRefusedWithAReason) {
+    TempFolder dir;
+    std::filesystem::create_directories(dir / "src");
+    RestoolTest::Write(dir / "src/a.txt", "alpha");
+    const std::string src = dir / "src", out = dir / "out", none = dir / "none";
+    const std::vector<std::pair<RestoolTest::Result, const char*>> cases = {
+        {RunTool(dir.path, {"content", "build", src, out, "--app-version", "1"}), "needs --app-version and --resource-version"},
+        {RunTool(dir.path, {"content", "build", src, "--app-version", "1", "--resource-version", "2"}), "a source and an output folder"},
+        {RunTool(dir.path, {"content", "build", src, out, "--app-version", "1", "--resource-version", "x2"}), "decimal number"},
+        {RunTool(dir.path, {"content", "build", none, out, "--app-version", "1", "--resource-version", "2"}), "No source folder"},
+        {RunTool(dir.path, {"content", "pack"}), "unknown subcommand"},
+    };
+    for (const auto& [result, reason] : cases) {
+        EXPECT_EQ(result.exitCode, 1) << reason;
+        EXPECT_NE(result.err.find(reason), std::string::npos) << result.err;
+    }
+    RestoolTest::Write(dir / "src/content.json", R"({"resources": {"a.txt": {"fileSystem": "../escape"}}})");
+    auto escape = RunTool(dir.path, {"content", "build", dir / "src", dir / "out", "--app-version", "1", "--resource-version", "2"});
+    EXPECT_EQ(escape.exitCode, 1);
+    EXPECT_NE(escape.err.find("Unsafe file system name"), std::string::npos) << escape.err;
+}
