@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include "engine/io/MemoryStream.h"
+#include "resource/framework/ResFrameworkTestSupport.h"
 
 namespace Travok::Managers::ResourceManagerV2::Runtime {
 
@@ -12,15 +13,7 @@ namespace {
 using Framework::ResFrameworkException;
 using Framework::Utility;
 
-template <typename F>
-std::string MessageOf(F&& f) {
-    try {
-        f();
-    } catch (const ResFrameworkException& e) {
-        return e.Message();
-    }
-    return "(no ResFrameworkException)";
-}
+using Framework::TestSupport::MessageOf;
 
 std::vector<uint8_t> Compressible(size_t n) {
     std::vector<uint8_t> v(n);

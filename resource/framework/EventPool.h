@@ -94,11 +94,25 @@ public:
 
     void Unsubscribe(int32_t id, const Handler& handler) {
         if (!handler) throw ResFrameworkException("Event handler is invalid.");
-        // Events being handled whose next handler is this one move on to the handler after it.
-        for (auto& [e, next] : m_CachedNodes)
-            if (next != nullptr && next->Value() == handler) next = next->Next();
-        if (!m_EventHandlers.Remove(id, handler))
+        // The node that goes is the id's first one with this handler. Events being handled whose next node
+        // it is move on to the node after it; the same handler under another id (or again under this one)
+        // stays where it is, so no walk skips a handler that is still subscribed.
+        typename ResFrameworkMultiDictionary<int32_t, Handler>::Range range;
+        Node* removed = nullptr;
+        if (m_EventHandlers.TryGetValue(id, range)) {
+            for (Node* n = range.First(); n != nullptr && n != range.Terminal(); n = n->Next()) {
+                if (n->Value() == handler) {
+                    removed = n;
+                    break;
+                }
+            }
+        }
+        if (removed == nullptr)
             throw ResFrameworkException(Utility::Text::Format("Event '{0}' not exists specified handler.", id));
+        Node* after = removed->Next() != range.Terminal() ? removed->Next() : nullptr;
+        for (auto& [e, next] : m_CachedNodes)
+            if (next == removed) next = after;
+        m_EventHandlers.Remove(id, handler);
     }
 
     void SetDefaultHandler(const Handler& handler) { m_DefaultHandler = handler; }

@@ -8,20 +8,13 @@
 #include "resource/framework/ObjectPool.h"
 #include "resource/framework/ResFrameworkEntry.h"
 #include "resource/framework/VarTypes.h"
+#include "resource/framework/ResFrameworkTestSupport.h"
 
 namespace Travok::Managers::ResourceManagerV2::Framework::EventTest {
 
 namespace {
 
-template <typename F>
-std::string MessageOf(F&& f) {
-    try {
-        f();
-    } catch (const ResFrameworkException& e) {
-        return e.Message();
-    }
-    return "(no ResFrameworkException)";
-}
+using TestSupport::MessageOf;
 
 struct PingArgs final : Event::GameEventArgs {
     static constexpr int32_t EventId = 7;
@@ -135,6 +128,38 @@ TEST_F(EventPoolTest, UnsubscribingTheNextHandlerSkipsIt) {
     EXPECT_EQ(journal.back(), "self");
 }
 
+TEST_F(EventPoolTest, UnsubscribingAHandlerFromAnotherIdKeepsItInThisWalk) {
+    Pool pool(EventPoolMode::AllowNoHandler | EventPoolMode::AllowMultiHandler);
+    const Handler shared = Recorder("shared");
+    const Handler first([&](const ResFrameworkObject&, Event::GameEventArgs& e) {
+        journal.push_back("first:" + std::to_string(Value(e)));
+        pool.Unsubscribe(2, shared);  // the same handler, under another id
+    });
+    pool.Subscribe(PingArgs::EventId, first);
+    pool.Subscribe(PingArgs::EventId, shared);
+    pool.Subscribe(2, shared);
+    pool.FireNow(nullptr, PingArgs::Create(1));
+    EXPECT_EQ(journal, (std::vector<std::string>{"first:1", "shared:1"}))
+        << "the handler is still subscribed to this event's id";
+    EXPECT_FALSE(pool.Check(2, shared));
+    EXPECT_TRUE(pool.Check(PingArgs::EventId, shared));
+
+    // A handler removing the last one of its id ends the walk.
+    journal.clear();
+    const Handler last = Recorder("last");
+    const Handler cutter([&](const ResFrameworkObject&, Event::GameEventArgs&) {
+        journal.push_back("cutter");
+        pool.Unsubscribe(PingArgs::EventId, last);
+    });
+    pool.Unsubscribe(PingArgs::EventId, first);
+    pool.Unsubscribe(PingArgs::EventId, shared);
+    pool.Subscribe(PingArgs::EventId, cutter);
+    pool.Subscribe(PingArgs::EventId, last);
+    pool.FireNow(nullptr, PingArgs::Create(2));
+    EXPECT_EQ(journal, std::vector<std::string>{"cutter"});
+    EXPECT_EQ(pool.Count(PingArgs::EventId), 1);
+}
+
 TEST_F(EventPoolTest, DefaultHandlerAndShutdown) {
     Pool pool(EventPoolMode::Default);
     pool.SetDefaultHandler(Recorder("default"));
@@ -150,6 +175,7 @@ TEST_F(EventPoolTest, DefaultHandlerAndShutdown) {
 
 TEST_F(EventPoolTest, EventModuleForwardsToItsPool) {
     auto events = ResFrameworkEntry::GetModule<Event::IEventManager>();
+    EXPECT_EQ(std::dynamic_pointer_cast<ResFrameworkModule>(events)->Priority(), 100) << "updated before all others";
     events->Subscribe(PingArgs::EventId, Recorder("m"));
     events->Fire(nullptr, PingArgs::Create(9));
     ResFrameworkEntry::Update(0, 0);

@@ -6,19 +6,12 @@
 #include "resource/framework/IResourceGroup.h"
 #include "resource/framework/IResourceHelper.h"
 #include "resource/framework/LoadResourceAgentHelperEventArgs.h"
+#include "resource/framework/ResFrameworkTestSupport.h"
 
 namespace Travok::Managers::ResourceManagerV2::Framework::Resource {
 
 namespace {
-template <typename F>
-std::string MessageOf(F&& f) {
-    try {
-        f();
-    } catch (const ResFrameworkException& e) {
-        return e.Message();
-    }
-    return "(no ResFrameworkException)";
-}
+using TestSupport::MessageOf;
 }  // namespace
 
 TEST(LoadAssetCallbacksTest, SuccessCallbackIsMandatory) {

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "resource/framework/ResFrameworkEntry.h"
+#include "resource/framework/ResFrameworkTestSupport.h"
 
 namespace Travok::Managers::ResourceManagerV2::Framework::ObjectPool::PoolTest {
 
@@ -12,15 +13,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-template <typename F>
-std::string MessageOf(F&& f) {
-    try {
-        f();
-    } catch (const ResFrameworkException& e) {
-        return e.Message();
-    }
-    return "(no ResFrameworkException)";
-}
+using TestSupport::MessageOf;
 
 std::vector<std::string>& Journal() {
     static std::vector<std::string> s_Journal;

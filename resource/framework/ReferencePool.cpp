@@ -71,7 +71,10 @@ public:
             if (m_Ring[(m_Head + i) & (m_Ring.size() - 1)].get() == reference) return true;
         return false;
     }
+    // A record released by another thread while ClearAll ran may sit in the queue already; it stays usable
+    // and counted as unused.
     void ResetCounters() {
+        m_UnusedReferenceCount.store(static_cast<int32_t>(m_Count), std::memory_order_relaxed);
         m_UsingReferenceCount.store(0, std::memory_order_relaxed);
         m_AcquireReferenceCount.store(0, std::memory_order_relaxed);
         m_ReleaseReferenceCount.store(0, std::memory_order_relaxed);

@@ -2,26 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <latch>
 #include <optional>
 #include <thread>
 
 #include "resource/framework/ResFrameworkLinkedList.h"
 #include "resource/framework/ResFrameworkMultiDictionary.h"
 #include "resource/framework/TypeNamePair.h"
+#include "resource/framework/ResFrameworkTestSupport.h"
 
 namespace Travok::Managers::ResourceManagerV2::Framework::PoolTest {
 
 namespace {
 
-template <typename F>
-std::string MessageOf(F&& f) {
-    try {
-        f();
-    } catch (const ResFrameworkException& e) {
-        return e.Message();
-    }
-    return "(no ResFrameworkException)";
-}
+using TestSupport::MessageOf;
 
 struct Note : IReference {
     int value = 0;
@@ -141,40 +135,67 @@ TEST_F(ReferencePoolTest, ClearAllForgetsCollectionsAndStartsFresh) {
     EXPECT_EQ(info->AddReferenceCount(), 1) << "the queued records were dropped";
 }
 
+// Several threads start together and acquire and release at once, with and without strict checks; while
+// they do, one of them releases a record of its own type twice, which strict checks must refuse every time.
 TEST_F(ReferencePoolTest, StressFromSeveralThreadsBalances) {
     constexpr int kThreads = 6;
     constexpr int kRounds = 20000;
-    std::atomic<int> doubleOwned{0};
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&doubleOwned, t] {
-            std::vector<std::shared_ptr<StressNote>> held;
-            for (int i = 0; i < kRounds; ++i) {
-                auto r = ReferencePool::Acquire<StressNote>();
-                if (r->owners.fetch_add(1) != 0) ++doubleOwned;
-                held.push_back(std::move(r));
-                if (held.size() > static_cast<size_t>(1 + (i + t) % 5)) {
-                    for (auto& h : held) {
-                        h->owners.fetch_sub(1);
-                        ReferencePool::Release(std::move(h));
+    constexpr int kDoubleReleaseEvery = 500;
+    for (bool strict : {false, true}) {
+        SCOPED_TRACE(strict ? "strict checks" : "no strict checks");
+        ReferencePool::ClearAll();
+        ReferencePool::SetEnableStrictCheck(strict);
+        std::atomic<int> doubleOwned{0};
+        std::atomic<int> refused{0};
+        std::latch start(kThreads);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                start.arrive_and_wait();
+                std::vector<std::shared_ptr<StressNote>> held;
+                for (int i = 0; i < kRounds; ++i) {
+                    auto r = ReferencePool::Acquire<StressNote>();
+                    if (r->owners.fetch_add(1) != 0) ++doubleOwned;
+                    held.push_back(std::move(r));
+                    if (held.size() > static_cast<size_t>(1 + (i + t) % 5)) {
+                        for (auto& h : held) {
+                            h->owners.fetch_sub(1);
+                            ReferencePool::Release(std::move(h));
+                        }
+                        held.clear();
                     }
-                    held.clear();
+                    // Only this thread uses OtherNote, so the second release always finds the record queued.
+                    if (t == 0 && strict && i % kDoubleReleaseEvery == 0) {
+                        auto lone = ReferencePool::Acquire<OtherNote>();
+                        ReferencePool::Release(lone);
+                        if (MessageOf([&] { ReferencePool::Release(lone); }) == "The reference has been released.")
+                            ++refused;
+                    }
                 }
-            }
-            for (auto& h : held) {
-                h->owners.fetch_sub(1);
-                ReferencePool::Release(std::move(h));
-            }
-        });
+                for (auto& h : held) {
+                    h->owners.fetch_sub(1);
+                    ReferencePool::Release(std::move(h));
+                }
+            });
+        }
+        for (auto& th : threads) th.join();
+        EXPECT_EQ(doubleOwned.load(), 0) << "a record is never handed to two holders at once";
+        const auto infos = ReferencePool::GetAllReferencePoolInfos();
+        auto info = InfoOf(infos, typeid(StressNote));
+        ASSERT_TRUE(info.has_value());
+        EXPECT_EQ(info->AcquireReferenceCount(), kThreads * kRounds);
+        EXPECT_EQ(info->ReleaseReferenceCount(), kThreads * kRounds);
+        EXPECT_EQ(info->UsingReferenceCount(), 0);
+        EXPECT_EQ(info->UnusedReferenceCount(), info->AddReferenceCount()) << "every record made is back in the queue";
+        if (strict) {
+            EXPECT_EQ(refused.load(), kRounds / kDoubleReleaseEvery) << "every double release was refused";
+            auto lone = InfoOf(infos, typeid(OtherNote));
+            ASSERT_TRUE(lone.has_value());
+            EXPECT_EQ(lone->ReleaseReferenceCount(), kRounds / kDoubleReleaseEvery) << "refusals are not counted";
+            EXPECT_EQ(lone->UnusedReferenceCount(), 1) << "the record is queued once";
+            EXPECT_EQ(lone->UsingReferenceCount(), 0);
+        }
     }
-    for (auto& th : threads) th.join();
-    EXPECT_EQ(doubleOwned.load(), 0) << "a record is never handed to two holders at once";
-    auto info = InfoOf(ReferencePool::GetAllReferencePoolInfos(), typeid(StressNote));
-    ASSERT_TRUE(info.has_value());
-    EXPECT_EQ(info->AcquireReferenceCount(), kThreads * kRounds);
-    EXPECT_EQ(info->ReleaseReferenceCount(), kThreads * kRounds);
-    EXPECT_EQ(info->UsingReferenceCount(), 0);
-    EXPECT_EQ(info->UnusedReferenceCount(), info->AddReferenceCount()) << "every record made is back in the queue";
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "resource/framework/ResFrameworkEventArgs.h"
 #include "resource/framework/ResFrameworkLog.h"
 #include "resource/framework/Version.h"
+#include "resource/framework/ResFrameworkTestSupport.h"
 
 namespace Travok::Managers::ResourceManagerV2::Framework::EntryTest {
 
@@ -95,15 +96,7 @@ struct Registered {
     }
 } s_Registered;
 
-template <typename F>
-std::string MessageOf(F&& f) {
-    try {
-        f();
-    } catch (const ResFrameworkException& e) {
-        return e.Message();
-    }
-    return "(no ResFrameworkException)";
-}
+using TestSupport::MessageOf;
 
 struct Record : ResFrameworkEventArgs {
     void Clear() override {}

@@ -48,6 +48,7 @@ class ResFrameworkLinkedList {
 public:
     using Node = ResFrameworkLinkedListNode<T>;
 
+    // Walks from a node to the end of the list, or up to (not including) a terminal node.
     class Iterator {
     public:
         using iterator_category = std::forward_iterator_tag;
@@ -56,11 +57,13 @@ public:
         using pointer = T*;
         using reference = T&;
         Iterator() = default;
-        explicit Iterator(Node* node) : m_Node(node) {}
+        explicit Iterator(Node* node, Node* terminal = nullptr)
+            : m_Node(node == terminal ? nullptr : node), m_Terminal(terminal) {}
         T& operator*() const { return m_Node->Value(); }
         T* operator->() const { return &m_Node->Value(); }
         Iterator& operator++() {
             m_Node = m_Node->Next();
+            if (m_Node == m_Terminal) m_Node = nullptr;
             return *this;
         }
         Iterator operator++(int) {
@@ -73,6 +76,7 @@ public:
 
     private:
         Node* m_Node = nullptr;
+        Node* m_Terminal = nullptr;
     };
 
     ResFrameworkLinkedList() = default;
@@ -286,36 +290,9 @@ public:
         return false;
     }
 
-    class RangeIterator {
-    public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = T;
-        using difference_type = std::ptrdiff_t;
-        using pointer = T*;
-        using reference = T&;
-        RangeIterator() = default;
-        RangeIterator(Node* node, Node* terminal) : m_Node(node == terminal ? nullptr : node), m_Terminal(terminal) {}
-        T& operator*() const { return m_Node->Value(); }
-        T* operator->() const { return &m_Node->Value(); }
-        RangeIterator& operator++() {
-            m_Node = m_Node->Next();
-            if (m_Node == m_Terminal) m_Node = nullptr;
-            return *this;
-        }
-        RangeIterator operator++(int) {
-            RangeIterator old = *this;
-            ++*this;
-            return old;
-        }
-        bool operator==(const RangeIterator& o) const { return m_Node == o.m_Node; }
-        Node* NodePointer() const { return m_Node; }
-
-    private:
-        Node* m_Node = nullptr;
-        Node* m_Terminal = nullptr;
-    };
-    RangeIterator begin() const { return RangeIterator(m_First, m_Terminal); }
-    RangeIterator end() const { return RangeIterator(nullptr, m_Terminal); }
+    using RangeIterator = Iterator;
+    Iterator begin() const { return Iterator(m_First, m_Terminal); }
+    Iterator end() const { return Iterator(nullptr, m_Terminal); }
 
 private:
     Node* m_First = nullptr;

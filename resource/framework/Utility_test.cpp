@@ -9,21 +9,15 @@
 #include <set>
 #include <thread>
 
+#include "resource/framework/ResFrameworkTestSupport.h"
+
 namespace fw = Travok::Managers::ResourceManagerV2::Framework;
 using fw::ResFrameworkException;
 using fw::Utility;
 
 namespace {
 
-template <typename F>
-std::string MessageOf(F&& f) {
-    try {
-        f();
-    } catch (const ResFrameworkException& e) {
-        return e.Message();
-    }
-    return "(no ResFrameworkException)";
-}
+using fw::TestSupport::MessageOf;
 
 std::vector<uint8_t> Pattern(size_t n, uint32_t seed = 1) {
     std::vector<uint8_t> v(n);
