@@ -3,6 +3,7 @@
 #include "resource/runtime/LoadAssetHandler.h"
 #include "resource/runtime/Log.h"
 #include "resource/runtime/QELResource.h"
+#include "resource/runtime/ResourceV2Entry.h"
 
 namespace Travok::Managers::ResourceManagerV2::Runtime {
 
@@ -125,13 +126,14 @@ void Res::Unload(bool withFailCallback) {
         DropHandler();
         if (withFailCallback) OnLoadFailure(m_ResName, "Unload On Loading");
     }
-    if (m_Asset) {
+    // After the module shut down its pools are gone with it: there is nothing left to give back.
+    if (m_Asset && !ResourceV2Entry::IsShutDown()) {
         if (forceRelease)
             QELResource::UnloadAssetImmediately(m_ResName, m_type);
         else
             QELResource::UnloadAsset(m_ResName, m_type);
-        m_Asset = nullptr;
     }
+    m_Asset = nullptr;
     ObjectPool<Res>::Release(keep);
 }
 
