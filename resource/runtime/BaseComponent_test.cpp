@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,8 @@ struct BadHelperCase {
     const char* typeName;
     const char* message;
 };
+
+void PrintTo(const BadHelperCase& c, std::ostream* os) { *os << c.field << " " << c.typeName; }
 
 class BadHelperTest : public ::testing::TestWithParam<BadHelperCase> {};
 

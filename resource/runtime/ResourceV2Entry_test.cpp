@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "engine/base/Exceptions.h"
@@ -208,6 +209,10 @@ struct QuitCase {
     const char* model;
     bool hardExit;
 };
+
+void PrintTo(const QuitCase& c, std::ostream* os) {
+    *os << Engine::RuntimePlatformName(c.platform) << " '" << c.model << "'";
+}
 
 class QuitTest : public ::testing::TestWithParam<QuitCase> {};
 
