@@ -13,6 +13,8 @@
 #include "engine/scenes/SceneManager.h"
 #include "log/BrummLogger.h"
 #include "log/BrummModuler.h"
+#include "resource/runtime/QELResource.h"
+#include "resource/runtime/ResourceComponent.h"
 
 ENGINE_REGISTER_TYPE(Demo::DemoLauncher, "Demo.DemoLauncher", "Demo").Base<Engine::Component>();
 
@@ -45,6 +47,9 @@ void DemoLauncher::Start() {
     if (!LoadCodeModules()) return;
 
     StartCoroutine([this, config]() -> Routine {
+        // The resource components of this scene have run their first frame by now.
+        co_await NextFrame();
+        if (!InitialiseResources()) co_return;
         auto load = SceneManager::LoadSceneAsync(config.mainScene, LoadSceneMode::Additive);
         if (!load) {
             DemoShell::Fail("the scenes bundle has no scene '" + config.mainScene + "'");
@@ -54,6 +59,28 @@ void DemoLauncher::Start() {
         SceneManager::SetActiveScene(SceneManager::GetSceneByName(config.mainScene));
         DemoShell::Say("Boot: hand-over: scene '" + config.mainScene + "' loaded additively and made active");
     });
+}
+
+bool DemoLauncher::InitialiseResources() {
+    namespace Runtime = Travok::Managers::ResourceManagerV2::Runtime;
+    try {
+        if (!Runtime::ResourceV2Entry::GetComponent<Runtime::ResourceComponent>()) {
+            DemoShell::Say("Boot: scene 'Entry' carries no resource component: the resource step is left out");
+            return true;
+        }
+        Runtime::QELResource::Initialize();
+        Runtime::QELResource::InitPool();
+        Ref<Runtime::ResourceComponent> resource = Runtime::QELResource::Resource();
+        const std::string& server = DemoShell::Environment().contentServerUrl;
+        if (!server.empty()) resource->SetUpdatePrefixUri(server);
+        DemoShell::Say("Boot: resource framework initialised: mode " + ToText(resource->GetResourceMode()) +
+                       ", read-only '" + resource->ReadOnlyPath() + "', read-write '" + resource->ReadWritePath() +
+                       "', update address " + (server.empty() ? std::string("none") : server));
+    } catch (const std::exception& e) {
+        DemoShell::Fail(std::string("the resource framework cannot start: ") + e.what());
+        return false;
+    }
+    return true;
 }
 
 bool DemoLauncher::LoadCodeModules() {

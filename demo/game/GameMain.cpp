@@ -4,6 +4,7 @@
 
 #include "demo/DemoShell.h"
 #include "demo/game/HelloPanel.h"
+#include "demo/game/ResourceTour.h"
 #include "engine/io/File.h"
 #include "engine/log/Log.h"
 #include "engine/player/Application.h"
@@ -34,6 +35,8 @@ void GameMain::Start() {
         ShowPreferences();
         co_await Engine::NextFrame();
         ShowUiEvents();
+        co_await Engine::NextFrame();
+        co_await ResourceTour::Run(m_WelcomeAsset);
         co_await Engine::NextFrame();
         AskToQuit();
     });
