@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/assets/AssetDecoder.h"
@@ -306,8 +307,12 @@ Ref<AssetBundle> AssetBundle::Adopt(std::shared_ptr<const BundleData> data, std:
                     if (e.kind != BundleEntryKind::Scene) continue;
                     const std::string stem = AssetDecoder::ObjectNameOf(e.name);
                     const std::string lowName = Lower(e.name);
+                    // The path also matches without its ".scene"; a scene entry named otherwise keeps its name.
+                    const std::string_view extension = SceneManager::kSceneFileExtension;
+                    const bool hasExtension = lowName.size() > extension.size() &&
+                                              std::string_view(lowName).substr(lowName.size() - extension.size()) == extension;
                     const bool match = query == stem || q == lowName ||
-                                       q == lowName.substr(0, lowName.size() - std::strlen(SceneManager::kSceneFileExtension));
+                                       (hasExtension && q == lowName.substr(0, lowName.size() - extension.size()));
                     if (!match) continue;
                     return SceneSource{stem, e.name, [d, i](Scene scene) {
                                            auto bytes = d->Payload(i);

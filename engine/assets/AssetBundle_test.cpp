@@ -172,6 +172,24 @@ TEST_F(AssetBundleTest, AsynchronousLoadsCompleteOnTheMainThreadInALaterFrame) {
     EXPECT_TRUE(missing->AllAssets().empty());
 }
 
+TEST_F(AssetBundleTest, ProgressOfALargeFileLoadOnlyGrowsAndEndsAtOne) {
+    BundleWriter w;
+    w.Add("Assets/Data/big.bytes", BundleEntryKind::Binary, std::vector<uint8_t>(20u << 20, 0x5A));
+    auto request = AssetBundle::LoadFromFileAsync(Write("big.bundle", w.Build()));
+    std::vector<float> seen{request->Progress()};
+    ASSERT_TRUE(AssetsTesting::StepUntilDone(player, [&] {
+        seen.push_back(request->Progress());
+        return request->IsDone();
+    }));
+    for (size_t i = 1; i < seen.size(); ++i) {
+        EXPECT_GE(seen[i], seen[i - 1]) << "step " << i;
+        EXPECT_LE(seen[i], 1.0f);
+    }
+    EXPECT_EQ(seen.back(), 1.0f);
+    ASSERT_TRUE(request->AssetBundle());
+    EXPECT_EQ(request->AssetBundle()->LoadAsset<BinaryAsset>("big")->Bytes().size(), 20u << 20);
+}
+
 TEST_F(AssetBundleTest, TheCompatibilitySwitchIsFoundByNameAsANonPublicMethod) {
     auto request = AssetBundle::LoadFromMemoryAsync(ContentBundle());
     const TypeInfo* type = TypeOfObject(*request);
@@ -323,6 +341,22 @@ TEST_F(AssetBundleTest, SceneBundlesLoadScenesByNameAndALaterBundleWins) {
     EXPECT_EQ(SceneManager::GetSceneByName("Main").GetRootSceneObjects()[0]->Name(), "OldMain");
     first->Unload(false);
     EXPECT_FALSE(SceneManager::CanLoad("Main"));
+}
+
+TEST_F(AssetBundleTest, AScenePathAlsoMatchesWithoutItsSceneExtensionAndNothingShorter) {
+    BundleWriter w;
+    w.Add("Assets/Scenes/Lobby.json", BundleEntryKind::Scene, OneObjectDocument("LobbyRoot"));
+    w.Add("Assets/Scenes/Main.scene", BundleEntryKind::Scene, OneObjectDocument("MainRoot"));
+    Ref<AssetBundle> bundle = AssetBundle::LoadFromMemory(w.Build());
+    ASSERT_TRUE(bundle);
+    struct Case {
+        const char* query;
+        bool found;
+    };
+    for (const Case& c : {Case{"Assets/Scenes/Lobby.json", true}, Case{"Lobby", true}, Case{"assets/scenes/main", true},
+                          Case{"Assets/Scenes/Main.scene", true}, Case{"Assets/Scenes/Lobb", false},
+                          Case{"Assets/Scenes/Lobby", false}, Case{"Assets/Scenes/M", false}})
+        EXPECT_EQ(SceneManager::CanLoad(c.query), c.found) << c.query;
 }
 
 TEST(PngCodec, RoundTripKeepsRowsBottomUpAndRefusesOversizedPictures) {
