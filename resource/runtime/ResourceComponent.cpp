@@ -29,6 +29,7 @@
 #include "resource/runtime/ResourceSettings.h"
 #include "resource/runtime/ResourceUserSettings.h"
 #include "resource/runtime/ResourceV2Entry.h"
+#include "resource/runtime/UpdatableResourcesRuntime.h"
 
 ENGINE_REGISTER_TYPE(Travok::Managers::ResourceManagerV2::Runtime::ResourceComponent,
                      "Travok.Managers.ResourceManagerV2.Runtime.ResourceComponent", "Assembly-CSharp")
@@ -258,7 +259,48 @@ void ResourceComponent::ApplyResourceMode(ResourceMode mode) {
 
         m_ResourceManager->GetResourcePackVersionListSerializer()->RegisterDeserializeCallback(
             0, &B::ResourcePackVersionListDeserializeCallback_V0);
+
+        // The update side: version list, check, downloads, packs, with the download module.
+        m_UpdatableResources = UpdatableResourcesRuntime::Attach(*m_ResourceManager);
+        SubscribeUpdateEvents(true);
     }
+}
+
+void ResourceComponent::SubscribeUpdateEvents(bool subscribe) {
+    if (!m_UpdatableResources) return;
+    auto& u = *m_UpdatableResources;
+    auto apply = [subscribe](auto& event, auto handler) {
+        if (subscribe)
+            event.Add(handler);
+        else
+            event.Remove(handler);
+    };
+    apply(u.ResourceApplySuccess, Engine::MakeDelegate(this, &ResourceComponent::OnResourceApplySuccess));
+    apply(u.ResourceApplyFailure, Engine::MakeDelegate(this, &ResourceComponent::OnResourceApplyFailure));
+    apply(u.ResourceUpdateStart, Engine::MakeDelegate(this, &ResourceComponent::OnResourceUpdateStart));
+    apply(u.ResourceUpdateChanged, Engine::MakeDelegate(this, &ResourceComponent::OnResourceUpdateChanged));
+    apply(u.ResourceUpdateSuccess, Engine::MakeDelegate(this, &ResourceComponent::OnResourceUpdateSuccess));
+    apply(u.ResourceUpdateFailure, Engine::MakeDelegate(this, &ResourceComponent::OnResourceUpdateFailure));
+}
+
+#define TRAVOK_RELAY(Name, Args)                                                                   \
+    void ResourceComponent::On##Name(const Object&, const Framework::Resource::Args& e) {          \
+        if (Name.Count() > 0) Name.Invoke(QELResource::FromEngineObject(Engine::Ref<Engine::Object>(this)), e); \
+    }
+TRAVOK_RELAY(ResourceApplySuccess, ResourceApplySuccessEventArgs)
+TRAVOK_RELAY(ResourceApplyFailure, ResourceApplyFailureEventArgs)
+TRAVOK_RELAY(ResourceUpdateStart, ResourceUpdateStartEventArgs)
+TRAVOK_RELAY(ResourceUpdateChanged, ResourceUpdateChangedEventArgs)
+TRAVOK_RELAY(ResourceUpdateSuccess, ResourceUpdateSuccessEventArgs)
+TRAVOK_RELAY(ResourceUpdateFailure, ResourceUpdateFailureEventArgs)
+#undef TRAVOK_RELAY
+
+Framework::Resource::UpdatableResources& ResourceComponent::Updatable(const char* operation) const {
+    if (m_UpdatableResources) return *m_UpdatableResources;
+    if (Manager().GetResourceMode() == ResourceMode::Unspecified)
+        throw Framework::ResFrameworkException("You must set resource mode first.");
+    throw Framework::ResFrameworkException(
+        Engine::Format("You can not use {0} without updatable resource mode.", operation));
 }
 
 void ResourceComponent::AddLoadResourceAgentHelper(int32_t index) {
@@ -333,6 +375,7 @@ void ResourceComponent::Delay(const Framework::ResFrameworkAction<>& callback) {
 }
 
 void ResourceComponent::OnDestroy() {
+    SubscribeUpdateEvents(false);
     if (m_AtlasSubscribed) {
         Engine::SpriteAtlasManager::AtlasRequested().Remove(
             Engine::MakeDelegate(this, &ResourceComponent::OnAtlasRequested));
@@ -654,15 +697,69 @@ void ResourceComponent::InitResources(const Framework::Resource::InitResourcesCo
     Manager().InitResources(callback);
 }
 void ResourceComponent::CheckResources(const Framework::Resource::CheckResourcesCompleteCallback& callback) {
-    Manager().CheckResources(false, callback);
+    CheckResources(false, callback);
 }
 void ResourceComponent::CheckResources(bool ignoreOtherVariant,
                                        const Framework::Resource::CheckResourcesCompleteCallback& callback) {
-    Manager().CheckResources(ignoreOtherVariant, callback);
+    if (m_UpdatableResources)
+        m_UpdatableResources->CheckResources(ignoreOtherVariant, callback);
+    else
+        Manager().CheckResources(ignoreOtherVariant, callback);
 }
-bool ResourceComponent::IsPackageDownloaded() const { return Manager().IsPackageDownloaded(); }
-int32_t ResourceComponent::GetUnpackedResourceSize() const { return Manager().GetUnpackedResourceSize(); }
-int32_t ResourceComponent::GetDownloadedUnpackedResourceSize() const { return Manager().GetDownloadedUnpackedResourceSize(); }
+bool ResourceComponent::IsPackageDownloaded() const {
+    return m_UpdatableResources ? m_UpdatableResources->IsPackageDownloaded() : Manager().IsPackageDownloaded();
+}
+
+Framework::Resource::CheckVersionListResult ResourceComponent::CheckVersionList(
+    const std::string& latestInternalResourceVersion, const std::optional<std::string>& latestApplicableGameVersion) {
+    return Updatable("CheckVersionList").CheckVersionList(latestInternalResourceVersion, latestApplicableGameVersion);
+}
+void ResourceComponent::UpdateVersionList(int32_t versionListLength, int32_t versionListHashCode,
+                                          int32_t versionListZipLength, int32_t versionListZipHashCode,
+                                          const std::shared_ptr<Framework::Resource::UpdateVersionListCallbacks>& callbacks) {
+    Updatable("UpdateVersionList")
+        .UpdateVersionList(versionListLength, versionListHashCode, versionListZipLength, versionListZipHashCode, callbacks);
+}
+void ResourceComponent::ApplyResources(const std::string& resourcePackPath,
+                                       const Framework::Resource::ApplyResourcesCompleteCallback& callback) {
+    Updatable("ApplyResources").ApplyResources(resourcePackPath, callback);
+}
+void ResourceComponent::UpdateResources(const Framework::Resource::UpdateResourcesCompleteCallback& callback) {
+    Updatable("UpdateResources").UpdateResources(callback);
+}
+void ResourceComponent::UpdateResources(const std::string& resourceGroupName,
+                                        const Framework::Resource::UpdateResourcesCompleteCallback& callback,
+                                        const Framework::Resource::UpdateResourcesWaitingRetryCallback& waitingRetry) {
+    Updatable("UpdateResources").UpdateResources(resourceGroupName, callback, waitingRetry);
+}
+bool ResourceComponent::VerifyResourcePack(const std::string& resourcePackPath) {
+    return Updatable("VerifyResourcePack").VerifyResourcePack(resourcePackPath);
+}
+std::vector<Framework::Resource::DownloadInfo> ResourceComponent::GetUpdateResources() const {
+    return Updatable("GetUpdateResources").GetUpdateResources();
+}
+std::vector<Framework::Resource::DownloadInfo> ResourceComponent::GetUpdateInBackgroundResources() const {
+    return Updatable("GetUpdateInBackgroundResources").GetUpdateInBackgroundResources();
+}
+int32_t ResourceComponent::GetUpdateInBackgroundResourceCount() const {
+    return m_UpdatableResources ? m_UpdatableResources->GetUpdateInBackgroundResourceCount() : 0;
+}
+void ResourceComponent::MarkResourcePreDownloaded(const Framework::Resource::ResourceName& resourceName) {
+    Updatable("MarkResourcePreDownloaded").MarkResourcePreDownloaded(resourceName);
+}
+bool ResourceComponent::CheckDownloadFile(const Framework::Resource::DownloadInfo& downloadInfo) {
+    return Updatable("CheckDownloadFile").CheckDownloadFile(downloadInfo);
+}
+void ResourceComponent::RetryResourceUpdate() { Updatable("RetryResourceUpdate").RetryResourceUpdate(); }
+void ResourceComponent::PauseResourceUpdate() { Updatable("PauseResourceUpdate").PauseResourceUpdate(); }
+void ResourceComponent::ResumeResourceUpdate() { Updatable("ResumeResourceUpdate").ResumeResourceUpdate(); }
+int64_t ResourceComponent::GetUnpackedResourceSize() const {
+    return m_UpdatableResources ? m_UpdatableResources->GetUnpackedResourceSize() : Manager().GetUnpackedResourceSize();
+}
+int64_t ResourceComponent::GetDownloadedUnpackedResourceSize() const {
+    return m_UpdatableResources ? m_UpdatableResources->GetDownloadedUnpackedResourceSize()
+                                : Manager().GetDownloadedUnpackedResourceSize();
+}
 void ResourceComponent::MarkResourceReady(const Framework::Resource::ResourceName& resourceName) {
     Manager().MarkResourceReady(resourceName);
 }

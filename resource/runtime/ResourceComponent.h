@@ -28,6 +28,7 @@
 #include "resource/framework/IResourceManager.h"
 #include "resource/framework/LoadAssetCallbacks.h"
 #include "resource/framework/ResFrameworkAction.h"
+#include "resource/framework/UpdatableResources.h"
 #include "resource/runtime/ReadWritePathType.h"
 #include "resource/runtime/ResFrameworkComponent.h"
 
@@ -146,8 +147,8 @@ public:
     void CheckResources(const Framework::Resource::CheckResourcesCompleteCallback& callback);
     void CheckResources(bool ignoreOtherVariant, const Framework::Resource::CheckResourcesCompleteCallback& callback);
     bool IsPackageDownloaded() const;
-    int32_t GetUnpackedResourceSize() const;
-    int32_t GetDownloadedUnpackedResourceSize() const;
+    int64_t GetUnpackedResourceSize() const;
+    int64_t GetDownloadedUnpackedResourceSize() const;
     void MarkResourceReady(const Framework::Resource::ResourceName& resourceName);
     bool IsResourceReady(const Framework::Resource::ResourceName& resourceName) const;
     Framework::Resource::HasAssetResult HasAsset(const std::string& assetName);
@@ -165,6 +166,40 @@ public:
     std::shared_ptr<Framework::Resource::IResourceGroup> GetResourceGroup() const;
     std::shared_ptr<Framework::Resource::IResourceGroup> GetResourceGroup(const std::string& resourceGroupName) const;
     std::vector<Framework::TaskInfo> GetAllLoadAssetInfos() const;
+
+    // ---- update side (updatable modes; the manager's mode guard otherwise) ----
+    const std::shared_ptr<Framework::Resource::UpdatableResources>& UpdatableResources() const {
+        return m_UpdatableResources;
+    }
+    Framework::Resource::CheckVersionListResult CheckVersionList(const std::string& latestInternalResourceVersion,
+                                                                 const std::optional<std::string>& latestApplicableGameVersion);
+    void UpdateVersionList(int32_t versionListLength, int32_t versionListHashCode, int32_t versionListZipLength,
+                           int32_t versionListZipHashCode,
+                           const std::shared_ptr<Framework::Resource::UpdateVersionListCallbacks>& callbacks);
+    void ApplyResources(const std::string& resourcePackPath, const Framework::Resource::ApplyResourcesCompleteCallback& callback);
+    void UpdateResources(const Framework::Resource::UpdateResourcesCompleteCallback& callback);
+    void UpdateResources(const std::string& resourceGroupName, const Framework::Resource::UpdateResourcesCompleteCallback& callback,
+                         const Framework::Resource::UpdateResourcesWaitingRetryCallback& waitingRetry);
+    bool VerifyResourcePack(const std::string& resourcePackPath);
+    std::vector<Framework::Resource::DownloadInfo> GetUpdateResources() const;
+    std::vector<Framework::Resource::DownloadInfo> GetUpdateInBackgroundResources() const;
+    int32_t GetUpdateInBackgroundResourceCount() const;
+    void MarkResourcePreDownloaded(const Framework::Resource::ResourceName& resourceName);
+    bool CheckDownloadFile(const Framework::Resource::DownloadInfo& downloadInfo);
+    void RetryResourceUpdate();
+    void PauseResourceUpdate();
+    void ResumeResourceUpdate();
+
+    // The manager's update and apply events, raised again with this component as sender (the records are
+    // pooled: handlers must not keep them).
+    template <typename T>
+    using ComponentEvent = Engine::Event<const Object&, const T&>;
+    ComponentEvent<Framework::Resource::ResourceApplySuccessEventArgs> ResourceApplySuccess;
+    ComponentEvent<Framework::Resource::ResourceApplyFailureEventArgs> ResourceApplyFailure;
+    ComponentEvent<Framework::Resource::ResourceUpdateStartEventArgs> ResourceUpdateStart;
+    ComponentEvent<Framework::Resource::ResourceUpdateChangedEventArgs> ResourceUpdateChanged;
+    ComponentEvent<Framework::Resource::ResourceUpdateSuccessEventArgs> ResourceUpdateSuccess;
+    ComponentEvent<Framework::Resource::ResourceUpdateFailureEventArgs> ResourceUpdateFailure;
 
     // ---- asset loads (name checks first) ----
     void LoadAsset(const std::string& assetName, const LoadAssetCallbacks& callbacks);
@@ -282,9 +317,18 @@ private:
     bool CheckAssetName(const std::string& assetName, const LoadAssetCallbacks& callbacks, const UserData& userData);
     bool CheckBinaryName(const std::string& binaryAssetName);
     void OnAtlasRequested(const std::string& tag, const AtlasCallback& callback);
+    Framework::Resource::UpdatableResources& Updatable(const char* operation) const;
+    void SubscribeUpdateEvents(bool subscribe);
+    void OnResourceApplySuccess(const Object& sender, const Framework::Resource::ResourceApplySuccessEventArgs& e);
+    void OnResourceApplyFailure(const Object& sender, const Framework::Resource::ResourceApplyFailureEventArgs& e);
+    void OnResourceUpdateStart(const Object& sender, const Framework::Resource::ResourceUpdateStartEventArgs& e);
+    void OnResourceUpdateChanged(const Object& sender, const Framework::Resource::ResourceUpdateChangedEventArgs& e);
+    void OnResourceUpdateSuccess(const Object& sender, const Framework::Resource::ResourceUpdateSuccessEventArgs& e);
+    void OnResourceUpdateFailure(const Object& sender, const Framework::Resource::ResourceUpdateFailureEventArgs& e);
 
     std::shared_ptr<IResourceManager> m_ResourceManager;
     std::shared_ptr<Runtime::ResGCReleaseAgent> m_ResGCReleaseAgent;
+    std::shared_ptr<Framework::Resource::UpdatableResources> m_UpdatableResources;
     bool m_EditorResourceMode = false;
     bool m_ForceUnloadUnusedAssets = false;
     bool m_PreorderUnloadUnusedAssets = false;

@@ -485,3 +485,41 @@ TEST_F(ComponentFixture, GeneratedHandlersAcceptTheirNameIgnoringCaseAndGiveBack
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ResourceComponentUpdateSide, UpdatableModesAttachTheUpdateSideAndPackageModeRefusesIt) {
+    Testing::TestPlayer player;
+    {
+        auto holder = Engine::SceneObject::Create("ResourceManager");
+        holder->AddComponent<BaseComponent>();
+        auto resource = holder->AddComponent<ResourceComponent>();
+        player.Step();
+        EXPECT_FALSE(resource->UpdatableResources());
+        try {
+            resource->CheckVersionList("100", std::string("1.0.0"));
+            ADD_FAILURE() << "package mode has no update side";
+        } catch (const Framework::ResFrameworkException& e) {
+            EXPECT_STREQ(e.Message(), "You can not use CheckVersionList without updatable resource mode.");
+        }
+        EXPECT_THROW(resource->UpdateResources({}), Framework::ResFrameworkException);
+        Engine::Object::Destroy(holder);
+        player.Step();
+    }
+    player.Restart();
+    auto holder = Engine::SceneObject::Create("ResourceManager");
+    holder->SetActive(false);
+    holder->AddComponent<BaseComponent>();
+    auto resource = holder->AddComponent<ResourceComponent>();
+    resource->SetResourceMode(Framework::Resource::ResourceMode::Updatable);
+    holder->SetActive(true);
+    player.Step();
+    ASSERT_TRUE(resource->UpdatableResources());
+    EXPECT_EQ(resource->GetResourceMode(), Framework::Resource::ResourceMode::Updatable);
+    EXPECT_EQ(resource->UpdateRetryCount(), 3) << "the update settings reach the manager in updatable modes";
+    EXPECT_EQ(resource->GenerateReadWriteVersionListLength(), ResourceComponent::OneMegaBytes);
+    EXPECT_NO_THROW(resource->CheckVersionList("100", std::string("1.0.0")));
+    EXPECT_EQ(resource->GetUpdateInBackgroundResourceCount(), 0);
+}
+
+}  // namespace
