@@ -643,6 +643,22 @@ std::string ResourceComponent::ReadOnlyPath() const { return Manager().ReadOnlyP
 std::string ResourceComponent::ReadWritePath() const { return Manager().ReadWritePath(); }
 ResourceComponent::ResourceMode ResourceComponent::GetResourceMode() const { return Manager().GetResourceMode(); }
 std::optional<std::string> ResourceComponent::CurrentVariant() const { return Manager().CurrentVariant(); }
+std::shared_ptr<Framework::Resource::PackageVersionListSerializer> ResourceComponent::PackageVersionListSerializer() const {
+    return Manager().GetPackageVersionListSerializer();
+}
+std::shared_ptr<Framework::Resource::UpdatableVersionListSerializer> ResourceComponent::UpdatableVersionListSerializer() const {
+    return Manager().GetUpdatableVersionListSerializer();
+}
+std::shared_ptr<Framework::Resource::ReadOnlyVersionListSerializer> ResourceComponent::ReadOnlyVersionListSerializer() const {
+    return Manager().GetReadOnlyVersionListSerializer();
+}
+std::shared_ptr<Framework::Resource::ReadWriteVersionListSerializer> ResourceComponent::ReadWriteVersionListSerializer() const {
+    return Manager().GetReadWriteVersionListSerializer();
+}
+std::shared_ptr<Framework::Resource::ResourcePackVersionListSerializer>
+ResourceComponent::ResourcePackVersionListSerializer() const {
+    return Manager().GetResourcePackVersionListSerializer();
+}
 std::string ResourceComponent::ApplicableGameVersion() const { return Manager().ApplicableGameVersion(); }
 std::string ResourceComponent::InternalResourceVersion() const { return Manager().InternalResourceVersion(); }
 int32_t ResourceComponent::AssetCount() const { return Manager().AssetCount(); }

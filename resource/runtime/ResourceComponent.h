@@ -96,6 +96,11 @@ public:
     std::string ReadWritePath() const;
     ResourceMode GetResourceMode() const;
     std::optional<std::string> CurrentVariant() const;
+    std::shared_ptr<Framework::Resource::PackageVersionListSerializer> PackageVersionListSerializer() const;
+    std::shared_ptr<Framework::Resource::UpdatableVersionListSerializer> UpdatableVersionListSerializer() const;
+    std::shared_ptr<Framework::Resource::ReadOnlyVersionListSerializer> ReadOnlyVersionListSerializer() const;
+    std::shared_ptr<Framework::Resource::ReadWriteVersionListSerializer> ReadWriteVersionListSerializer() const;
+    std::shared_ptr<Framework::Resource::ResourcePackVersionListSerializer> ResourcePackVersionListSerializer() const;
     std::string ApplicableGameVersion() const;
     std::string InternalResourceVersion() const;
     int32_t AssetCount() const;
