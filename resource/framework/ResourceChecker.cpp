@@ -109,20 +109,38 @@ std::string ResourceChecker::CheckInfo::ToString() const {
 
 // ---- the check -------------------------------------------------------------------------------------------
 
-ResourceChecker::CheckInfo& ResourceChecker::GetOrAddCheckInfo(const ResourceName& resourceName) {
-    auto [it, added] = m_CheckInfoIndex.try_emplace(resourceName, m_CheckInfos.size());
-    if (added) m_CheckInfos.emplace_back(resourceName);
-    return m_CheckInfos[it->second];
+void ResourceChecker::Reserve(size_t count) {
+    // Most names are in every list: room for the largest list avoids regrowing the index per entry.
+    m_CheckInfoIndex.reserve(count + count / 8);
+}
+
+ResourceChecker::NameKey ResourceChecker::KeyOf(const ResourceName& name) {
+    NameKey key{name.Name(), std::nullopt, name.Extension()};
+    if (name.Variant()) key.variant = std::string_view(*name.Variant());
+    return key;
+}
+
+ResourceChecker::CheckInfo& ResourceChecker::GetOrAddCheckInfo(const std::string& name, const std::string& rawName,
+                                                               const std::optional<std::string>& variant,
+                                                               const std::optional<std::string>& extension) {
+    static const std::string kDefaultExtension = ResourceManager::DefaultExtension;
+    const std::string& ext = extension ? *extension : kDefaultExtension;
+    NameKey key{name, std::nullopt, ext};
+    if (variant) key.variant = std::string_view(*variant);
+    if (auto it = m_CheckInfoIndex.find(key); it != m_CheckInfoIndex.end()) return *it->second;
+    CheckInfo& info = m_CheckInfos.emplace_back(ResourceName(name, rawName, variant, ext));
+    m_CheckInfoIndex.emplace(KeyOf(info.GetResourceName()), &info);
+    return info;
 }
 
 const ResourceChecker::CheckInfo* ResourceChecker::GetCheckInfo(const ResourceName& resourceName) const {
-    auto it = m_CheckInfoIndex.find(resourceName);
-    return it == m_CheckInfoIndex.end() ? nullptr : &m_CheckInfos[it->second];
+    auto it = m_CheckInfoIndex.find(KeyOf(resourceName));
+    return it == m_CheckInfoIndex.end() ? nullptr : it->second;
 }
 
 void ResourceChecker::Shutdown() {
-    m_CheckInfos.clear();
     m_CheckInfoIndex.clear();
+    m_CheckInfos.clear();
 }
 
 void ResourceChecker::Guarded(const std::function<void()>& work) {
@@ -197,18 +215,19 @@ void ResourceChecker::OnLoadReadOnlyVersionList(const std::vector<uint8_t>* byte
             if (!list.IsValid()) throw ResFrameworkException("Deserialize read only version list failure.");
             const auto& resources = list.GetResources();
             const size_t count = std::min(resources.size(), static_cast<size_t>(std::max(0, list.ResourceCount())));
+            Reserve(count);
             for (const auto& fileSystem : list.GetFileSystems()) {
                 for (int32_t index : fileSystem.GetResourceIndexes()) {
                     if (!InRange(index, count)) continue;
                     const auto& r = resources[static_cast<size_t>(index)];
-                    GetOrAddCheckInfo(NameOf(r.Name(), r.RawName(), r.Variant(), r.Extension()))
+                    GetOrAddCheckInfo(r.Name(), r.RawName(), r.Variant(), r.Extension())
                         .SetCachedFileSystemName(fileSystem.Name());
                 }
             }
             for (size_t i = 0; i < count; ++i) {
                 const auto& r = resources[i];
                 const uint8_t status = r.Status() == LocalVersionList::NotAssign ? LocalVersionList::Packed : r.Status();
-                GetOrAddCheckInfo(NameOf(r.Name(), r.RawName(), r.Variant(), r.Extension()))
+                GetOrAddCheckInfo(r.Name(), r.RawName(), r.Variant(), r.Extension())
                     .SetReadOnlyInfo(static_cast<LoadType>(r.LoadType()), r.Length(), r.HashCode(), status);
             }
             m_ReadOnlyVersion = UpdateFiles::ParseInt64(list.InternalResourceVersion()).value_or(0);
@@ -229,18 +248,19 @@ void ResourceChecker::OnLoadReadWriteVersionList(const std::vector<uint8_t>* byt
             m_Owner.SetReadWriteResourceReady(list.IsReady);
             const auto& resources = list.GetResources();
             const size_t count = std::min(resources.size(), static_cast<size_t>(std::max(0, list.ResourceCount())));
+            Reserve(count);
             for (const auto& fileSystem : list.GetFileSystems()) {
                 for (int32_t index : fileSystem.GetResourceIndexes()) {
                     if (!InRange(index, count)) continue;
                     const auto& r = resources[static_cast<size_t>(index)];
-                    GetOrAddCheckInfo(NameOf(r.Name(), r.RawName(), r.Variant(), r.Extension()))
+                    GetOrAddCheckInfo(r.Name(), r.RawName(), r.Variant(), r.Extension())
                         .SetCachedFileSystemName(fileSystem.Name());
                 }
             }
             for (size_t i = 0; i < count; ++i) {
                 const auto& r = resources[i];
                 const uint8_t status = r.Status() == LocalVersionList::NotAssign ? LocalVersionList::Downloaded : r.Status();
-                GetOrAddCheckInfo(NameOf(r.Name(), r.RawName(), r.Variant(), r.Extension()))
+                GetOrAddCheckInfo(r.Name(), r.RawName(), r.Variant(), r.Extension())
                     .SetReadWriteInfo(static_cast<LoadType>(r.LoadType()), r.Length(), r.HashCode(), status);
             }
         }
@@ -271,6 +291,7 @@ void ResourceChecker::OnLoadUpdatableVersionList(const std::string& fileUri, con
 
             const auto& assets = list.GetAssets();
             const auto& resources = list.GetResources();
+            Reserve(resources.size());
             manager.SetListVersions(list.ApplicableGameVersion(), list.VariantPrefixUrl(), manager.InternalResourceVersion());
             m_Owner.SetRemoteResourceVersion(list.InternalResourceVersion());
             manager.ResetTables(assets.size(), resources.size());
@@ -281,7 +302,7 @@ void ResourceChecker::OnLoadUpdatableVersionList(const std::string& fileUri, con
                     if (!InRange(index, resources.size())) continue;
                     const auto& r = resources[static_cast<size_t>(index)];
                     if (!IsCurrentVariant(r.Variant())) continue;
-                    GetOrAddCheckInfo(NameOf(r.Name(), r.RawName(), r.Variant(), r.Extension()))
+                    GetOrAddCheckInfo(r.Name(), r.RawName(), r.Variant(), r.Extension())
                         .SetCachedFileSystemName(fileSystem.Name());
                 }
             }
@@ -290,7 +311,8 @@ void ResourceChecker::OnLoadUpdatableVersionList(const std::string& fileUri, con
             for (size_t i = 0; i < resources.size(); ++i) {
                 const auto& r = resources[i];
                 if (!IsCurrentVariant(r.Variant())) continue;
-                const ResourceName resourceName = NameOf(r.Name(), r.RawName(), r.Variant(), r.Extension());
+                CheckInfo& checkInfo = GetOrAddCheckInfo(r.Name(), r.RawName(), r.Variant(), r.Extension());
+                const ResourceName& resourceName = checkInfo.GetResourceName();
                 for (int32_t assetIndex : r.GetAssetIndexes()) {
                     if (!InRange(assetIndex, assets.size())) continue;
                     const auto& asset = assets[static_cast<size_t>(assetIndex)];
@@ -301,8 +323,7 @@ void ResourceChecker::OnLoadUpdatableVersionList(const std::string& fileUri, con
                     manager.AddAssetInfo(std::make_shared<AssetInfo>(asset.Name(), resourceName, std::move(dependencyAssetNames)));
                     manager.AddResourceAsset(resourceName.Name(), asset.Name());
                 }
-                GetOrAddCheckInfo(resourceName)
-                    .SetVersionInfo(static_cast<LoadType>(r.LoadType()), r.Length(), r.HashCode(), r.ZipLength(), r.ZipHashCode());
+                checkInfo.SetVersionInfo(static_cast<LoadType>(r.LoadType()), r.Length(), r.HashCode(), r.ZipLength(), r.ZipHashCode());
                 defaultGroup->AddResource(resourceName, r.Length(), r.ZipLength());
                 registered[i] = true;
             }
@@ -344,13 +365,15 @@ void ResourceChecker::RefreshCheckInfoStatus() {
         const RemoteVersionInfo& r = ci.VersionInfo();
         const LocalVersionInfo& w = ci.ReadWriteInfo();
         // Names from the lists decide paths: one that would leave the read-write folder is never touched.
-        const std::optional<std::string> path = UpdateFiles::Join(readWritePath, name.FullName());
-        if (!path || !SafePackName(r.m_FileSystemName) || !SafePackName(w.m_FileSystemName) ||
-            !SafePackName(ci.ReadOnlyInfo().m_FileSystemName)) {
+        if (!Engine::IsSafeRelativePath(name.FullName()) || !SafePackName(r.m_FileSystemName) ||
+            !SafePackName(w.m_FileSystemName) || !SafePackName(ci.ReadOnlyInfo().m_FileSystemName)) {
             ResourceEngine::LogError("Resource '{0}' has a name that leaves its folder.", name.FullName());
             continue;
         }
         ci.RefreshStatus(m_CurrentVariant, m_IgnoreOtherVariant, isUpdateInBackgroundMode);
+        std::optional<std::string> path;
+        if (ci.NeedRemove() || ci.NeedMoveToDisk() || ci.NeedMoveToFileSystem())
+            path = UpdateFiles::Join(readWritePath, name.FullName());
         switch (ci.Status()) {
             case CheckStatus::StorageInReadOnly:
                 manager.AddResourceInfo(std::make_shared<ResourceInfo>(name, r.m_FileSystemName, r.m_LoadType, r.m_Length,

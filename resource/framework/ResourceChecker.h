@@ -4,10 +4,12 @@
 // into or out of file packs, stale or foreign copies removed), registers what is usable and hands every
 // resource that must be fetched to the updater.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -133,7 +135,27 @@ public:
                                     const std::vector<uint8_t>* bytes, const std::string& errorMessage);
 
 private:
-    CheckInfo& GetOrAddCheckInfo(const ResourceName& resourceName);
+    // A resource name as views into strings that outlive the lookup (the lists' or a stored name's).
+    struct NameKey {
+        std::string_view name;
+        std::optional<std::string_view> variant;
+        std::string_view extension;
+        friend bool operator==(const NameKey&, const NameKey&) = default;
+    };
+    struct NameKeyHash {
+        // The same value as ResourceName::Hash for the same name.
+        size_t operator()(const NameKey& key) const {
+            const std::hash<std::string_view> h;
+            size_t value = h(key.name) ^ h(key.extension);
+            if (key.variant) value ^= h(*key.variant);
+            return value;
+        }
+    };
+    static NameKey KeyOf(const ResourceName& name);
+    // Found by the list entry's own strings, so that names already known cost no copy.
+    CheckInfo& GetOrAddCheckInfo(const std::string& name, const std::string& rawName,
+                                 const std::optional<std::string>& variant, const std::optional<std::string>& extension);
+    void Reserve(size_t count);
     bool IsCurrentVariant(const std::optional<std::string>& variant) const {
         return !variant.has_value() || variant == m_CurrentVariant;
     }
@@ -141,8 +163,9 @@ private:
     void RefreshCheckInfoStatus();
 
     UpdatableResources& m_Owner;
-    std::vector<CheckInfo> m_CheckInfos;
-    std::unordered_map<ResourceName, size_t, ResourceNameHash> m_CheckInfoIndex;
+    // A deque: the keys of the index point into the stored names, which must not move.
+    std::deque<CheckInfo> m_CheckInfos;
+    std::unordered_map<NameKey, CheckInfo*, NameKeyHash> m_CheckInfoIndex;
     std::optional<std::string> m_CurrentVariant;
     bool m_IgnoreOtherVariant = false;
     bool m_UpdatableVersionListReady = false;

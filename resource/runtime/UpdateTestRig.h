@@ -44,7 +44,8 @@ struct CheckOutcome {
 
 class UpdateRig {
 public:
-    explicit UpdateRig(Testing::TestPlayer& player) : m_Player(player) {
+    explicit UpdateRig(Testing::TestPlayer& player, Testing::LoopbackServer::Options serverOptions = {})
+        : server(serverOptions), m_Player(player) {
         source = player.PathIn("source");
         content = player.PathIn("content");
         package = player.PathIn("package");
