@@ -162,6 +162,31 @@ public:
                    const ResFrameworkUserData& userData) {
         LoadAsset(assetName, nullptr, priority, callbacks, userData);
     }
+    void LoadAssetRapid(const std::string& assetName, const LoadAssetCallbacks& callbacks) {
+        LoadAssetRapid(assetName, nullptr, 0, callbacks, ResFrameworkUserData());
+    }
+    void LoadAssetRapid(const std::string& assetName, const std::type_info* assetType, const LoadAssetCallbacks& callbacks) {
+        LoadAssetRapid(assetName, assetType, 0, callbacks, ResFrameworkUserData());
+    }
+    void LoadAssetRapid(const std::string& assetName, int32_t priority, const LoadAssetCallbacks& callbacks) {
+        LoadAssetRapid(assetName, nullptr, priority, callbacks, ResFrameworkUserData());
+    }
+    void LoadAssetRapid(const std::string& assetName, const LoadAssetCallbacks& callbacks,
+                        const ResFrameworkUserData& userData) {
+        LoadAssetRapid(assetName, nullptr, 0, callbacks, userData);
+    }
+    void LoadAssetRapid(const std::string& assetName, const std::type_info* assetType, int32_t priority,
+                        const LoadAssetCallbacks& callbacks) {
+        LoadAssetRapid(assetName, assetType, priority, callbacks, ResFrameworkUserData());
+    }
+    void LoadAssetRapid(const std::string& assetName, const std::type_info* assetType, const LoadAssetCallbacks& callbacks,
+                        const ResFrameworkUserData& userData) {
+        LoadAssetRapid(assetName, assetType, 0, callbacks, userData);
+    }
+    void LoadAssetRapid(const std::string& assetName, int32_t priority, const LoadAssetCallbacks& callbacks,
+                        const ResFrameworkUserData& userData) {
+        LoadAssetRapid(assetName, nullptr, priority, callbacks, userData);
+    }
     virtual ResFrameworkObject LoadAssetImmediate(const std::string& assetName, const std::type_info* assetType) = 0;
     virtual const std::vector<ResFrameworkObject>* GetPackageSubAsset(const ResFrameworkObject& asset) = 0;
     virtual void UnloadAsset(const ResFrameworkObject& asset) = 0;

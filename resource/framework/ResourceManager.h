@@ -161,6 +161,7 @@ public:
     // ---- assets ----
     HasAssetResult HasAsset(const std::string& assetName) override;
     using IResourceManager::LoadAsset;
+    using IResourceManager::LoadAssetRapid;
     void LoadAsset(const std::string& assetName, const std::type_info* assetType, int32_t priority,
                    const LoadAssetCallbacks& loadAssetCallbacks, const ResFrameworkUserData& userData) override;
     void LoadAssetRapid(const std::string& assetName, const std::type_info* assetType, int32_t priority,

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "engine/base/ProcessResetHooks.h"
 #include "engine/io/File.h"
 #include "engine/reflect/Registration.h"
 #include "engine/scenes/SceneManager.h"
@@ -37,11 +38,19 @@ double NowMilliseconds() {
     if (const auto& source = TimeSource()) return source();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+void ResetForNewProcess() {
+    DefaultLoadResourceAgentHelper::SetStopwatchTimeSource(nullptr);
+    DefaultLoadResourceAgentHelper::ClearStopFlag();
+}
 bool EndsWith(const std::string& text, const char* suffix) {
     const size_t n = std::char_traits<char>::length(suffix);
     return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
 }
 }  // namespace
+
+ENGINE_PROCESS_RESET_HOOK(&ResetForNewProcess);
+
+void DefaultLoadResourceAgentHelper::ClearStopFlag() { s_StopFlag = false; }
 
 DefaultLoadResourceAgentHelper::DefaultLoadResourceAgentHelper(const DefaultLoadResourceAgentHelper& other)
     : LoadResourceAgentHelperBase(other) {}

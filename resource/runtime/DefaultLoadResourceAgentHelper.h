@@ -70,6 +70,7 @@ public:
 
     // Whether the helpers skip their polling for the rest of this frame.
     static bool StopFlag() { return s_StopFlag; }
+    static void ClearStopFlag();
     // The clock the polling budget is measured with, in milliseconds (none: the steady clock). For tests.
     static void SetStopwatchTimeSource(std::function<double()> source);
     int32_t RetryCount() const { return m_RetryCount; }

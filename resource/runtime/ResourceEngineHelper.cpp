@@ -1,7 +1,9 @@
 #include "resource/runtime/ResourceEngineHelper.h"
 
 #include "engine/assets/AssetBundle.h"
+#include "engine/base/ProcessResetHooks.h"
 #include "engine/log/Log.h"
+#include "resource/framework/LoadResourceAgent.h"
 
 namespace Travok::Managers::ResourceManagerV2::Runtime {
 
@@ -22,7 +24,15 @@ Engine::Ref<Engine::AssetBundle> BundleOf(const ResFrameworkObject& object) {
     ResourceEngineHelper::Install();
     return true;
 }();
+
+// A new process starts with the engine helper installed and the load agents' shared tables empty.
+void ResetForNewProcess() {
+    ResourceEngineHelper::Install();
+    Framework::Resource::LoadResourceAgent::Clear();
+}
 }  // namespace
+
+ENGINE_PROCESS_RESET_HOOK(&ResetForNewProcess);
 
 void ResourceEngineHelper::Install() {
     Framework::Resource::ResourceEngine::SetHelper(std::make_shared<ResourceEngineHelper>());
