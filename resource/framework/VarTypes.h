@@ -3,7 +3,9 @@
 // plain value (From) and reads the held value back (To; the variable must exist). A missing VarString
 // reads as the empty string, while a VarString holding none reads as none.
 //
-// The variables of engine object references live with the engine-side resource code.
+// The variables of engine object references (VarEngineObject, VarSceneObject, VarTransform, VarTexture) live
+// with the engine-side resource code, in resource/runtime. The engine has no materials, so there is no
+// VarMaterial; there is no 128-bit decimal either, so no VarDecimal.
 #include <chrono>
 #include <cstdint>
 #include <memory>
