@@ -555,11 +555,15 @@ void ResourceManager::RemoveAndDownloadWrongResources(const std::vector<std::sha
             if (!info) continue;
             info->MarkNotReady();
             m_ReadWriteResourceInfos->Infos.erase(info->GetResourceName());
-            // A resource already waiting in the background list is only fetched.
-            if (!m_ResourceUpdater->HasResourceUpdateInBackground(info->GetResourceName()))
-                m_ResourceUpdater->AddResourceUpdateInBackground(info);
-            m_ResourceUpdater->UpdateResource(info->GetResourceName());
         }
+    }
+    // The updater takes the same lock when it writes the list, so it is called with the lock released.
+    for (const auto& info : resourceInfos) {
+        if (!info) continue;
+        // A resource already waiting in the background list is only fetched.
+        if (!m_ResourceUpdater->HasResourceUpdateInBackground(info->GetResourceName()))
+            m_ResourceUpdater->AddResourceUpdateInBackground(info);
+        m_ResourceUpdater->UpdateResource(info->GetResourceName());
     }
     m_ResourceUpdater->GenerateReadWriteVersionList();
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <set>
 
 #include "engine/assets/AssetBundle.h"
@@ -514,6 +515,30 @@ TEST_F(LoaderWorld, RemovingWrongResourcesTwiceDoesNotThrowForOnesAlreadyQueued)
     EXPECT_FALSE(info->Ready());
     std::lock_guard<std::mutex> lock(Manager().ReadWriteResourceInfos()->Lock);
     EXPECT_TRUE(Manager().ReadWriteResourceInfos()->Infos.empty());
+}
+
+TEST_F(LoaderWorld, TheReadWriteTableIsChangedOnlyWhileItsLockIsHeld) {
+    fixture.AddBundle("ui/base", {FixtureAsset("assets/ui/base.txt", "base")});
+    StartWhilePlaying(false);
+    const ResourceName name("ui/base", "ui/base", std::nullopt, "dat");
+    const auto info = Manager().GetResourceInfo(name);
+    const auto table = Manager().ReadWriteResourceInfos();
+    for (int round = 0; round < 2; ++round) {
+        // The updater writing the list holds the lock: the change waits for it.
+        std::unique_lock<std::mutex> held(table->Lock);
+        std::future<void> change = std::async(std::launch::async, [&] {
+            if (round == 0)
+                Manager().RemoveAndDownloadWrongResources({info});
+            else
+                Manager().MarkResourceReady(name);
+        });
+        EXPECT_EQ(change.wait_for(std::chrono::milliseconds(30)), std::future_status::timeout) << "round " << round;
+        EXPECT_EQ(table->Infos.count(name), round == 0 ? 1u : 0u);
+        held.unlock();
+        change.get();
+        std::lock_guard<std::mutex> lock(table->Lock);
+        EXPECT_EQ(table->Infos.count(name), round == 0 ? 0u : 1u);
+    }
 }
 
 TEST_F(LoaderWorld, InTheWhilePlayingModeAnAssetOfAMissingResourceProbesAsPresent) {
