@@ -303,6 +303,20 @@ TEST_F(LoaderWorld, AScenesBundleLoadsAdditivelyAndUnloads) {
               "Can not find asset of scene 'assets/scenes/town.scene'.");
 }
 
+TEST_F(LoaderWorld, AnInactiveResourceHelperUnloadsTheSceneWithoutCallbacks) {
+    fixture.AddBundle("scenes/town", {FixtureAsset("assets/scenes/town.scene", Engine::BundleEntryKind::Scene, kSceneDocument)});
+    StartPackage();
+    LoadRecorder recorder;
+    Manager().LoadScene("assets/scenes/town.scene", recorder.Scene());
+    ASSERT_TRUE(Until([&] { return recorder.Answered(); }));
+    world->ResourceHelper()->GetSceneObject()->SetActive(false);
+    LoadRecorder unload;
+    Manager().UnloadScene("assets/scenes/town.scene", unload.UnloadScene());
+    ASSERT_TRUE(Until([&] { return !Engine::SceneManager::GetSceneByName("town").IsLoaded(); }));
+    player.Steps(3);
+    EXPECT_FALSE(unload.Answered());
+}
+
 TEST_F(LoaderWorld, ARefusedSceneLoadIsAnswered) {
     fixture.AddBundle("ui/base", {FixtureAsset("assets/ui/base.txt", "base")});
     StartPackage();
