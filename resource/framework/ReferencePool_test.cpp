@@ -208,7 +208,7 @@ TEST(ResFrameworkLinkedListTest, NodesAreRecycled) {
     auto* one = list.AddLast(1);
     list.AddLast(2);
     list.AddFirst(0);
-    list.AddAfter(one, 9);
+    auto* nine = list.AddAfter(one, 9);
     EXPECT_EQ(std::vector<int>(list.begin(), list.end()), (std::vector<int>{0, 1, 9, 2}));
     EXPECT_TRUE(list.Remove(9));
     EXPECT_FALSE(list.Remove(42));
@@ -216,6 +216,7 @@ TEST(ResFrameworkLinkedListTest, NodesAreRecycled) {
     EXPECT_EQ(list.CachedNodeCount(), 1);
     auto* reused = list.AddLast(7);
     EXPECT_EQ(list.CachedNodeCount(), 0) << "the next insertion takes the cached node";
+    EXPECT_EQ(reused, nine) << "the very node removed before";
     EXPECT_EQ(reused->List(), &list);
     EXPECT_EQ(list.Last()->Value(), 7);
     EXPECT_EQ(list.FindLast(7), reused);
