@@ -1,26 +1,19 @@
 #include "resource/framework/PackageVersionList.h"
 
-#include "engine/base/Exceptions.h"
 #include "resource/framework/ResFrameworkException.h"
 
 namespace Travok::Managers::ResourceManagerV2::Framework::Resource {
 
-namespace {
-template <typename Table>
-auto& At(Table& table, int32_t index) {
-    if (index < 0 || static_cast<size_t>(index) >= table.size()) throw Engine::IndexOutOfRangeException();
-    return table[static_cast<size_t>(index)];
-}
-}  // namespace
-
-PackageVersionList::Asset::Asset(std::string name, std::vector<int32_t> dependencyAssetIndexes)
+VersionListRecords::Asset::Asset(std::string name, std::vector<int32_t> dependencyAssetIndexes)
     : m_Name(std::move(name)), m_DependencyAssetIndexes(std::move(dependencyAssetIndexes)) {
     if (m_Name.empty()) throw ResFrameworkException("Name is invalid.");
 }
 
-PackageVersionList::Resource::Resource(std::string name, std::string rawName, std::optional<std::string> variant,
-                                       std::optional<std::string> extension, uint8_t loadType, int32_t length,
-                                       int32_t hashCode, std::vector<int32_t> assetIndexes, uint8_t packIndex)
+VersionListRecords::PackageResource::PackageResource(std::string name, std::string rawName,
+                                                     std::optional<std::string> variant,
+                                                     std::optional<std::string> extension, uint8_t loadType,
+                                                     int32_t length, int32_t hashCode,
+                                                     std::vector<int32_t> assetIndexes, uint8_t packIndex)
     : m_Name(std::move(name)),
       m_RawName(std::move(rawName)),
       m_Variant(std::move(variant)),
@@ -31,29 +24,6 @@ PackageVersionList::Resource::Resource(std::string name, std::string rawName, st
       m_HashCode(hashCode),
       m_AssetIndexes(std::move(assetIndexes)) {
     if (m_Name.empty()) throw ResFrameworkException("Name is invalid.");
-}
-
-PackageVersionList::PackageVersionList(std::string applicableGameVersion, std::string internalResourceVersion,
-                                       std::vector<Asset> assets, std::vector<Resource> resources,
-                                       std::vector<FileSystem> fileSystems, std::vector<ResourceGroup> resourceGroups,
-                                       std::string variantPrefixUrl)
-    : m_IsValid(true),
-      m_ApplicableGameVersion(std::move(applicableGameVersion)),
-      m_InternalResourceVersion(std::move(internalResourceVersion)),
-      m_Assets(std::move(assets)),
-      m_Resources(std::move(resources)),
-      m_FileSystems(std::move(fileSystems)),
-      m_ResourceGroups(std::move(resourceGroups)),
-      m_variantPrefixUrl(std::move(variantPrefixUrl)) {}
-
-void PackageVersionList::SetAssetFolder(int32_t index, int32_t folderIndex) {
-    At(m_Assets, index).SetFolderIndex(folderIndex);
-}
-void PackageVersionList::SetResourceFolder(int32_t index, int32_t folderIndex) {
-    At(m_Resources, index).SetFolderIndex(folderIndex);
-}
-void PackageVersionList::SetFileSystemFolder(int32_t index, int32_t folderIndex) {
-    At(m_FileSystems, index).SetFolderIndex(folderIndex);
 }
 
 }  // namespace Travok::Managers::ResourceManagerV2::Framework::Resource
