@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/assets/SpriteAtlas.h"
+#include "engine/base/Exceptions.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
@@ -483,6 +484,67 @@ TEST_F(ComponentFixture, GeneratedHandlersAcceptTheirNameIgnoringCaseAndGiveBack
     EXPECT_EQ(heard.back(), "failed Assets/UI/Icon.txt") << "the request hears that its load ended";
     EXPECT_EQ(SpawnCountOf("assets/ui/icon.txt"), 0) << "the refused reference is not kept";
 }
+
+// The launcher scene as a document: default priorities of both entries, the unload schedule the
+// document sets, and the way out the caller picks.
+class SceneDocumentRun : public ComponentFixture, public ::testing::WithParamInterface<ShutdownType> {};
+
+TEST_P(SceneDocumentRun, LoadsByProjectPathUnloadsOnScheduleAndShutsDown) {
+    BuildPackage({"a", "b", "c", "d"});
+    const char* document = R"({"objects": [
+      {"id": 1, "name": "ResourceManager", "components": [
+        {"id": 2, "type": "Travok.Managers.ResourceManagerV2.Runtime.BaseComponent"},
+        {"id": 3, "type": "Travok.Managers.ResourceManagerV2.Runtime.ResourceComponent",
+         "fields": {"m_ResourceMode": 1, "m_LoadResourceAgentHelperCount": 3, "m_MinUnloadUnusedAssetsInterval": 60,
+                    "m_MaxUnloadUnusedAssetsInterval": 300}}]}]})";
+    Engine::Document::RegisterScene("Launcher", Engine::Document::Parse(document));
+    Engine::SceneManager::LoadScene(0);
+    ASSERT_TRUE(Settle(player, [] { return static_cast<bool>(ResourceV2Entry::GetComponent<ResourceComponent>()); }));
+    player.Step();
+    Initialise();
+    Engine::Ref<ResourceComponent> component = QELResource::Resource();
+    ASSERT_TRUE(component);
+    EXPECT_EQ(component->LoadTotalAgentCount(), 3) << "one helper per agent the document asks for";
+
+    Testing::LoadRecorder recorder;
+    int facadeAnswers = 0;
+    auto success = [&](const std::string&, const QELResource::Object&, float, const QELResource::UserData&) { ++facadeAnswers; };
+    component->LoadAsset("Assets/UI/a.txt", recorder.Asset());
+    component->LoadAssetRapid("Assets/UI/b.txt", recorder.Asset());
+    QELResource::LoadAsset("Assets/UI/c.txt", success);
+    QELResource::LoadAssetRapid("Assets/UI/d.txt", success);
+    EXPECT_EQ(WaitingPriorities(), (std::vector<int32_t>{0, 0, 100, kMax}));
+    ASSERT_TRUE(Settle(player, [&] { return recorder.answers.size() == 2 && facadeAnswers == 2; }));
+    for (const auto& answer : recorder.answers) EXPECT_EQ(answer.kind, Testing::LoadAnswer::Kind::Success) << answer.message;
+    EXPECT_EQ(SpawnCountOf("assets/ui/a.txt"), 1);
+    for (const auto& answer : recorder.answers) component->UnloadAsset(answer.asset);
+    EXPECT_EQ(SpawnCountOf("assets/ui/a.txt"), 0);
+
+    // Frames of one second: with no request the document's maximum interval starts the unload.
+    const float already = component->LastUnloadUnusedAssetsOperationElapseSeconds();
+    int frame = 0;
+    while (!component->IsUnloadingUnusedAssets() && frame < 400) {
+        player.Step(1.0);
+        ++frame;
+    }
+    EXPECT_EQ(frame, static_cast<int>(std::ceil(300.0f - already)));
+    ASSERT_TRUE(player.StepUntil([&] { return !component->IsUnloadingUnusedAssets(); }, 5, 1.0));
+
+    auto base = ResourceV2Entry::Base();
+    QELResource::Shutdown(GetParam());
+    EXPECT_TRUE(ResourceV2Entry::GetComponents().empty());
+    EXPECT_THROW(QELResource::HasAsset("Assets/UI/a.txt"), Engine::NullReferenceException);
+    player.Step();
+    EXPECT_FALSE(base) << "the module's object goes at the end of the frame";
+    EXPECT_TRUE(Framework::ResFrameworkEntry::GetAllModules().empty());
+    EXPECT_EQ(Engine::Application::HasQuit(), GetParam() == ShutdownType::Quit);
+    EXPECT_EQ(Engine::SceneManager::PendingOperationCount(), 0) << "neither way reloads the launcher";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SceneDocumentRun, ::testing::Values(ShutdownType::None, ShutdownType::Quit),
+                         [](const ::testing::TestParamInfo<ShutdownType>& info) {
+                             return info.param == ShutdownType::None ? std::string("None") : std::string("Quit");
+                         });
 
 }  // namespace
 
