@@ -1,23 +1,15 @@
 #include "resource/framework/LocalVersionList.h"
 
 #include "engine/base/Exceptions.h"
-#include "resource/framework/ResFrameworkException.h"
 
 namespace Travok::Managers::ResourceManagerV2::Framework::Resource {
 
 LocalVersionList::Resource::Resource(std::string name, std::string rawName, std::optional<std::string> variant,
                                      std::optional<std::string> extension, uint8_t loadType, int32_t length,
                                      int32_t hashCode, uint8_t status)
-    : m_Name(std::move(name)),
-      m_RawName(std::move(rawName)),
-      m_Variant(std::move(variant)),
-      m_Extension(std::move(extension)),
-      m_LoadType(loadType),
-      m_Length(length),
-      m_HashCode(hashCode),
-      m_Status(status) {
-    if (m_Name.empty()) throw ResFrameworkException("Name is invalid.");
-}
+    : ResourceInfo(std::move(name), std::move(rawName), std::move(variant), std::move(extension), loadType, length,
+                   hashCode),
+      m_Status(status) {}
 
 LocalVersionList::LocalVersionList(std::string internalResourceVersion, std::vector<Resource> resources,
                                    std::vector<FileSystem> fileSystems, bool isReady)

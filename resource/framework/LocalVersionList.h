@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "resource/framework/VersionListRecords.h"
+
 namespace Travok::Managers::ResourceManagerV2::Framework::Resource {
 
 class LocalVersionList {
@@ -17,7 +19,7 @@ public:
     static constexpr uint8_t NotPacked = 2;
     static constexpr uint8_t Downloaded = 3;
 
-    class Resource {
+    class Resource : public VersionListRecords::ResourceInfo {
     public:
         // An empty entry (an unnamed slot of a grown table).
         Resource() = default;
@@ -25,23 +27,9 @@ public:
         Resource(std::string name, std::string rawName, std::optional<std::string> variant,
                  std::optional<std::string> extension, uint8_t loadType, int32_t length, int32_t hashCode,
                  uint8_t status);
-        const std::string& Name() const { return m_Name; }
-        const std::string& RawName() const { return m_RawName; }
-        const std::optional<std::string>& Variant() const { return m_Variant; }
-        const std::optional<std::string>& Extension() const { return m_Extension; }
-        uint8_t LoadType() const { return m_LoadType; }
-        int32_t Length() const { return m_Length; }
-        int32_t HashCode() const { return m_HashCode; }
         uint8_t Status() const { return m_Status; }
 
     private:
-        std::string m_Name;
-        std::string m_RawName;
-        std::optional<std::string> m_Variant;
-        std::optional<std::string> m_Extension;
-        uint8_t m_LoadType = 0;
-        int32_t m_Length = 0;
-        int32_t m_HashCode = 0;
         uint8_t m_Status = NotAssign;
     };
 

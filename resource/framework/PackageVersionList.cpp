@@ -14,16 +14,9 @@ VersionListRecords::PackageResource::PackageResource(std::string name, std::stri
                                                      std::optional<std::string> extension, uint8_t loadType,
                                                      int32_t length, int32_t hashCode,
                                                      std::vector<int32_t> assetIndexes, uint8_t packIndex)
-    : m_Name(std::move(name)),
-      m_RawName(std::move(rawName)),
-      m_Variant(std::move(variant)),
-      m_Extension(std::move(extension)),
-      m_LoadType(loadType),
+    : ResourceInfo(std::move(name), std::move(rawName), std::move(variant), std::move(extension), loadType, length,
+                   hashCode),
       m_PackIndex(packIndex),
-      m_Length(length),
-      m_HashCode(hashCode),
-      m_AssetIndexes(std::move(assetIndexes)) {
-    if (m_Name.empty()) throw ResFrameworkException("Name is invalid.");
-}
+      m_AssetIndexes(std::move(assetIndexes)) {}
 
 }  // namespace Travok::Managers::ResourceManagerV2::Framework::Resource

@@ -13,34 +13,20 @@ namespace Travok::Managers::ResourceManagerV2::Framework::Resource {
 
 namespace VersionListRecords {
 
-class PackageResource {
+class PackageResource : public ResourceInfo {
 public:
     PackageResource() = default;
     // An empty name raises ResFrameworkException "Name is invalid.".
     PackageResource(std::string name, std::string rawName, std::optional<std::string> variant,
                     std::optional<std::string> extension, uint8_t loadType, int32_t length, int32_t hashCode,
                     std::vector<int32_t> assetIndexes, uint8_t packIndex = 0);
-    const std::string& Name() const { return m_Name; }
-    const std::string& RawName() const { return m_RawName; }
-    const std::optional<std::string>& Variant() const { return m_Variant; }
-    const std::optional<std::string>& Extension() const { return m_Extension; }
-    uint8_t LoadType() const { return m_LoadType; }
     uint8_t GetPackIndex() const { return m_PackIndex; }
-    int32_t Length() const { return m_Length; }
-    int32_t HashCode() const { return m_HashCode; }
     const std::vector<int32_t>& GetAssetIndexes() const { return m_AssetIndexes; }
     int32_t FolderIndex() const { return folderIndex; }
     void SetFolderIndex(int32_t value) { folderIndex = value; }
 
 private:
-    std::string m_Name;
-    std::string m_RawName;
-    std::optional<std::string> m_Variant;
-    std::optional<std::string> m_Extension;
-    uint8_t m_LoadType = 0;
     uint8_t m_PackIndex = 0;
-    int32_t m_Length = 0;
-    int32_t m_HashCode = 0;
     std::vector<int32_t> m_AssetIndexes;
     int32_t folderIndex = 0;
 };

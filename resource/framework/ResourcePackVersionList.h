@@ -7,38 +7,26 @@
 #include <utility>
 #include <vector>
 
+#include "resource/framework/VersionListRecords.h"
+
 namespace Travok::Managers::ResourceManagerV2::Framework::Resource {
 
 class ResourcePackVersionList {
 public:
-    class Resource {
+    class Resource : public VersionListRecords::ResourceInfo {
     public:
         Resource() = default;
         // An empty name raises ResFrameworkException "Name is invalid.".
         Resource(std::string name, std::string rawName, std::optional<std::string> variant,
                  std::optional<std::string> extension, uint8_t loadType, int64_t offset, int32_t length,
                  int32_t hashCode, int32_t zipLength, int32_t zipHashCode);
-        const std::string& Name() const { return m_Name; }
-        const std::string& RawName() const { return m_RawName; }
-        const std::optional<std::string>& Variant() const { return m_Variant; }
-        const std::optional<std::string>& Extension() const { return m_Extension; }
-        uint8_t LoadType() const { return m_LoadType; }
         // Position of the resource's bytes from the start of the pack's data region.
         int64_t Offset() const { return m_Offset; }
-        int32_t Length() const { return m_Length; }
-        int32_t HashCode() const { return m_HashCode; }
         int32_t ZipLength() const { return m_ZipLength; }
         int32_t ZipHashCode() const { return m_ZipHashCode; }
 
     private:
-        std::string m_Name;
-        std::string m_RawName;
-        std::optional<std::string> m_Variant;
-        std::optional<std::string> m_Extension;
-        uint8_t m_LoadType = 0;
         int64_t m_Offset = 0;
-        int32_t m_Length = 0;
-        int32_t m_HashCode = 0;
         int32_t m_ZipLength = 0;
         int32_t m_ZipHashCode = 0;
     };

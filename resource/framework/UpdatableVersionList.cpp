@@ -1,6 +1,5 @@
 #include "resource/framework/UpdatableVersionList.h"
 
-#include "resource/framework/ResFrameworkException.h"
 
 namespace Travok::Managers::ResourceManagerV2::Framework::Resource {
 
@@ -9,17 +8,10 @@ VersionListRecords::UpdatableResource::UpdatableResource(std::string name, std::
                                                          std::optional<std::string> extension, uint8_t loadType,
                                                          int32_t length, int32_t hashCode, int32_t zipLength,
                                                          int32_t zipHashCode, std::vector<int32_t> assetIndexes)
-    : m_Name(std::move(name)),
-      m_RawName(std::move(rawName)),
-      m_Variant(std::move(variant)),
-      m_Extension(std::move(extension)),
-      m_LoadType(loadType),
-      m_Length(length),
-      m_HashCode(hashCode),
+    : ResourceInfo(std::move(name), std::move(rawName), std::move(variant), std::move(extension), loadType, length,
+                   hashCode),
       m_ZipLength(zipLength),
       m_ZipHashCode(zipHashCode),
-      m_AssetIndexes(std::move(assetIndexes)) {
-    if (m_Name.empty()) throw ResFrameworkException("Name is invalid.");
-}
+      m_AssetIndexes(std::move(assetIndexes)) {}
 
 }  // namespace Travok::Managers::ResourceManagerV2::Framework::Resource

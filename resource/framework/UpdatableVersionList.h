@@ -14,20 +14,13 @@ namespace Travok::Managers::ResourceManagerV2::Framework::Resource {
 
 namespace VersionListRecords {
 
-class UpdatableResource {
+class UpdatableResource : public ResourceInfo {
 public:
     UpdatableResource() = default;
     // An empty name raises ResFrameworkException "Name is invalid.".
     UpdatableResource(std::string name, std::string rawName, std::optional<std::string> variant,
                       std::optional<std::string> extension, uint8_t loadType, int32_t length, int32_t hashCode,
                       int32_t zipLength, int32_t zipHashCode, std::vector<int32_t> assetIndexes);
-    const std::string& Name() const { return m_Name; }
-    const std::string& RawName() const { return m_RawName; }
-    const std::optional<std::string>& Variant() const { return m_Variant; }
-    const std::optional<std::string>& Extension() const { return m_Extension; }
-    uint8_t LoadType() const { return m_LoadType; }
-    int32_t Length() const { return m_Length; }
-    int32_t HashCode() const { return m_HashCode; }
     int32_t ZipLength() const { return m_ZipLength; }
     int32_t ZipHashCode() const { return m_ZipHashCode; }
     const std::vector<int32_t>& GetAssetIndexes() const { return m_AssetIndexes; }
@@ -35,13 +28,6 @@ public:
     void SetFolderIndex(int32_t value) { folderIndex = value; }
 
 private:
-    std::string m_Name;
-    std::string m_RawName;
-    std::optional<std::string> m_Variant;
-    std::optional<std::string> m_Extension;
-    uint8_t m_LoadType = 0;
-    int32_t m_Length = 0;
-    int32_t m_HashCode = 0;
     int32_t m_ZipLength = 0;
     int32_t m_ZipHashCode = 0;
     std::vector<int32_t> m_AssetIndexes;

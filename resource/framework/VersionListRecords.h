@@ -1,18 +1,57 @@
 #pragma once
-// The records and tables the package list ("GFP") and the downloaded list ("GFU") have in common:
-// assets with their dependencies, the file packs that hold resources, named resource groups, and a
-// resources table whose record is each list's own. Index arrays are positions in the tables.
+// The records the version lists have in common: what every list knows of a resource, and the assets
+// with their dependencies, file packs and named resource groups of the package list ("GFP") and the
+// downloaded list ("GFU"), whose tables are one template over each list's own resource record.
+// Index arrays are positions in the tables.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/base/Exceptions.h"
+#include "resource/framework/ResFrameworkException.h"
 
 namespace Travok::Managers::ResourceManagerV2::Framework::Resource {
 
 namespace VersionListRecords {
+
+// Names, load type, size and CRC-32 of a resource; each list's record adds its own fields.
+class ResourceInfo {
+public:
+    const std::string& Name() const { return m_Name; }
+    const std::string& RawName() const { return m_RawName; }
+    const std::optional<std::string>& Variant() const { return m_Variant; }
+    const std::optional<std::string>& Extension() const { return m_Extension; }
+    uint8_t LoadType() const { return m_LoadType; }
+    int32_t Length() const { return m_Length; }
+    int32_t HashCode() const { return m_HashCode; }
+
+protected:
+    ResourceInfo() = default;
+    // An empty name raises ResFrameworkException "Name is invalid.".
+    ResourceInfo(std::string name, std::string rawName, std::optional<std::string> variant,
+                 std::optional<std::string> extension, uint8_t loadType, int32_t length, int32_t hashCode)
+        : m_Name(std::move(name)),
+          m_RawName(std::move(rawName)),
+          m_Variant(std::move(variant)),
+          m_Extension(std::move(extension)),
+          m_LoadType(loadType),
+          m_Length(length),
+          m_HashCode(hashCode) {
+        if (m_Name.empty()) throw ResFrameworkException("Name is invalid.");
+    }
+
+private:
+    std::string m_Name;
+    std::string m_RawName;
+    std::optional<std::string> m_Variant;
+    std::optional<std::string> m_Extension;
+    uint8_t m_LoadType = 0;
+    int32_t m_Length = 0;
+    int32_t m_HashCode = 0;
+};
 
 class Asset {
 public:
