@@ -78,16 +78,22 @@ void RunUpdate(benchmark::State& state, Content& content) {
             ++done;
             result = r;
         });
+        // Frames follow the real clock, so that the download time-outs measure real silence.
         int64_t frameCount = 0;
+        auto last = start;
         while (done == 0) {
-            player.Step(1.0 / 60.0);
+            const auto now = std::chrono::steady_clock::now();
+            player.Step(std::chrono::duration<double>(now - last).count());
+            last = now;
             ++frameCount;
+            if (now - start > std::chrono::seconds(300)) break;
         }
         const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
-        if (!result) state.SkipWithError("the update failed");
+        if (!result) state.SkipWithError("the update failed or did not finish");
         frames += static_cast<double>(frameCount);
         seconds += elapsed;
+        state.SetIterationTime(elapsed);
         rig.Stop();
         std::filesystem::remove_all(rig.content);
         std::filesystem::remove_all(rig.readWrite);
@@ -152,9 +158,10 @@ void BM_Curl2000Small(benchmark::State& state) { RunCurl(state, Small()); }
 void BM_Update20x50MB(benchmark::State& state) { RunUpdate(state, Large()); }
 void BM_Curl20x50MB(benchmark::State& state) { RunCurl(state, Large()); }
 
-BENCHMARK(BM_Update2000Small)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+// The set-up and tear-down of each round (content build, player, folders) are not counted.
+BENCHMARK(BM_Update2000Small)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_Curl2000Small)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_Update20x50MB)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_Update20x50MB)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
 BENCHMARK(BM_Curl20x50MB)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 }  // namespace
