@@ -10,10 +10,16 @@
 #include "engine/player/Application.h"
 #include "engine/reflect/Registration.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/serial/FieldVisitor.h"
 #include "engine/scenes/SceneManager.h"
 #include "log/BrummLogger.h"
 #include "log/BrummModuler.h"
+#include "resource/framework/IResourceManager.h"
+#include "resource/framework/ResFrameworkEntry.h"
+#include "resource/framework/UpdatableResources.h"
 #include "resource/runtime/QELResource.h"
+#include "resource/runtime/ResourceV2Entry.h"
+#include "resource/runtime/UpdatableResourcesRuntime.h"
 #include "resource/runtime/ResourceComponent.h"
 
 ENGINE_REGISTER_TYPE(Demo::DemoLauncher, "Demo.DemoLauncher", "Demo").Base<Engine::Component>();
@@ -22,6 +28,10 @@ namespace Demo {
 namespace {
 
 using namespace Engine;
+
+// A resource component that offers the version-list operations attaches its update side by itself.
+template <class R>
+constexpr bool kComponentAttachesUpdateSide = requires(R& r) { r.CheckVersionList(std::string(), std::string()); };
 
 // The hash written by `cmake -E sha256sum`: "<64 hex digits>  <file>".
 std::string ReadExpectedHash(const std::string& path) {
@@ -36,6 +46,30 @@ std::string ReadExpectedHash(const std::string& path) {
 }
 
 }  // namespace
+
+void DemoLauncher::Awake() {
+    namespace Runtime = Travok::Managers::ResourceManagerV2::Runtime;
+    using Travok::Managers::ResourceManagerV2::Framework::Resource::ResourceMode;
+    Ref<Runtime::ResourceComponent> resource = FindObjectOfType<Runtime::ResourceComponent>();
+    if (!resource) return;
+    resource->SetResourceMode(m_UpdateResources ? ResourceMode::Updatable : ResourceMode::Package);
+    if (m_UpdateResources) PrepareUpdateSide();
+}
+
+void DemoLauncher::PrepareUpdateSide() {
+    namespace Framework = Travok::Managers::ResourceManagerV2::Framework;
+    namespace Runtime = Travok::Managers::ResourceManagerV2::Runtime;
+    if constexpr (!kComponentAttachesUpdateSide<Runtime::ResourceComponent>) {
+        try {
+            auto manager = Framework::ResFrameworkEntry::GetModule<Framework::Resource::IResourceManager>();
+            if (!manager || Framework::Resource::UpdatableResources::Of(*manager)) return;
+            manager->SetResourceMode(Framework::Resource::ResourceMode::Updatable);
+            Runtime::UpdatableResourcesRuntime::Attach(*manager);
+        } catch (const std::exception& e) {
+            DemoShell::Fail(std::string("the resource update side cannot be attached: ") + e.what());
+        }
+    }
+}
 
 void DemoLauncher::Start() {
     const DemoConfig& config = DemoShell::Config();

@@ -9,14 +9,29 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/serial/FieldVisitor.h"
 
 namespace Demo {
 
 class DemoLauncher : public Engine::Component {
+public:
+    // The resource variant the launcher activates: resources brought up to date from the content server
+    // before play, or only what the package carries.
+    bool m_UpdateResources = true;
+
+    template <class V>
+    void VisitFields(V& v) {
+        v.Field("m_UpdateResources", m_UpdateResources);
+    }
+
 protected:
+    void Awake() override;
     void Start() override;
 
 private:
+    // Until the resource component attaches the update side itself when it sets an updatable mode, the
+    // launcher does it before the component first runs.
+    void PrepareUpdateSide();
     bool LoadCodeModules();
     // The launcher's first-frame work: the facade's components and pools, and the update address.
     bool InitialiseResources();

@@ -46,8 +46,10 @@ private:
     std::filesystem::path m_Path;
 };
 
+// The whole story runs on the real clock: downloads take real time and the framework's time-outs count
+// frame time.
 std::string DemoArgs(const TempRoot& root) {
-    return std::string("--content ") + DEMO_CONTENT + " --fast --data-root " + root.Path();
+    return std::string("--content ") + DEMO_CONTENT + " --cdn " + DEMO_CDN + " --data-root " + root.Path();
 }
 
 }  // namespace
@@ -77,6 +79,16 @@ TEST(PlayerApp, RunsTheDemoStoryToAnOrderlyQuitAndCountsLaunchesAcrossRuns) {
         "its click event stores 1 listener naming method 'Greet'",
         "UI events: Greeter.Greet(\"the template's stored listener\") ran on 'Greeter'",
         "Greeter.Greet ran 1 time(s), then the runtime listener 1 time(s)",
+        "---- 5. Resources ----",
+        "Resources: version document from http://127.0.0.1:",
+        "Resources: version list check: NeedUpdate",
+        "Resources: version list fetched from http://127.0.0.1:",
+        "Resources: check: 1 to update",
+        "Resources: update done: 1 resource(s) downloaded into the read-write folder",
+        "Resources: the read-write list ResFrameworkList.dat records them",
+        "Resources: 'Assets/Demo/Texts/Welcome.txt' loaded through QELResource: \"Welcome to the Travok demo: this "
+        "text came from the content server.\"",
+        "Resources: 'Assets/Demo/Texts/Welcome.txt' unloaded",
         "---- 6. Quit ----",
         "Quit: LocalPrefs saved (PlayerDataQN.xg, encrypted)",
         "exit code 0",
@@ -91,10 +103,24 @@ TEST(PlayerApp, RunsTheDemoStoryToAnOrderlyQuitAndCountsLaunchesAcrossRuns) {
     EXPECT_FALSE(first.Has("[Error]")) << first.output;
     EXPECT_FALSE(first.Has("[Exception]")) << first.output;
     EXPECT_TRUE(std::filesystem::exists(root.Path() + "/persistent/PlayerDataQN.xg")) << "saved on the quit";
+    EXPECT_TRUE(std::filesystem::exists(root.Path() + "/persistent/texts.bundle")) << "downloaded into the read-write folder";
 
+    // The second launch finds its preferences and its resources as the first one left them.
     const RunResult second = RunPlayer(DemoArgs(root));
     EXPECT_EQ(second.exitCode, 0) << second.output;
     EXPECT_TRUE(second.Has("Preferences: launch 2 on this data root")) << "the count saved by the first run is read back";
+    EXPECT_TRUE(second.Has("Resources: version list check: Updated")) << second.output;
+    EXPECT_TRUE(second.Has("Resources: check: 0 to update")) << second.output;
+    EXPECT_TRUE(second.Has("loaded through QELResource: \"Welcome to the Travok demo")) << second.output;
+    EXPECT_FALSE(second.Has("[Error]")) << second.output;
+}
+
+TEST(PlayerApp, WithoutAContentServerTheResourceStepIsLeftOutAndTheRunStillEnds) {
+    TempRoot root;
+    const RunResult r = RunPlayer(std::string("--content ") + DEMO_CONTENT + " --fast --data-root " + root.Path());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(r.Has("Resources: skipped: no content server for this run")) << r.output;
+    EXPECT_TRUE(r.Has("---- 6. Quit ----")) << r.output;
 }
 
 TEST(PlayerApp, RefusesBadArgumentsAndContentThatIsNotBuilt) {
@@ -120,7 +146,7 @@ TEST(PlayerApp, RefusesBadArgumentsAndContentThatIsNotBuilt) {
 
 TEST(PlayerApp, MaxFramesEndsARunAsAQuitRequest) {
     TempRoot root;
-    const RunResult r = RunPlayer(DemoArgs(root) + " --max-frames 2");
+    const RunResult r = RunPlayer(std::string("--content ") + DEMO_CONTENT + " --fast --max-frames 2 --data-root " + root.Path());
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(r.Has("stopped after 3 frames")) << r.output;
     EXPECT_FALSE(r.Has("---- 6. Quit ----")) << "the run ended before the game's own quit";

@@ -3,12 +3,14 @@
 #include <chrono>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "demo/DemoShell.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/base/Format.h"
+#include "engine/io/File.h"
 #include "engine/log/Log.h"
 #include "engine/net/WebRequest.h"
 #include "engine/serial/JsonUtility.h"
@@ -91,12 +93,13 @@ struct Outcome {
     bool Ok() const { return done && failure.empty(); }
 };
 
-// A wait that gives up after a while (real time), so the demo always ends by itself.
+// A wait that gives up after a while (real time), so the demo always ends by itself. Routines keep it in a
+// named local: a temporary awaiter holding captures is not safe in a co_await expression with this compiler.
 constexpr double kPatienceSeconds = 20.0;
-auto Within(const std::shared_ptr<Outcome>& outcome) {
+auto Within(const std::shared_ptr<Outcome>& outcome, std::function<bool()> condition = {}) {
     const auto started = std::chrono::steady_clock::now();
-    return Engine::WaitUntil([outcome, started] {
-        return outcome->done ||
+    return Engine::WaitUntil([outcome, condition = std::move(condition), started] {
+        return outcome->done || (condition && condition()) ||
                std::chrono::steady_clock::now() - started > std::chrono::duration<double>(kPatienceSeconds);
     });
 }
@@ -119,7 +122,8 @@ Engine::Routine ResourceTour::Run(std::string assetPath) {
     // 1. The version document.
     auto request = Engine::WebRequest::Get(server + "/version.json");
     request->SetTimeout(10);
-    co_await request->SendWebRequest();
+    auto sent = request->SendWebRequest();
+    co_await sent;
     if (request->IsNetworkError() || request->IsHttpError()) {
         DemoShell::Fail("the version document cannot be fetched: " + request->Error());
         co_return;
@@ -160,7 +164,8 @@ Engine::Routine ResourceTour::Run(std::string assetPath) {
                         }));
             }))
             co_return;
-        co_await Within(outcome);
+        auto wait1 = Within(outcome);
+        co_await wait1;
         if (!outcome->Ok()) {
             DemoShell::Fail("the version list update failed: " + outcome->failure);
             co_return;
@@ -181,7 +186,8 @@ Engine::Routine ResourceTour::Run(std::string assetPath) {
                 [checked](const std::string& message) { checked->Fail(message); });
         }))
         co_return;
-    co_await Within(checked);
+    auto wait2 = Within(checked);
+    co_await wait2;
     if (!checked->Ok()) {
         DemoShell::Fail("the resource check failed: " + checked->failure);
         co_return;
@@ -198,13 +204,23 @@ Engine::Routine ResourceTour::Run(std::string assetPath) {
                 });
             }))
             co_return;
-        co_await Within(updated);
+        auto wait3 = Within(updated);
+        co_await wait3;
         if (!updated->Ok()) {
             DemoShell::Fail("the resource update failed: " + updated->failure);
             co_return;
         }
         DemoShell::Say("Resources: update done: " + std::to_string(checked->count) +
                        " resource(s) downloaded into the read-write folder");
+        // The updater records the downloads in the read-write list a moment later; the next launch reads it.
+        const std::string list = resource->ReadWritePath() + "/" + Framework::Resource::ResourceManager::LocalVersionListFileName;
+        auto written = std::make_shared<Outcome>();
+        std::function<bool()> listOnDisk = [list] { return Engine::File::Exists(list); };
+        auto waitForList = Within(written, std::move(listOnDisk));
+        co_await waitForList;
+        if (Engine::File::Exists(list))
+            DemoShell::Say(std::string("Resources: the read-write list ") +
+                           Framework::Resource::ResourceManager::LocalVersionListFileName + " records them");
     }
     resource->ResourceManager()->SetInitializated(true);
 
@@ -222,7 +238,8 @@ Engine::Routine ResourceTour::Run(std::string assetPath) {
                          const Framework::ResFrameworkUserData&) { loaded->Fail(Engine::ToText(status) + ": " + message); });
         }))
         co_return;
-    co_await Within(loaded);
+    auto wait4 = Within(loaded);
+    co_await wait4;
     Engine::Ref<Engine::TextAsset> text =
         loaded->Ok() ? Runtime::ResourceEngineHelper::ToEngineObject(loaded->asset).As<Engine::TextAsset>()
                      : Engine::Ref<Engine::TextAsset>();
