@@ -33,17 +33,9 @@ public:
         uint8_t m_Status = NotAssign;
     };
 
-    class FileSystem {
+    class FileSystem : public VersionListRecords::NamedResourceIndexes {
     public:
-        FileSystem() = default;
-        FileSystem(std::string name, std::vector<int32_t> resourceIndexes)
-            : m_Name(std::move(name)), m_ResourceIndexes(std::move(resourceIndexes)) {}
-        const std::string& Name() const { return m_Name; }
-        const std::vector<int32_t>& GetResourceIndexes() const { return m_ResourceIndexes; }
-
-    private:
-        std::string m_Name;
-        std::vector<int32_t> m_ResourceIndexes;
+        using NamedResourceIndexes::NamedResourceIndexes;
     };
 
     // The empty record: not valid.

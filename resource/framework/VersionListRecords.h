@@ -69,34 +69,34 @@ private:
     int32_t folderIndex = 0;
 };
 
-// A pack or group name may be empty (not none: names are never none here).
-class FileSystem {
+// A file pack or a resource group: a name and positions in the resources table. The name may be
+// empty (not none: names are never none here).
+class NamedResourceIndexes {
 public:
-    FileSystem() = default;
-    FileSystem(std::string name, std::vector<int32_t> resourceIndexes)
+    NamedResourceIndexes() = default;
+    NamedResourceIndexes(std::string name, std::vector<int32_t> resourceIndexes)
         : m_Name(std::move(name)), m_ResourceIndexes(std::move(resourceIndexes)) {}
     const std::string& Name() const { return m_Name; }
     const std::vector<int32_t>& GetResourceIndexes() const { return m_ResourceIndexes; }
+
+private:
+    std::string m_Name;
+    std::vector<int32_t> m_ResourceIndexes;
+};
+
+class FileSystem : public NamedResourceIndexes {
+public:
+    using NamedResourceIndexes::NamedResourceIndexes;
     int32_t FolderIndex() const { return folderIndex; }
     void SetFolderIndex(int32_t value) { folderIndex = value; }
 
 private:
-    std::string m_Name;
-    std::vector<int32_t> m_ResourceIndexes;
     int32_t folderIndex = 0;
 };
 
-class ResourceGroup {
+class ResourceGroup : public NamedResourceIndexes {
 public:
-    ResourceGroup() = default;
-    ResourceGroup(std::string name, std::vector<int32_t> resourceIndexes)
-        : m_Name(std::move(name)), m_ResourceIndexes(std::move(resourceIndexes)) {}
-    const std::string& Name() const { return m_Name; }
-    const std::vector<int32_t>& GetResourceIndexes() const { return m_ResourceIndexes; }
-
-private:
-    std::string m_Name;
-    std::vector<int32_t> m_ResourceIndexes;
+    using NamedResourceIndexes::NamedResourceIndexes;
 };
 
 }  // namespace VersionListRecords
