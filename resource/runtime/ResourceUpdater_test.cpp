@@ -495,3 +495,30 @@ TEST(ResourceUpdater, WhilePlayingAMissingResourceIsFetchedForItsLoadAndABrokenO
 }
 
 }  // namespace
+
+#include "resource/framework/VarTypes.h"
+#include "resource/runtime/ResourceUpdateComponent.h"
+#include "resource/runtime/UpdatableResourcesRuntime.h"
+
+namespace {
+
+TEST(CdnAddress, TheNextAddressFollowsTheIndexAndWrapsToTheFirst) {
+    using Travok::Managers::ResourceManagerV2::Runtime::UpdatableResourcesRuntime;
+    using Travok::Managers::ResourceManagerV2::Runtime::VarInt;
+    using Travok::Managers::ResourceManagerV2::Runtime::VarString;
+    Testing::TestPlayer player;
+    auto store = Engine::SceneObject::Create("Update")
+                     ->AddComponent<Travok::Managers::ResourceManagerV2::Runtime::ResourceUpdate::ResourceUpdateComponent>();
+    EXPECT_EQ(UpdatableResourcesRuntime::NextCdnAddress(*store), std::nullopt) << "no addresses: keep the current one";
+    store->SetData("CdnAddress0", VarString::From("http://a/"));
+    store->SetData("CdnAddress1", VarString::From("http://b/"));
+    EXPECT_EQ(UpdatableResourcesRuntime::NextCdnAddress(*store), std::optional<std::string>("http://a/"))
+        << "without an index the first address is used";
+    store->SetData("CdnAddressIndex", VarInt::From(0));
+    EXPECT_EQ(UpdatableResourcesRuntime::NextCdnAddress(*store), std::optional<std::string>("http://b/"));
+    EXPECT_EQ(store->GetData<VarInt>("CdnAddressIndex")->Value(), 1);
+    EXPECT_EQ(UpdatableResourcesRuntime::NextCdnAddress(*store), std::optional<std::string>("http://a/")) << "wraps";
+    EXPECT_EQ(store->GetData<VarInt>("CdnAddressIndex")->Value(), 0);
+}
+
+}  // namespace

@@ -25,6 +25,24 @@ std::shared_ptr<UpdatableResources> UpdatableResourcesRuntime::Attach(Resource::
     return updatable;
 }
 
+std::optional<std::string> UpdatableResourcesRuntime::NextCdnAddress(ResourceUpdate::ResourceUpdateComponent& store) {
+    const std::shared_ptr<VarInt> current = store.GetData<VarInt>("CdnAddressIndex");
+    int32_t index = current ? current->Value() : -1;
+    index = index < 0 || index == INT32_MAX ? 0 : index + 1;
+    std::string key = Utility::Text::Format("CdnAddress{0}", index);
+    if (!store.HasData(key)) {
+        index = 0;
+        key = "CdnAddress0";
+    }
+    const std::shared_ptr<VarString> address = store.GetData<VarString>(key);
+    if (!address || !address->Value()) {
+        Log::Warning("Can not switch the update address: '{0}' is missing.", key);
+        return std::nullopt;
+    }
+    store.SetData("CdnAddressIndex", VarInt::From(index));
+    return address->Value();
+}
+
 void UpdatableResourcesRuntime::SwitchCdnAddress() {
     const Engine::Ref<ResourceUpdate::ResourceUpdateComponent> store = ResourceV2Entry::ResourceUpdate();
     const Engine::Ref<ResourceComponent> resource = ResourceV2Entry::Resource();
@@ -32,21 +50,7 @@ void UpdatableResourcesRuntime::SwitchCdnAddress() {
         Log::Warning("Can not switch the update address: no update data or resource component.");
         return;
     }
-    const std::shared_ptr<VarInt> current = store->GetData<VarInt>("CdnAddressIndex");
-    int32_t index = current ? current->Value() : -1;
-    index = index < 0 || index == INT32_MAX ? 0 : index + 1;
-    std::string key = Utility::Text::Format("CdnAddress{0}", index);
-    if (!store->HasData(key)) {
-        index = 0;
-        key = "CdnAddress0";
-    }
-    const std::shared_ptr<VarString> address = store->GetData<VarString>(key);
-    if (!address || !address->Value()) {
-        Log::Warning("Can not switch the update address: '{0}' is missing.", key);
-        return;
-    }
-    resource->SetUpdatePrefixUri(*address->Value());
-    store->SetData("CdnAddressIndex", VarInt::From(index));
+    if (const std::optional<std::string> address = NextCdnAddress(*store)) resource->SetUpdatePrefixUri(*address);
 }
 
 }  // namespace Travok::Managers::ResourceManagerV2::Runtime

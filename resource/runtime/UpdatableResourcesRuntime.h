@@ -3,11 +3,17 @@
 // updatable modes: the download module, and the switch to the next content-delivery address from the
 // launcher's update-step data store.
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "resource/framework/IResourceManager.h"
 #include "resource/framework/UpdatableResources.h"
 
 namespace Travok::Managers::ResourceManagerV2::Runtime {
+
+namespace ResourceUpdate {
+class ResourceUpdateComponent;
+}
 
 class UpdatableResourcesRuntime {
 public:
@@ -21,6 +27,9 @@ public:
     // component's update prefix address; the index used is stored back. A store without "CdnAddressIndex"
     // starts at 0; one without "CdnAddress0" (or no store at all) keeps the address, with a warning.
     static void SwitchCdnAddress();
+    // The address rule on its own: the next address of the store (none when it has none), with the index
+    // used stored back.
+    static std::optional<std::string> NextCdnAddress(ResourceUpdate::ResourceUpdateComponent& store);
 };
 
 }  // namespace Travok::Managers::ResourceManagerV2::Runtime
