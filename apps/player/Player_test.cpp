@@ -47,9 +47,11 @@ private:
 };
 
 // The whole story runs on the real clock: downloads take real time and the framework's time-outs count
-// frame time.
+// frame time. The data root is given relative to the working folder, as a user types it: the player makes
+// it absolute before file addresses are built from it.
 std::string DemoArgs(const TempRoot& root) {
-    return std::string("--content ") + DEMO_CONTENT + " --cdn " + DEMO_CDN + " --data-root " + root.Path();
+    const std::string relative = std::filesystem::relative(root.Path(), std::filesystem::current_path()).string();
+    return std::string("--content ") + DEMO_CONTENT + " --cdn " + DEMO_CDN + " --data-root " + relative;
 }
 
 }  // namespace

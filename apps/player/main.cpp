@@ -126,7 +126,9 @@ int main(int argc, char** argv) {
 
     Engine::Log::SetConsoleOutput(true);
     Engine::Application::SetPlatform(platform);
-    Engine::Application::SetDataRoot(opt.dataRoot.empty() ? DefaultDataRoot() : opt.dataRoot);
+    // Absolute, as file addresses are made from it.
+    const std::string dataRoot = opt.dataRoot.empty() ? DefaultDataRoot() : opt.dataRoot;
+    Engine::Application::SetDataRoot(std::filesystem::absolute(dataRoot).lexically_normal().generic_string());
     const std::string content = std::filesystem::absolute(opt.content).lexically_normal().generic_string();
     Engine::Application::SetDataPath(content);
     Engine::Application::SetStreamingAssetsPath(content + "/StreamingAssets");
