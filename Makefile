@@ -20,7 +20,7 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 demo: build
-	$(BUILD)/apps/player/player --content demo
+	$(BUILD)/apps/player/player --content $(BUILD)/demo/content --cdn $(BUILD)/demo/cdn --data-root $(BUILD)/demo-data
 
 test: build
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure --timeout 300
