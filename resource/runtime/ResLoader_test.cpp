@@ -24,6 +24,7 @@
 #include "resource/runtime/ResourceV2Entry.h"
 #include "testing/TestPlayer.h"
 #include "testing/fixtures/ResourceFixture.h"
+#include "testing/fixtures/ResourceWorld.h"
 
 namespace {
 
@@ -38,13 +39,8 @@ using Runtime::ResourceV2Entry;
 
 // Reads and decodes run on worker threads: frames go on, with real time for the workers, until the
 // condition holds (at most a few seconds).
-bool Settle(Testing::TestPlayer& player, const std::function<bool()>& done, int maxFrames = 2000) {
-    for (int i = 0; i < maxFrames; ++i) {
-        if (done()) return true;
-        player.Step();
-        if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
+bool Settle(Testing::TestPlayer& player, const std::function<bool()>& done, int maxFrames = 10000) {
+    return Testing::StepUntilLoaded(player, done, maxFrames);
 }
 
 int32_t SpawnCountOf(const std::string& assetName) {

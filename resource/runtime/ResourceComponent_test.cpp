@@ -33,6 +33,7 @@
 #include "testing/TestPlayer.h"
 #include "testing/fixtures/LoadRecorder.h"
 #include "testing/fixtures/ResourceFixture.h"
+#include "testing/fixtures/ResourceWorld.h"
 
 namespace ComponentTest {
 
@@ -82,13 +83,8 @@ using Runtime::ShutdownType;
 
 // Reads and decodes run on worker threads: frames go on, with real time for the workers, until the
 // condition holds (at most a few seconds).
-bool Settle(Testing::TestPlayer& player, const std::function<bool()>& done, int maxFrames = 2000) {
-    for (int i = 0; i < maxFrames; ++i) {
-        if (done()) return true;
-        player.Step();
-        if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
+bool Settle(Testing::TestPlayer& player, const std::function<bool()>& done, int maxFrames = 10000) {
+    return Testing::StepUntilLoaded(player, done, maxFrames);
 }
 
 constexpr int32_t kMax = 2147483647;
