@@ -18,6 +18,7 @@
 #include "resource/framework/ResourceManager.h"
 #include "testing/TestPlayer.h"
 #include "testing/fixtures/LoadRecorder.h"
+#include "testing/fixtures/PackageWorldTest.h"
 #include "testing/fixtures/ResourceFixture.h"
 #include "testing/fixtures/ResourceWorld.h"
 
@@ -80,27 +81,8 @@ public:
     int rewrites = 0;
 };
 
-class LoaderWorld : public ::testing::Test {
+class LoaderWorld : public Testing::PackageWorldTest {
 protected:
-    void SetUp() override {
-        readOnly = player.PathIn("package");
-        readWrite = player.PathIn("persistent");
-        log = Testing::ResourceLogCapture::Install();
-    }
-    void TearDown() override {
-        world.reset();
-        Testing::RestoreTreeWritable(readOnly);
-    }
-    void StartPackage(int32_t agents = 3) {
-        fixture.Build(readOnly);
-        Testing::MakeTreeReadOnly(readOnly);
-        Testing::ResourceWorldOptions options;
-        options.readOnlyPath = readOnly;
-        options.readWritePath = readWrite;
-        options.agentCount = agents;
-        world = std::make_unique<Testing::ResourceWorld>(options);
-        ASSERT_TRUE(Until([&] { return world->Initialised(); }));
-    }
     // The download-while-playing mode, with the fixture's resources in the given folder.
     void StartWhilePlaying(bool inReadOnly, int32_t agents = 3) {
         fixture.Build(inReadOnly ? readOnly : readWrite);
@@ -115,10 +97,6 @@ protected:
         Manager().SetResourceUpdater(updater);
         Testing::ResourceWorld::RegisterTables(Manager(), fixture, inReadOnly, true);
     }
-    ResourceManager& Manager() { return world->Manager(); }
-    bool Until(const std::function<bool()>& condition) { return Testing::StepUntilLoaded(player, condition); }
-    std::vector<Framework::ObjectPool::ObjectInfo> Assets() { return Manager().AssetPool()->GetAllObjectInfos(); }
-    std::vector<Framework::ObjectPool::ObjectInfo> Resources() { return Manager().ResourcePool()->GetAllObjectInfos(); }
     LoadAnswer Load(const std::string& name, const std::type_info* type = nullptr) {
         LoadRecorder recorder;
         Manager().LoadAsset(name, type, recorder.Asset());
@@ -126,12 +104,6 @@ protected:
         return recorder.Answered() ? recorder.Last() : LoadAnswer{};
     }
 
-    Testing::TestPlayer player;
-    std::string readOnly;
-    std::string readWrite;
-    Testing::ResourceFixture fixture;
-    std::unique_ptr<Testing::ResourceWorld> world;
-    std::shared_ptr<Testing::ResourceLogCapture> log;
     std::shared_ptr<RecordingUpdater> updater;
 };
 

@@ -12,6 +12,7 @@
 #include "resource/framework/ResFrameworkException.h"
 #include "testing/TestPlayer.h"
 #include "testing/fixtures/LoadRecorder.h"
+#include "testing/fixtures/PackageWorldTest.h"
 #include "testing/fixtures/ResourceFixture.h"
 #include "testing/fixtures/ResourceWorld.h"
 
@@ -124,41 +125,7 @@ TEST(ResourceManagerGuards, RequestChecksNamesAndCallbacks) {
 
 // ---- a package world -------------------------------------------------------------------------------------
 
-class PackageWorld : public ::testing::Test {
-protected:
-    void SetUp() override {
-        readOnly = player.PathIn("package");
-        readWrite = player.PathIn("persistent");
-        log = Testing::ResourceLogCapture::Install();
-    }
-    void TearDown() override {
-        world.reset();
-        Testing::RestoreTreeWritable(readOnly);
-    }
-    void Start(int32_t agents = 3) {
-        fixture.Build(readOnly);
-        Testing::MakeTreeReadOnly(readOnly);
-        Testing::ResourceWorldOptions options;
-        options.readOnlyPath = readOnly;
-        options.readWritePath = readWrite;
-        options.agentCount = agents;
-        world = std::make_unique<Testing::ResourceWorld>(options);
-        ASSERT_TRUE(Until([&] { return world->Initialised(); }));
-    }
-    ResourceManager& Manager() { return world->Manager(); }
-    bool Until(const std::function<bool()>& condition) { return Testing::StepUntilLoaded(player, condition); }
-    std::vector<Framework::ObjectPool::ObjectInfo> Assets() { return Manager().AssetPool()->GetAllObjectInfos(); }
-    std::vector<Framework::ObjectPool::ObjectInfo> Resources() {
-        return Manager().ResourcePool()->GetAllObjectInfos();
-    }
-
-    Testing::TestPlayer player;
-    std::string readOnly;
-    std::string readWrite;
-    Testing::ResourceFixture fixture;
-    std::unique_ptr<Testing::ResourceWorld> world;
-    std::shared_ptr<Testing::ResourceLogCapture> log;
-};
+using PackageWorld = Testing::PackageWorldTest;
 
 TEST_F(PackageWorld, InitialisationRegistersEveryResourceReadyInTheReadOnlyFolder) {
     fixture.AddBundle("ui/base", {FixtureAsset("assets/ui/base.txt", "base")})
@@ -166,7 +133,7 @@ TEST_F(PackageWorld, InitialisationRegistersEveryResourceReadyInTheReadOnlyFolde
         .AddBinary("data/table", "assets/data/table.bytes", {1, 2, 3}, "pack1")
         .AddGroup("ui", {"ui/base", "ui/icons"})
         .SetVersions("120", "2.0.0");
-    Start();
+    StartPackage();
     EXPECT_EQ(Manager().AssetCount(), 3);
     EXPECT_EQ(Manager().ResourceCount(), 3);
     EXPECT_EQ(Manager().InternalResourceVersion(), "120");
@@ -229,7 +196,7 @@ TEST_F(PackageWorld, RoadOfOneAssetLoadHoldsOneReferencePerClosureAssetAndReleas
         .AddBundle("ui/panel",
                    {FixtureAsset("assets/ui/panel.txt", "panel", {"assets/ui/icon.txt", "assets/ui/base.txt"})},
                    "pack1");
-    Start();
+    StartPackage();
     LoadRecorder first;
     Manager().LoadAsset("Assets/UI/Panel.txt", first.Asset());
     EXPECT_FALSE(first.Answered()) << "a load whose resources are not loaded goes through the task pool";
@@ -268,7 +235,7 @@ TEST_F(PackageWorld, TasksRunByPriorityOverTheAgents) {
         .AddBundle("b", {FixtureAsset("assets/b.txt", "b")})
         .AddBundle("c", {FixtureAsset("assets/c.txt", "c")})
         .AddBundle("d", {FixtureAsset("assets/d.txt", "d")});
-    Start(1);
+    StartPackage(1);
     std::vector<std::string> order;
     const auto record = [&order](const char* tag) {
         return LoadAssetCallbacks([&order, tag](const std::string&, const ResFrameworkObject&, float,
@@ -286,7 +253,7 @@ TEST_F(PackageWorld, TasksRunByPriorityOverTheAgents) {
 TEST_F(PackageWorld, RefusalsAnswerWithStatusAndMessage) {
     fixture.AddBundle("ui/base", {FixtureAsset("assets/ui/base.txt", "base")})
         .AddBinary("data/table", "assets/data/table.bytes", {1, 2, 3});
-    Start();
+    StartPackage();
     LoadRecorder recorder;
     Manager().LoadAsset("assets/ui/none.txt", recorder.Asset());
     ASSERT_TRUE(recorder.Answered());
@@ -302,7 +269,7 @@ TEST_F(PackageWorld, ABinaryPassedToLoadAssetIsATypeErrorAndGivesItsReferencesBa
     // A binary "resource" that lists an asset (its assets are the raw file).
     fixture.AddBundle("data/blob", {FixtureAsset("assets/data/blob.bytes", Engine::BundleEntryKind::Binary, "xyz")}, "",
                       LoadType::LoadFromBinary);
-    Start();
+    StartPackage();
     LoadRecorder recorder;
     Manager().LoadAsset("assets/data/blob.bytes", recorder.Asset());
     ASSERT_TRUE(recorder.Answered());
