@@ -24,6 +24,7 @@
 #include "resource/runtime/ResourceV2Entry.h"
 #include "testing/TestPlayer.h"
 #include "testing/fixtures/ResourceFixture.h"
+#include "testing/fixtures/ModuleProbes.h"
 #include "testing/fixtures/ResourceWorld.h"
 
 namespace {
@@ -43,18 +44,8 @@ bool Settle(Testing::TestPlayer& player, const std::function<bool()>& done, int 
     return Testing::StepUntilLoaded(player, done, maxFrames);
 }
 
-int32_t SpawnCountOf(const std::string& assetName) {
-    int32_t count = 0;
-    for (const auto& info : QELResource::Resource()->ResourceManager()->AssetPool()->GetAllObjectInfos())
-        if (info.Name() == assetName) count += info.SpawnCount();
-    return count;
-}
-
-std::vector<int32_t> WaitingPriorities() {
-    std::vector<int32_t> out;
-    for (const auto& info : QELResource::Resource()->GetAllLoadAssetInfos()) out.push_back(info.Priority);
-    return out;
-}
+using Testing::SpawnCountOf;
+using Testing::WaitingPriorities;
 
 class LoaderFixture : public ::testing::Test {
 protected:

@@ -33,6 +33,7 @@
 #include "testing/TestPlayer.h"
 #include "testing/fixtures/LoadRecorder.h"
 #include "testing/fixtures/ResourceFixture.h"
+#include "testing/fixtures/ModuleProbes.h"
 #include "testing/fixtures/ResourceWorld.h"
 
 namespace ComponentTest {
@@ -96,19 +97,8 @@ void BuildPackage(const std::vector<std::string>& names) {
     fixture.Build(Engine::Application::StreamingAssetsPath());
 }
 
-int32_t SpawnCountOf(const std::string& assetName) {
-    int32_t count = 0;
-    for (const auto& info : QELResource::Resource()->ResourceManager()->AssetPool()->GetAllObjectInfos())
-        if (info.Name() == assetName) count += info.SpawnCount();
-    return count;
-}
-
-std::vector<int32_t> WaitingPriorities() {
-    std::vector<int32_t> out;
-    for (const auto& info : QELResource::Resource()->GetAllLoadAssetInfos()) out.push_back(info.Priority);
-    std::sort(out.begin(), out.end());
-    return out;
-}
+using Testing::SpawnCountOf;
+using Testing::WaitingPriorities;
 
 class ComponentFixture : public ::testing::Test {
 protected:
