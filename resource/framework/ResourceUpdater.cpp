@@ -73,6 +73,13 @@ void ResourceUpdater::SetDownloadManager(std::shared_ptr<Download::IDownloadMana
 }
 
 void ResourceUpdater::Shutdown() {
+    // A rewrite still waiting for its timer records downloads that are already in place; dropping it would make
+    // the next run fetch them again.
+    if (needGenerateReadWriteVersionList) {
+        needGenerateReadWriteVersionList = false;
+        generateReadWriteVersionListTimer = 0;
+        RealGenerateReadWriteVersionList();
+    }
     if (m_DownloadManager) {
         m_DownloadManager->DownloadStart().Remove(Engine::MakeDelegate(this, &ResourceUpdater::OnDownloadStart));
         m_DownloadManager->DownloadUpdate().Remove(Engine::MakeDelegate(this, &ResourceUpdater::OnDownloadUpdate));

@@ -242,6 +242,22 @@ TEST(ResourceUpdater, TheReadWriteListIsRewrittenAboutASecondAfterTheLastDownloa
     EXPECT_FALSE(Engine::File::Exists(list + ".bak"));
 }
 
+TEST(ResourceUpdater, AShutdownBeforeTheTimerWritesTheWaitingReadWriteList) {
+    Testing::TestPlayer player;
+    UpdateRig rig(player);
+    ThreeResources(rig);
+    rig.Build("2");
+    StartChecked(rig, 3);
+    Watch watch;
+    watch.Attach(*rig.updatableSide);
+    rig.updatableSide->UpdateResources("", watch.Complete(), watch.WaitingRetry());
+    const std::string list = rig.ReadWriteFile("ResFrameworkList.dat");
+    ASSERT_TRUE(rig.Frames([&] { return watch.successes == 3; }, 6000, 0.001));
+    ASSERT_FALSE(Engine::File::Exists(list)) << "the timer has not run yet";
+    rig.Stop();
+    EXPECT_TRUE(Engine::File::Exists(list)) << "a quit right after the downloads must still record them";
+}
+
 TEST(ResourceUpdater, AQuitMidUpdateAndARestartFinishWithEveryFileIntact) {
     Testing::TestPlayer player;
     UpdateRig rig(player);
