@@ -12,23 +12,7 @@
 #include "engine/player/Application.h"
 #include "engine/reflect/Registration.h"
 #include "ui/events/SerialEvent2.h"
-
-namespace {
-
-std::atomic<long> g_Allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "bench/AllocationCounter.h"
 
 namespace EventsBench {
 

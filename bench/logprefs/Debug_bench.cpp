@@ -9,21 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "log/BrummLogger.h"
 #include "log/Debug.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// Counts every allocation of the program, so that the benchmarks can show that a suppressed line makes none.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "bench/AllocationCounter.h"
 
 namespace {
 
@@ -46,10 +32,10 @@ template <class F>
 void Measure(benchmark::State& state, F&& call) {
     SetUpLogger();
     call();  // resolves the handle once
-    const long before = g_allocations.load();
+    const long before = g_Allocations.load();
     for (auto _ : state) call();
     state.counters["allocs/call"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(g_Allocations.load() - before), benchmark::Counter::kAvgIterations);
 }
 
 void BM_InfoBelowTheLevel(benchmark::State& state) {

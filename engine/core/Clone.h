@@ -84,6 +84,7 @@ public:
                 RegisterDefault(typeid(T), ObjectCloner{[](const Object& o) -> std::shared_ptr<Object> {
                                                             return std::make_shared<T>(static_cast<const T&>(o));
                                                         },
+                                                        {},
                                                         {}});
                 return true;
             }();
