@@ -146,6 +146,7 @@ LocalPrefs& LocalPrefs::Data() {
     }
     if (Detail::IsPlaying() && data->autoSaveOnQuit && !State().quitSubscribed) {
         Detail::SubscribeQuitRequest(&LocalPrefs::OnWantsToQuit);
+        Detail::SubscribeHardExit(&LocalPrefs::OnHardExit);
         State().quitSubscribed = true;
     }
     data->Initialize();
@@ -182,9 +183,12 @@ bool LocalPrefs::OnWantsToQuit() {
     return true;
 }
 
+void LocalPrefs::OnHardExit() { OnWantsToQuit(); }
+
 void LocalPrefs::Reset() {
     if (State().quitSubscribed) {
         Detail::UnsubscribeQuitRequest(&LocalPrefs::OnWantsToQuit);
+        Detail::UnsubscribeHardExit(&LocalPrefs::OnHardExit);
         State().quitSubscribed = false;
     }
     m_Data.reset();

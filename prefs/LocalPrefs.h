@@ -237,6 +237,8 @@ public:
     // ---- process lifetime ------------------------------------------------------------------------------
     // The save on quit: saves the current file in the form enableEncryption asks for, then lets the quit go on.
     static bool OnWantsToQuit();
+    // A hard exit (a device that ends the Java process) skips the quit request: the same save, before it.
+    static void OnHardExit();
     // Drops the store object, the current file and the quit subscription, as a new process would start;
     // settings and event subscribers stay. For tests and tools that restart in-process.
     static void Reset();

@@ -488,7 +488,7 @@ namespace {
 // The player drops the store object when it starts and restarts (the store's own reset hook).
 class LocalPrefsPlayerTest : public ::testing::Test {};
 
-TEST_F(LocalPrefsPlayerTest, OrderlyQuitSavesAndAHardExitDoesNot) {
+TEST_F(LocalPrefsPlayerTest, OrderlyQuitAndHardExitBothSave) {
     Testing::TestPlayer player;
     EXPECT_EQ(LocalPrefs::FilesPath(), Engine::Application::PersistentDataPath() + "/");
     LocalPrefs::SetInt("kept", 1);
@@ -501,11 +501,11 @@ TEST_F(LocalPrefsPlayerTest, OrderlyQuitSavesAndAHardExitDoesNot) {
 
     player.Restart();
     EXPECT_EQ(LocalPrefs::GetInt("kept", 0), 1);
-    LocalPrefs::SetInt("lost", 2);
+    LocalPrefs::SetInt("also", 2);
     Engine::Application::HardExit(3);
     EXPECT_TRUE(player.HardExited());
     player.Restart();
-    EXPECT_EQ(LocalPrefs::GetInt("lost", 0), 0) << "a hard exit skips the save";
+    EXPECT_EQ(LocalPrefs::GetInt("also", 0), 2) << "a device that ends the process at once must not lose the store";
     EXPECT_EQ(LocalPrefs::GetInt("kept", 0), 1);
 }
 

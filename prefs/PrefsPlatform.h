@@ -10,5 +10,8 @@ bool IsPlaying();
 // Subscribes / unsubscribes fn to the engine's quit request; fn answers whether the quit may go on.
 void SubscribeQuitRequest(bool (*fn)());
 void UnsubscribeQuitRequest(bool (*fn)());
+// The same for a hard exit, which ends the process without asking.
+void SubscribeHardExit(void (*fn)());
+void UnsubscribeHardExit(void (*fn)());
 
 }  // namespace Halvorn::LocalPreferences::Detail

@@ -18,6 +18,7 @@ struct AppState {
     std::string version = "1.0.0";
     QuitRequestEvent wantsToQuit;
     Event<> quitting;
+    Event<> hardExiting;
     Event<> lowMemory;
     std::function<void(int)> processExit;
     bool quitRequested = false;
@@ -28,6 +29,7 @@ struct AppState {
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     bool runInBackground = false;
     int targetFrameRate = 60;
+    SystemLanguage language = SystemLanguage::English;
 };
 
 AppState& A() {
@@ -68,6 +70,31 @@ std::string NetworkReachabilityName(NetworkReachability reachability) {
         case NetworkReachability::ReachableViaLocalAreaNetwork: return "ReachableViaLocalAreaNetwork";
     }
     return std::to_string(static_cast<int32_t>(reachability));
+}
+
+std::string SystemLanguageName(SystemLanguage language) {
+    switch (language) {
+        case SystemLanguage::Unknown: return "Unknown";
+        case SystemLanguage::English: return "English";
+        case SystemLanguage::French: return "French";
+        case SystemLanguage::German: return "German";
+        case SystemLanguage::Spanish: return "Spanish";
+        case SystemLanguage::Italian: return "Italian";
+        case SystemLanguage::Portuguese: return "Portuguese";
+        case SystemLanguage::Russian: return "Russian";
+        case SystemLanguage::Japanese: return "Japanese";
+        case SystemLanguage::Korean: return "Korean";
+        case SystemLanguage::ChineseSimplified: return "ChineseSimplified";
+        case SystemLanguage::ChineseTraditional: return "ChineseTraditional";
+        case SystemLanguage::Arabic: return "Arabic";
+        case SystemLanguage::Dutch: return "Dutch";
+        case SystemLanguage::Polish: return "Polish";
+        case SystemLanguage::Turkish: return "Turkish";
+        case SystemLanguage::Thai: return "Thai";
+        case SystemLanguage::Vietnamese: return "Vietnamese";
+        case SystemLanguage::Indonesian: return "Indonesian";
+    }
+    return std::to_string(static_cast<int32_t>(language));
 }
 
 // ---- QuitRequestEvent ----
@@ -155,8 +182,15 @@ void Application::Quit(int exitCode) {
 QuitRequestEvent& Application::WantsToQuit() noexcept { return A().wantsToQuit; }
 Event<>& Application::Quitting() noexcept { return A().quitting; }
 
+Event<>& Application::HardExiting() noexcept { return A().hardExiting; }
+
 void Application::HardExit(int exitCode) {
     AppState& a = A();
+    try {
+        a.hardExiting.Invoke();
+    } catch (...) {
+        Log::Exception(std::current_exception());
+    }
     a.quitRequested = false;
     a.hasQuit = true;
     a.hardExit = true;
@@ -212,6 +246,9 @@ bool Application::RunInBackground() noexcept { return A().runInBackground; }
 void Application::SetRunInBackground(bool run) noexcept { A().runInBackground = run; }
 int Application::TargetFrameRate() noexcept { return A().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) noexcept { A().targetFrameRate = fps; }
+
+SystemLanguage Application::GetSystemLanguage() noexcept { return A().language; }
+void Application::SetSystemLanguage(SystemLanguage language) noexcept { A().language = language; }
 
 void Application::Reset() { A() = AppState{}; }
 

@@ -8,7 +8,8 @@
 //   quit                 Quit() asks at the end of the frame: WantsToQuit handlers may refuse; otherwise
 //                        components get OnApplicationQuit, Quitting is raised, preferences are saved and the
 //                        player stops. HardExit() ends the process at once and skips all of that.
-//   device state         InternetReachability, LowMemory, RunInBackground, TargetFrameRate
+//                        HardExiting is raised first, so stores that must not lose data can save.
+//   device state         InternetReachability, LowMemory, RunInBackground, TargetFrameRate, SystemLanguage
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -38,6 +39,31 @@ enum class NetworkReachability : int32_t {
     ReachableViaLocalAreaNetwork = 2,
 };
 std::string NetworkReachabilityName(NetworkReachability reachability);
+
+// The device's user-interface language.
+enum class SystemLanguage : int32_t {
+    Unknown = 0,
+    English,
+    French,
+    German,
+    Spanish,
+    Italian,
+    Portuguese,
+    Russian,
+    Japanese,
+    Korean,
+    ChineseSimplified,
+    ChineseTraditional,
+    Arabic,
+    Dutch,
+    Polish,
+    Turkish,
+    Thai,
+    Vietnamese,
+    Indonesian,
+};
+// The member's name ("ChineseSimplified"); the number as text for a value without a member.
+std::string SystemLanguageName(SystemLanguage language);
 
 // Handlers asked whether the application may quit, in subscription order; the first that answers false
 // refuses (the rest are not asked). A handler that raises is logged and counts as agreeing.
@@ -84,8 +110,10 @@ public:
     static void Quit(int exitCode = 0);
     static QuitRequestEvent& WantsToQuit() noexcept;
     static Event<>& Quitting() noexcept;
-    // Ends the process at once with the code: no quit handlers, no OnApplicationQuit, no saves.
+    // Ends the process at once with the code: no quit handlers, no OnApplicationQuit, no engine quit sequence.
+    // HardExiting is raised first (handlers that raise are logged).
     static void HardExit(int exitCode);
+    static Event<>& HardExiting() noexcept;
     // What a hard exit does; the default flushes the console and ends the process. Tests record instead.
     static void SetProcessExit(std::function<void(int)> exit);
     // A quit is pending for the end of this frame.
@@ -111,6 +139,9 @@ public:
     // Frames per second the player app aims at (60 unless set; 0 or less: as fast as possible).
     static int TargetFrameRate() noexcept;
     static void SetTargetFrameRate(int fps) noexcept;
+    // English unless set (the player and tests set it).
+    static SystemLanguage GetSystemLanguage() noexcept;
+    static void SetSystemLanguage(SystemLanguage language) noexcept;
 
     // Back to the defaults (tests that restart in-process). Handlers are dropped.
     static void Reset();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <thread>
 
 #include "engine/base/MainThread.h"
@@ -151,8 +152,12 @@ TEST(Player, AHardExitSkipsTheQuitHandlersAndTheSave) {
         return true;
     });
     Application::Quitting().Add([&] { ++quitting; });
+    int hardExiting = 0;
+    Application::HardExiting().Add([&] { ++hardExiting; });
+    Application::HardExiting().Add([] { throw std::runtime_error("a store could not save"); });
     Prefs::SetInt("lost", 1);
     Application::HardExit(0);
+    EXPECT_EQ(hardExiting, 1) << "stores get their one chance to save before the process ends";
     EXPECT_TRUE(player.HardExited());
     EXPECT_TRUE(Application::HasQuit());
     EXPECT_TRUE(Application::WasHardExit());
@@ -229,6 +234,9 @@ TEST(Player, ApplicationFactsAreSettable) {
     Application::SetRunInBackground(true);
     EXPECT_TRUE(Application::RunInBackground());
     EXPECT_FALSE(SystemInfo::DeviceModel().empty());
+    EXPECT_EQ(Application::GetSystemLanguage(), SystemLanguage::English);
+    Application::SetSystemLanguage(SystemLanguage::ChineseTraditional);
+    EXPECT_EQ(SystemLanguageName(Application::GetSystemLanguage()), "ChineseTraditional");
 }
 
 TEST(Player, ScreenTurnsWithItsOrientation) {
