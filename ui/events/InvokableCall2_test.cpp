@@ -150,23 +150,23 @@ TEST_F(CallWrappers, CachedCallUsesItsFixedArgumentUntyped) {
     EXPECT_EQ(cached.TypedSignature(), nullptr) << "events must not call a cached wrapper typed";
 }
 
-TEST_F(CallWrappers, UpdatableCallOverwritesOnlyEventDefinedPositions) {
+TEST_F(CallWrappers, UpdatableCallOverwritesEveryPositionTheEventReaches) {
     const std::vector<const Engine::TypeInfo*> types{Engine::TypeOf<int32_t>(), Engine::TypeOf<bool>(),
                                                      Engine::TypeOf<float>()};
     const ObjectArray stored{Box(1), Box(true), Box(2.5f)};
     const std::array<Box, 1> nine{Box(9)};
 
-    UpdatableInvokableCall first(EngineObject(target), Method("Three"), types, stored, {true, false, false});
+    UpdatableInvokableCall first(EngineObject(target), Method("Three"), types, stored, true);
     first.Invoke(ArgumentSpan(nine));
     first.Invoke(ArgumentSpan());
     UpdatableInvokableCall fixed(EngineObject(target), Method("Three"), types, stored);
     fixed.Invoke(ArgumentSpan(nine));
-    // Only position 1 is the event's: position 0 keeps its stored value although the event passes one.
-    UpdatableInvokableCall second(EngineObject(target), Method("Three"), types, stored, {false, true, false});
-    const std::array<Box, 2> pair{Box(9), Box(false)};
+    // Event argument i feeds parameter i: both positions the event passes are overwritten.
+    UpdatableInvokableCall second(EngineObject(target), Method("Three"), types, stored, true);
+    const std::array<Box, 2> pair{Box(8), Box(false)};
     second.Invoke(ArgumentSpan(pair));
     EXPECT_EQ(CallLog(), (std::vector<std::string>{"t.Three:9,true,2.5", "t.Three:9,true,2.5", "t.Three:1,true,2.5",
-                                                   "t.Three:1,false,2.5"}));
+                                                   "t.Three:8,false,2.5"}));
 
     // More event arguments than parameters: refused before any stored argument changes.
     const std::array<Box, 4> four{Box(5), Box(false), Box(1.0f), Box(0)};

@@ -148,7 +148,7 @@ std::shared_ptr<BaseInvokableCall2> PersistentCall2::GetInvokableCall(const Engi
     if (n < 2 || n > UpdatableInvokableCall::kMaxArguments || modes.size() < n) return nullptr;
     std::vector<const Engine::TypeInfo*> types;
     ObjectArray values;
-    std::vector<bool> eventDefined(n, false);
+    bool isEventDefined = false;
     types.reserve(n);
     values.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -158,7 +158,7 @@ std::shared_ptr<BaseInvokableCall2> PersistentCall2::GetInvokableCall(const Engi
         if (modes[i] == PersistentListenerMode2::EventDefined) {
             if (i >= informedParameters.size()) return nullptr;
             value = informedParameters[i];
-            eventDefined[i] = true;
+            isEventDefined = true;
         } else {
             value = GetValue(type, arguments[i]);
         }
@@ -166,7 +166,7 @@ std::shared_ptr<BaseInvokableCall2> PersistentCall2::GetInvokableCall(const Engi
         types.push_back(type);
         values.push_back(std::move(value));
     }
-    return std::make_shared<UpdatableInvokableCall>(target, method, std::move(types), std::move(values), eventDefined);
+    return std::make_shared<UpdatableInvokableCall>(target, method, std::move(types), std::move(values), isEventDefined);
 }
 
 Engine::Box PersistentCall2::GetValue(const Engine::TypeInfo* type, const ArgumentCache2& argument) {

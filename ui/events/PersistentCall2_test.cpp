@@ -24,6 +24,7 @@ namespace {
 
 class VoidEvent : public SerialEvent2<> {};
 class IntEvent : public SerialEvent2<int32_t> {};
+class TwoIntEvent : public SerialEvent2<int32_t, int32_t> {};
 
 ArgumentCache2 Named(const Engine::TypeInfo* type) {
     ArgumentCache2 a;
@@ -33,6 +34,16 @@ ArgumentCache2 Named(const Engine::TypeInfo* type) {
 ArgumentCache2 IntArg(int32_t v) {
     ArgumentCache2 a;
     a.SetIntArgument(v);
+    return a;
+}
+ArgumentCache2 BoolArg(bool v) {
+    ArgumentCache2 a;
+    a.SetBoolArgument(v);
+    return a;
+}
+ArgumentCache2 FloatArg(float v) {
+    ArgumentCache2 a;
+    a.SetFloatArgument(v);
     return a;
 }
 ArgumentCache2 StringArg(std::string v) {
@@ -271,6 +282,55 @@ TEST_F(StoredCalls, MultiArgumentRecordMixesEventAndStoredArguments) {
     EXPECT_EQ(tooMany.GetRuntimeCall(&voidEvent, {}), nullptr) << "at most 10 parameters";
     PersistentCall2 fewerModes = Record("Pair", {Mode::Int, Mode::Bool}, {IntArg(1), IntArg(2), IntArg(3)});
     EXPECT_EQ(fewerModes.GetRuntimeCall(&voidEvent, {}), nullptr);
+}
+
+// With any event-defined position, the event's argument i feeds parameter i for every i it reaches, whatever
+// that position's stored mode; positions beyond the event's arguments keep their stored values.
+TEST_F(StoredCalls, EventArgumentsOverwriteEveryPositionTheyReach) {
+    struct Row {
+        const char* method;
+        std::vector<Mode> modes;
+        std::vector<ArgumentCache2> args;
+        std::vector<Box> invoke;
+        Log called;
+    };
+    const ArgumentCache2 eventInt = Named(Engine::TypeOf<int32_t>());
+    const std::vector<Row> rows{
+        {"TwoInts", {Mode::Int, Mode::EventDefined}, {IntArg(5), eventInt}, {Box(1), Box(2)}, {"t.TwoInts:1,2"}},
+        {"TwoInts", {Mode::EventDefined, Mode::Int}, {eventInt, IntArg(5)}, {Box(1), Box(2)}, {"t.TwoInts:1,2"}},
+        {"TwoInts", {Mode::EventDefined, Mode::Int}, {eventInt, IntArg(5)}, {Box(1)}, {"t.TwoInts:1,5"}},
+        {"Mixed",
+         {Mode::Int, Mode::EventDefined, Mode::String},
+         {IntArg(5), eventInt, StringArg("kept")},
+         {Box(1), Box(2)},
+         {"t.Mixed:1,2,kept"}},
+        {"Three",
+         {Mode::EventDefined, Mode::Bool, Mode::Float},
+         {eventInt, BoolArg(true), FloatArg(2.5f)},
+         {Box(9), Box(false)},
+         {"t.Three:9,false,2.5"}},
+        // No event-defined position: the stored values stand whatever the event passes.
+        {"TwoInts", {Mode::Int, Mode::Int}, {IntArg(5), IntArg(6)}, {Box(1), Box(2)}, {"t.TwoInts:5,6"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.method) + " with " + std::to_string(row.invoke.size()) + " event arguments");
+        EventsTest::ClearCallLog();
+        PersistentCall2 call = Record(row.method, row.modes, row.args);
+        const ArgumentSpan invoke(row.invoke.data(), row.invoke.size());
+        ASSERT_TRUE(BuildAndRun(call, intEvent, invoke));
+        EXPECT_EQ(CallLog(), row.called);
+    }
+
+    // The same rule through a two-argument event's own invoke.
+    EventsTest::ClearCallLog();
+    TwoIntEvent pair;
+    pair.AddPersistentListener();
+    PersistentCall2& record = pair.PersistentCalls().GetListener(0);
+    record = Record("TwoInts", {Mode::Int, Mode::EventDefined}, {IntArg(5), eventInt});
+    pair.DirtyPersistentCalls();
+    pair.Invoke(1, 2);
+    pair.Invoke(3, 4);
+    EXPECT_EQ(CallLog(), (Log{"t.TwoInts:1,2", "t.TwoInts:3,4"}));
 }
 
 TEST_F(StoredCalls, DestroyedTargetIsBoundAndSkipped) {
