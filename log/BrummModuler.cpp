@@ -43,6 +43,7 @@ bool BrummModuler::Exists() noexcept { return instance != nullptr; }
 
 void BrummModuler::Reset() {
     instance.reset();
+    LogModule::WatchModuleList(nullptr);
     LogModule::Invalidate();
 }
 
@@ -76,6 +77,8 @@ void BrummModuler::Init() {
     const bool changed = found.Get() != _logSetting.Get() || !_logSetting;
     _logSetting = found;
     LogModuleMap = NameMap<LogModuleInfo*>(20);
+    // Kept settings never go away, so the watched list stays readable after a later Init.
+    LogModule::WatchModuleList(_logSetting ? &_logSetting->logModules : nullptr);
     if (!_logSetting) {
         if (!m_WarnedMissing) {
             m_WarnedMissing = true;

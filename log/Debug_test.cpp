@@ -392,14 +392,25 @@ TEST_F(LogTest, DuplicateModuleNamesResolveToTheLaterOne) {
     EXPECT_EQ(*BrummModuler::Instance().ModuleMap().Find("SDK"), setting->logModules[2].get());
 }
 
-TEST_F(LogTest, MissingModuleIsNotSearchedOnEveryCall) {
-    AddLogger(Settings());
+TEST_F(LogTest, MissingModuleIsLookedUpAgainOnceTheListChanges) {
+    Engine::Ref<LogSetting> setting = Settings();
+    AddLogger(setting);
     LogModuleInfo* sdk = LogModule::SDK();
     EXPECT_EQ(LogModule::Radar(), nullptr);
     // Every lookup rebuilds every prefix; a prefix changed by hand survives only if no lookup ran.
     sdk->prefix = "changed";
     for (int i = 0; i < 3; ++i) EXPECT_EQ(LogModule::Radar(), nullptr);
-    EXPECT_EQ(sdk->prefix, "changed");
+    EXPECT_EQ(sdk->prefix, "changed") << "an unchanged list is not searched on every read";
+
+    // A module added later to the same settings is found, and its lines are written.
+    setting->AddModule("Radar", "Radar", "team");
+    LogModuleInfo* radar = LogModule::Radar();
+    ASSERT_NE(radar, nullptr);
+    EXPECT_EQ(radar->prefix, "[Shell] [Radar Radar]");
+    EXPECT_TRUE(radar->active);
+    LogCapture log;
+    Debug::LogWarning(LogModule::Radar(), "ping");
+    EXPECT_EQ(log.Messages(LogType::Warning), (std::vector<std::string>{"[Shell] [Radar Radar]ping"}));
 }
 
 TEST_F(LogTest, WithoutLoggerWarningsAndErrorsStillReachTheEngineLog) {

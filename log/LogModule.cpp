@@ -23,7 +23,8 @@ LogModuleInfo* LogModule::Resolve(int slot) noexcept {
         LogModuleInfo* handle = registry.GetLogModule(NameOf(slot));
         // Without any settings the module-less warnings and errors still need a way to the engine log.
         if (handle == nullptr && slot == Slot_Default_ && !registry.Setting()) handle = BrummModuler::FallbackDefault();
-        s_Cache[slot] = Cached{handle, s_Generation};
+        // The shape is taken after the lookup, which may have read the settings for the first time.
+        s_Cache[slot] = Cached{handle, s_Generation, CurrentShape()};
         return handle;
     } catch (const std::exception& e) {
         // Not cached: the next read tries again.

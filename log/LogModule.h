@@ -1,10 +1,14 @@
 #pragma once
 // LogModule: the handles of the game's log modules, by name, resolved once and cached.
 //
-// A handle is resolved through the registry (BrummModuler) on first read and kept. A name the settings do
-// not list is remembered as missing too, so a line under it costs a compare, not a search; both answers are
-// looked up again only when the registry has read new settings. Reading a handle never allocates.
+// A handle is resolved through the registry (BrummModuler) on first read and kept until the registry reads
+// new settings. A name the settings do not list is remembered as missing together with the shape of the
+// module list it was missing from, so a line under it costs a compare, not a search, and a module added to
+// the same settings later is found on the next read. Reading a handle never allocates.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "log/LogModuleInfo.h"
 
@@ -41,26 +45,42 @@ public:
     // The cached handle of a slot; null for a module the settings do not list.
     static LogModuleInfo* Get(int slot) noexcept {
         const Cached& c = s_Cache[slot];
-        if (c.generation == s_Generation) [[likely]]
+        if (c.generation == s_Generation && (c.handle != nullptr || c.shape == CurrentShape())) [[likely]]
             return c.handle;
         return Resolve(slot);
     }
 
     // Called by the registry when it has read new settings: every handle is looked up again on its next read.
     static void Invalidate() noexcept { ++s_Generation; }
+    // The module list of the settings in use (none without settings); its owner outlives every read.
+    static void WatchModuleList(const std::vector<std::shared_ptr<LogModuleInfo>>* modules) noexcept {
+        s_Modules = modules;
+    }
 
 private:
+    // What a missing name was missing from: a module added, removed or a list replaced changes it.
+    struct Shape {
+        const void* data = nullptr;
+        std::size_t size = 0;
+        bool operator==(const Shape&) const = default;
+    };
     struct Cached {
         LogModuleInfo* handle;
         std::uint32_t generation;  // 0: never resolved
+        Shape shape;               // read only for a missing module
     };
+    static Shape CurrentShape() noexcept {
+        return s_Modules != nullptr ? Shape{s_Modules->data(), s_Modules->size()} : Shape{};
+    }
     static LogModuleInfo* Resolve(int slot) noexcept;
 
     static Cached s_Cache[SlotCount];
     static std::uint32_t s_Generation;
+    static const std::vector<std::shared_ptr<LogModuleInfo>>* s_Modules;
 };
 
 inline LogModule::Cached LogModule::s_Cache[LogModule::SlotCount] = {};
 inline std::uint32_t LogModule::s_Generation = 1;
+inline const std::vector<std::shared_ptr<LogModuleInfo>>* LogModule::s_Modules = nullptr;
 
 }  // namespace LogSystem
