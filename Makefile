@@ -19,7 +19,9 @@ configure: deps $(BUILD)/build.ninja
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-demo: build
+# The demo builds only what it runs: the player (with the libraries it carries), restool and the demo content.
+demo: configure
+	cmake --build $(BUILD) -j $(JOBS) --target player restool demo_content
 	$(BUILD)/apps/player/player --content $(BUILD)/demo/content --cdn $(BUILD)/demo/cdn --data-root $(BUILD)/demo-data
 
 test: build
