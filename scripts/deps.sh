@@ -8,6 +8,7 @@ packages=(
   nlohmann-json3-dev zlib1g-dev libdeflate-dev libssl-dev openssl
   libcurl4-openssl-dev curl libcpp-httplib-dev libpng-dev
   clang-14 libclang-rt-14-dev
+  libfreetype-dev fonts-dejavu-core fonts-wqy-microhei
 )
 
 missing=()

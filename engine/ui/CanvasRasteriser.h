@@ -1,0 +1,48 @@
+#pragma once
+// CanvasRasteriser: draws UI triangles on the CPU into a straight-alpha RGBA picture.
+//
+// Screen pixels, y up, row 0 at the bottom. A pixel is covered when its centre lies inside a triangle; a centre
+// exactly on an edge belongs to the triangle for which that edge is a top or left edge, so two triangles
+// sharing an edge never both draw it. Colours and texture coordinates are interpolated across the triangle;
+// textures are sampled bilinearly with clamped edges (texel centres at (i + 0.5) / n). A fragment's colour is
+// vertex colour x tint x texel and is blended source-over. A clip rectangle keeps only the pixels whose centres
+// lie inside it (min inclusive, max exclusive).
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/assets/Texture2D.h"
+#include "engine/base/MathTypes.h"
+#include "engine/ui/PngWriter.h"
+#include "engine/ui/UIVertex.h"
+
+namespace Engine {
+
+class CanvasRasteriser {
+public:
+    // Raises ArgumentException for sizes below 1 or above PngCodec::kMaxSide.
+    CanvasRasteriser(int32_t width, int32_t height, Color clear = Color::clear);
+
+    int32_t Width() const noexcept { return m_Width; }
+    int32_t Height() const noexcept { return m_Height; }
+    void Clear(Color clear);
+
+    // Vertices already in screen pixels; indices three per triangle (out-of-range triangles are skipped).
+    // Without a texture every texel is white.
+    void DrawTriangles(std::span<const UIVertex> vertices, std::span<const int32_t> indices, Color tint,
+                       const Texture2D* texture, const std::optional<Rect>& clip);
+
+    RgbaImage ToImage() const;
+    Color PixelAt(int32_t x, int32_t y) const noexcept;
+
+private:
+    void Triangle(const UIVertex& a, const UIVertex& b, const UIVertex& c, Color tint, const Texture2D* texture,
+                  int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+
+    int32_t m_Width;
+    int32_t m_Height;
+    std::vector<float> m_Pixels;  // straight RGBA floats, bottom row first
+};
+
+}  // namespace Engine
