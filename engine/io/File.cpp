@@ -5,10 +5,14 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <limits>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace Engine {
@@ -39,6 +43,37 @@ std::string ParentOf(const std::string& path) {
     if (slash == 0) return "/";
     return path.substr(0, slash);
 }
+
+constexpr std::string_view kTempMarker = ".tmp-";
+
+std::string TemporaryName(const std::string& path, uint64_t n) {
+    return path + std::string(kTempMarker) + std::to_string(::getpid()) + "-" + std::to_string(n);
+}
+
+// Reads 1 to 19 decimal digits at `at`, moving past them.
+bool ReadNumber(std::string_view text, size_t& at, uint64_t& value) {
+    const size_t start = at;
+    value = 0;
+    while (at < text.size() && at - start < 19 && text[at] >= '0' && text[at] <= '9')
+        value = value * 10 + static_cast<uint64_t>(text[at++] - '0');
+    return at > start && (at == text.size() || text[at] < '0' || text[at] > '9');
+}
+
+// The writing process of a temporary named "<base>.tmp-<pid>-<n>", or 0 when `name` is not one.
+pid_t TemporaryOwner(std::string_view name, std::string_view base) {
+    if (name.size() <= base.size() + kTempMarker.size() || name.substr(0, base.size()) != base ||
+        name.substr(base.size(), kTempMarker.size()) != kTempMarker)
+        return 0;
+    size_t at = base.size() + kTempMarker.size();
+    uint64_t pid = 0, n = 0;
+    if (!ReadNumber(name, at, pid) || at >= name.size() || name[at++] != '-' || !ReadNumber(name, at, n) ||
+        at != name.size())
+        return 0;
+    if (pid == 0 || pid > static_cast<uint64_t>(std::numeric_limits<pid_t>::max())) return 0;
+    return static_cast<pid_t>(pid);
+}
+
+bool ProcessIsGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 
 }  // namespace
 
@@ -75,7 +110,7 @@ std::string File::ReadAllText(const std::string& path) {
 void File::WriteAllBytesAtomic(const std::string& path, std::span<const uint8_t> bytes) {
     if (path.empty()) throw ArgumentException("Empty path name is not legal.");
     static std::atomic<uint64_t> counter{0};
-    std::string temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    std::string temp = TemporaryName(path, counter++);
     int fd;
     do {
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -105,6 +140,32 @@ void File::WriteAllBytesAtomic(const std::string& path, std::span<const uint8_t>
 
 void File::WriteAllTextAtomic(const std::string& path, std::string_view text) {
     WriteAllBytesAtomic(path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+int File::RemoveStaleTemporaries(const std::string& path) noexcept {
+    if (path.empty() || path.back() == '/') return 0;
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = ParentOf(path);
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return 0;
+    const pid_t self = ::getpid();
+    int removed = 0;
+    try {
+        while (const dirent* entry = ::readdir(dir)) {
+            const pid_t owner = TemporaryOwner(entry->d_name, base);
+            // A temporary of this process may be a save running on another thread.
+            if (owner == 0 || owner == self || !ProcessIsGone(owner)) continue;
+            const std::string full = (folder == "/" ? std::string() : folder) + "/" + entry->d_name;
+            struct stat st {};
+            if (::lstat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+            if (::unlink(full.c_str()) == 0) ++removed;
+        }
+    } catch (...) {
+        // Out of memory building a name: what was removed stays removed, the rest waits for the next call.
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 void File::Delete(const std::string& path) {

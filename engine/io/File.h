@@ -22,6 +22,10 @@ public:
     // never a part; a failure leaves the old file and no temporary behind.
     static void WriteAllBytesAtomic(const std::string& path, std::span<const uint8_t> bytes);
     static void WriteAllTextAtomic(const std::string& path, std::string_view text);
+    // Removes the temporaries that atomic writes of `path` left beside it in processes that have ended (a
+    // write killed midway): regular files named "<name>.tmp-<pid>-<n>" whose process is gone. Never another
+    // file, nor a temporary of a running process. Returns how many went; failures only count as none.
+    static int RemoveStaleTemporaries(const std::string& path) noexcept;
     // Removes a file; a missing file is not an error.
     static void Delete(const std::string& path);
     // Renames a file (replacing an existing target only when overwrite is set).

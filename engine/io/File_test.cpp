@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 using Engine::Directory;
@@ -35,6 +39,50 @@ TEST(File, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
     EXPECT_EQ(File::Length(path), 4);
     // Only the target remains: a stray temporary would pile up on every save.
     EXPECT_EQ(Directory::GetFiles(dir.path), std::vector<std::string>{"a.bin"});
+}
+
+TEST(File, StaleTemporariesOfEndedProcessesAreRemovedAndNothingElse) {
+    TempFolder dir;
+    const std::string path = dir.path + "/prefs.json";
+    // A process that has ended: its pid is free once it has been waited for.
+    const pid_t ended = ::fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const std::string gone = std::to_string(ended);
+    const std::string self = std::to_string(::getpid());
+    const std::string parent = std::to_string(::getppid());
+
+    struct Row {
+        std::string name;
+        bool removed;
+    };
+    const std::vector<Row> rows{
+        {"prefs.json.tmp-" + gone + "-0", true},
+        {"prefs.json.tmp-" + gone + "-117", true},
+        {"prefs.json.tmp-" + self + "-3", false},     // this process: perhaps a save on another thread
+        {"prefs.json.tmp-" + parent + "-3", false},   // a running process
+        {"prefs.json.tmp-" + gone, false},            // not the shape of a temporary
+        {"prefs.json.tmp-" + gone + "-", false},
+        {"prefs.json.tmp-" + gone + "-1x", false},
+        {"prefs.json.tmp--" + gone + "-1", false},
+        {"prefs.json.tmp-0-1", false},
+        {"prefs.json.tmp-99999999999999999999-1", false},
+        {"prefs.json.corrupt", false},
+        {"other.json.tmp-" + gone + "-0", false},      // another file's temporary
+        {"xprefs.json.tmp-" + gone + "-0", false},
+    };
+    for (const Row& row : rows) std::ofstream(dir.path + "/" + row.name) << "partial";
+    std::filesystem::create_directory(dir.path + "/prefs.json.tmp-" + gone + "-9");  // a folder is left alone
+    File::WriteAllTextAtomic(path, "stored");
+
+    EXPECT_EQ(File::RemoveStaleTemporaries(path), 2);
+    for (const Row& row : rows) EXPECT_EQ(std::filesystem::exists(dir.path + "/" + row.name), !row.removed) << row.name;
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path + "/prefs.json.tmp-" + gone + "-9"));
+    EXPECT_EQ(File::ReadAllText(path), "stored");
+    EXPECT_EQ(File::RemoveStaleTemporaries(path), 0);
+    EXPECT_EQ(File::RemoveStaleTemporaries(dir.path + "/missing/prefs.json"), 0) << "a missing folder is not an error";
+    EXPECT_EQ(File::RemoveStaleTemporaries(""), 0);
 }
 
 TEST(File, AtomicWriteIntoAMissingFolderFailsWithoutSideEffects) {

@@ -26,8 +26,11 @@ public:
     // Writes the file (nothing without a file). Failures are logged, the previous file stays.
     static void Save();
 
-    // Sets the file and loads it, replacing what is in memory (a missing file is an empty store; an unreadable
-    // one is logged and also starts empty, and is only replaced by the next save).
+    // Sets the file and loads it, replacing what is in memory. A missing file is an empty store. The entries
+    // are read one by one: one that cannot be read (no key, a value of the wrong kind, an integer outside the
+    // 32-bit range) is logged with its key and left out, the others are kept; a file that cannot be read at
+    // all starts empty. Either way the original is copied to "<file>.corrupt" (then ".corrupt2", ...) before
+    // the next save replaces it. Load and save remove the temporaries that killed saves left beside the file.
     static void SetFilePath(const std::string& path);
     static std::string FilePath();
     // The file's name under a data root's preference folder.
