@@ -102,6 +102,12 @@ void MoveAside(const std::string& path) {
     Engine::File::Move(path, target);
 }
 
+// What saves killed midway left beside the two forms of a store.
+void RemoveStaleTemporaries(const std::string& plainPath, const std::string& encryptedPath) {
+    Engine::File::RemoveStaleTemporaries(plainPath);
+    Engine::File::RemoveStaleTemporaries(encryptedPath);
+}
+
 }  // namespace
 
 const Rijndael LocalPrefs::crypto;
@@ -229,6 +235,7 @@ void LocalPrefs::SaveToFile(const std::string& fileName, bool encrypt) {
 
     const std::string text = Detail::ToJson(Data());
     Engine::Directory::CreateDirectories(folder);
+    RemoveStaleTemporaries(plainPath, encryptedPath);
     if (encrypt) {
         std::optional<Rijndael::Bytes> bytes = crypto.Encrypt(text, State().key, State().iv);
         if (!bytes) return;  // logged by the cipher; the files stay as they were
@@ -247,6 +254,7 @@ void LocalPrefs::Load(const std::string& fileName, bool encrypt) {
     const std::string plainPath = folder + name + filesExtension;
     const std::string encryptedName = name + std::string(kEncryptionSymbol) + filesExtension;
     const std::string encryptedPath = folder + encryptedName;
+    RemoveStaleTemporaries(plainPath, encryptedPath);
     const bool plainExists = Engine::File::Exists(plainPath);
     const bool encryptedExists = Engine::File::Exists(encryptedPath);
     LocalPrefs& data = Data();

@@ -11,6 +11,9 @@
 #include <limits>
 #include <random>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "engine/io/File.h"
 #include "engine/log/Log.h"
 #include "prefs/CipherTestSupport.h"
@@ -247,6 +250,27 @@ TEST_F(LocalPrefsTest, AReadErrorWhileRecoveringCountsAsAnUnreadableFile) {
             EXPECT_EQ(loadErrors[0], std::make_pair(std::string("SlotQN.xg"), dir.string() + "/Slot.xg"));
         }
     }
+}
+
+TEST_F(LocalPrefsTest, LoadAndSaveRemoveTheStoresStaleTemporariesOnly) {
+    LocalPrefs::SetInt("k", 4);
+    LocalPrefs::Save("PlayerData", false);
+    const pid_t ended = ::fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const std::string tag = ".tmp-" + std::to_string(ended) + "-";
+    const std::string running = "PlayerData.xg.tmp-" + std::to_string(::getppid()) + "-1";
+    for (const std::string& name : {"PlayerData.xg" + tag + "0", "PlayerDataQN.xg" + tag + "1", "Other.xg" + tag + "2",
+                                    running})
+        WriteFile(dir / name, "partial");
+    Restart();
+    EXPECT_EQ(LocalPrefs::GetInt("k"), 4);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"Other.xg" + tag + "2", "PlayerData.xg", running}))
+        << "the load removes the store's own temporaries of ended processes";
+    WriteFile(dir / ("PlayerDataQN.xg" + tag + "3"), "partial");
+    LocalPrefs::Save("PlayerData", true);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"Other.xg" + tag + "2", running, "PlayerDataQN.xg"}));
 }
 
 TEST_F(LocalPrefsTest, MarkerIsClearedFromNames) {
