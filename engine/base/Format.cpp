@@ -49,8 +49,10 @@ namespace {
 }
 
 constexpr int kMaxPrecision = 99;
-constexpr int kDoubleRoundTrip = 17;  // digits that always read back as the same double
-constexpr int kSingleRoundTrip = 9;
+// The default text writes an integer part of up to this many digits (or the shortest digits, if more) in
+// full, and switches to exponent form beyond: 1e14 is "100000000000000", 1e15 "1E+15", 1e7f "1E+07".
+constexpr int kDoubleDefaultDigits = 15;
+constexpr int kSingleDefaultDigits = 7;
 constexpr int kDoubleCustomDigits = 15;  // custom formats see a double through 15 significant digits
 constexpr int kSingleCustomDigits = 7;
 constexpr std::size_t kWidthLimit = 1000000;
@@ -687,7 +689,7 @@ void AppendFloating(std::string& out, std::string_view f, double v, bool single)
         case 'g': {
             if (precision <= 0) {
                 LoadDouble(nb, v, Digits::Shortest, 0, single);
-                const int floor = single ? kSingleRoundTrip : kDoubleRoundTrip;
+                const int floor = single ? kSingleDefaultDigits : kDoubleDefaultDigits;
                 AppendStandard(out, nb, letter, -1, nb.count > floor ? nb.count : floor);
             } else {
                 LoadDouble(nb, v, Digits::Significant, precision, single);

@@ -194,6 +194,44 @@ TEST(Format, ShortestRoundTripTextOfFloatingValues) {
     for (const Case& c : cases) EXPECT_EQ(c.got, c.expected);
 }
 
+// The default and round-trip texts switch to exponent form once the integer part needs more digits than the
+// larger of the shortest digits and 15 (a double) or 7 (a float).
+TEST(Format, DefaultTextSwitchesToExponentFormAtFifteenAndSevenDigits) {
+    struct Case {
+        std::string got, expected;
+    };
+    const Case cases[] = {
+        {ToText(1e14), "100000000000000"},
+        {ToText(999999999999999.0), "999999999999999"},
+        {ToText(123456789012345.0), "123456789012345"},
+        {ToText(1e15), "1E+15"},
+        {ToText(-1e15), "-1E+15"},
+        {ToText(1.5e15), "1.5E+15"},
+        {ToText(1000000000000001.0), "1000000000000001"},
+        {ToText(1234567890123456.0), "1234567890123456"},
+        {ToText(1e16), "1E+16"},
+        {ToText(12345678901234567890.0), "1.2345678901234567E+19"},
+        {Format("{0}", 1e15), "1E+15"},
+        {Format("{0:R}", 1e15), "1E+15"},
+        {Format("{0:G}", 1e16), "1E+16"},
+        {Format("{0:r}", 1e15), "1e+15"},
+        {ToText(std::numeric_limits<double>::denorm_min()), "5E-324"},
+        {ToText(2.2250738585072009e-308), "2.225073858507201E-308"},
+        {ToText(1e6f), "1000000"},
+        {ToText(1234567.0f), "1234567"},
+        {ToText(9999999.0f), "9999999"},
+        {ToText(1e7f), "1E+07"},
+        {ToText(-1e7f), "-1E+07"},
+        {ToText(2.5e7f), "2.5E+07"},
+        {ToText(12345678.0f), "12345678"},
+        {ToText(1e8f), "1E+08"},
+        {Format("{0:R}", 1e7f), "1E+07"},
+        {ToText(std::numeric_limits<float>::denorm_min()), "1E-45"},
+        {ToText(1.17549421e-38f), "1.1754942E-38"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.expected);
+}
+
 TEST(Format, FloatingStandardFormatsRoundMidpointsAwayFromZero) {
     struct Case {
         std::string got, expected;
