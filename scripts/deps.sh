@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ make pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   nlohmann-json3-dev zlib1g-dev libdeflate-dev libssl-dev openssl
-  libcurl4-openssl-dev curl libcpp-httplib-dev libpng-dev
+  libcurl4-openssl-dev curl libcpp-httplib-dev libpng-dev libtbb-dev
   clang-14 libclang-rt-14-dev
   libfreetype-dev fonts-dejavu-core fonts-wqy-microhei
 )
