@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "engine/base/Exceptions.h"
+#include "engine/base/ProcessResetHooks.h"
 #include "engine/base/Utf16.h"
 #include "engine/io/File.h"
 #include "engine/log/Log.h"
@@ -218,7 +219,12 @@ void Font::SetMetricDefault(bool on) {
     g_MetricDefault = on;
 }
 bool Font::MetricDefault() noexcept { return g_MetricDefault; }
-void Font::ResetDefault() { g_Default = nullptr; }
+void Font::ResetDefault() {
+    g_Default = nullptr;
+    g_MetricDefault = false;
+    g_BuiltinFolder.clear();
+}
+ENGINE_PROCESS_RESET_HOOK(&Font::ResetDefault);
 
 Ref<Font> Font::GetDefault() {
     if (g_Default) return g_Default;

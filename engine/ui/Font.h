@@ -71,7 +71,7 @@ public:
     static Ref<Font> GetDefault();
     static void SetMetricDefault(bool on);
     static bool MetricDefault() noexcept;
-    // Forgets the default font (tests that restart in-process).
+    // Forgets the default font, the metric switch and a moved folder (tests that restart in-process).
     static void ResetDefault();
 
     // Raised with the font whenever its atlas was rebuilt (grown); every earlier coordinate is stale.
