@@ -1,0 +1,16 @@
+#include "engine/ui/UIBehaviour.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/reflect/Registration.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Engine {
+
+RectTransform* UIBehaviour::GetRectTransform() const noexcept {
+    const SceneObject* o = SceneObjectPtr();
+    return o ? dynamic_cast<RectTransform*>(o->TransformPtr()) : nullptr;
+}
+
+}  // namespace Engine
+
+ENGINE_REGISTER_TYPE(Engine::UIBehaviour, "Engine.EventSystems.UIBehaviour", "Engine.UI").Base<Engine::Component>();
