@@ -59,6 +59,7 @@ void TemporaryPool::EndFrame(int64_t frame) {
 void TemporaryPool::Clear() {
     for (Entry& e : m_Entries) e.texture->Release();
     m_Entries.clear();
+    m_Made = 0;
 }
 
 int32_t TemporaryPool::HeldCount() const noexcept {
