@@ -30,11 +30,21 @@ int ErrorCodeFor(int gai) {
     }
 }
 
-std::vector<IPAddress> Resolve(const std::string& host) {
+// The answer for a name that needs no resolver: an address literal, or a name that can never resolve.
+bool AnswerWithoutResolver(const std::string& host, std::vector<IPAddress>& addresses) {
     IPAddress literal;
-    if (IPAddress::TryParse(host, literal)) return {literal};
+    if (IPAddress::TryParse(host, literal)) {
+        addresses = {literal};
+        return true;
+    }
     if (host.empty() || host.find('\0') != std::string::npos || Dns::IsReservedInvalidName(host))
         throw SocketException(11001, "Name or service not known");
+    return false;
+}
+
+std::vector<IPAddress> Resolve(const std::string& host) {
+    std::vector<IPAddress> answered;
+    if (AnswerWithoutResolver(host, answered)) return answered;
 
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -79,12 +89,14 @@ public:
     void Run(std::function<void()> job) {
         std::lock_guard<std::mutex> guard(m_Lock);
         m_Jobs.push_back(std::move(job));
-        if (m_Idle == 0 && m_Threads.size() < kMaxThreads) m_Threads.emplace_back([this] { Work(); });
+        // An idle thread stays counted until it has taken a job, so the jobs that no idle thread will take
+        // are those beyond the idle count: each of them gets a thread of its own, up to the bound.
+        if (m_Jobs.size() > m_Idle && m_Threads.size() < Dns::kResolverThreads)
+            m_Threads.emplace_back([this] { Work(); });
         m_Wake.notify_one();
     }
 
 private:
-    static constexpr std::size_t kMaxThreads = 4;
 
     ResolverPool() { MainThread::Pending(); }  // the main-thread queue must outlive the resolver threads
 
@@ -135,9 +147,29 @@ bool Dns::IsReservedInvalidName(std::string_view host) {
 
 std::vector<IPAddress> Dns::GetHostAddresses(const std::string& hostNameOrAddress) { return Resolve(hostNameOrAddress); }
 
+void Dns::PostAnswer(const std::shared_ptr<HostLookup>& lookup, std::vector<IPAddress> addresses,
+                     std::shared_ptr<const SocketException> error) {
+    // The posted work holds the lookup until it has completed on the main thread.
+    MainThread::Post([lookup, addresses = std::move(addresses), error = std::move(error)]() mutable {
+        lookup->m_Addresses = std::move(addresses);
+        lookup->m_Error = std::move(error);
+        lookup->Complete();
+    });
+}
+
 std::shared_ptr<HostLookup> Dns::GetHostAddressesAsync(const std::string& hostNameOrAddress) {
     auto lookup = std::make_shared<HostLookup>(hostNameOrAddress);
-    // The job holds the lookup until its completion has run on the main thread.
+    // Literals and names that can never resolve are answered at once: no resolver thread, no waiting.
+    try {
+        std::vector<IPAddress> answered;
+        if (AnswerWithoutResolver(hostNameOrAddress, answered)) {
+            PostAnswer(lookup, std::move(answered), nullptr);
+            return lookup;
+        }
+    } catch (const SocketException& e) {
+        PostAnswer(lookup, {}, std::make_shared<SocketException>(e));
+        return lookup;
+    }
     ResolverPool::Instance().Run([lookup] {
         std::vector<IPAddress> addresses;
         std::shared_ptr<const SocketException> error;
@@ -148,11 +180,7 @@ std::shared_ptr<HostLookup> Dns::GetHostAddressesAsync(const std::string& hostNa
         } catch (const std::exception& e) {
             error = std::make_shared<SocketException>(10022, e.what());
         }
-        MainThread::Post([lookup, addresses = std::move(addresses), error]() mutable {
-            lookup->m_Addresses = std::move(addresses);
-            lookup->m_Error = error;
-            lookup->Complete();
-        });
+        Dns::PostAnswer(lookup, std::move(addresses), std::move(error));
     });
     return lookup;
 }

@@ -5,7 +5,9 @@
 //   Dns::GetHostAddressesAsync   looks up on a resolver thread; the result arrives on the main thread
 //
 // Both give the addresses in the resolver's order, each once. An address literal is answered as itself
-// without a lookup. A failed lookup raises (or reports) SocketException with the resolver's message.
+// without a lookup (and without waiting for a resolver thread). A failed lookup raises (or reports)
+// SocketException with the resolver's message.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,10 +53,16 @@ class Dns {
 public:
     static std::vector<IPAddress> GetHostAddresses(const std::string& hostNameOrAddress);
     static std::shared_ptr<HostLookup> GetHostAddressesAsync(const std::string& hostNameOrAddress);
+    // Lookups that may run at once, each on its own resolver thread; further names wait for a free one.
+    static constexpr std::size_t kResolverThreads = 8;
 
     // Names under the special-use "invalid" domain never resolve; they are answered here without asking the
     // network's resolver, as resolvers are meant to.
     static bool IsReservedInvalidName(std::string_view host);
+
+private:
+    static void PostAnswer(const std::shared_ptr<HostLookup>& lookup, std::vector<IPAddress> addresses,
+                           std::shared_ptr<const SocketException> error);
 };
 
 }  // namespace Engine

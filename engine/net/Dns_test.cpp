@@ -2,6 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <netdb.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string_view>
+#include <vector>
+
 #include "engine/base/MainThread.h"
 #include "engine/net/Uri.h"
 #include "testing/net/FrameLoop.h"
@@ -10,6 +19,67 @@ using Engine::AddressFamily;
 using Engine::Dns;
 using Engine::HostLookup;
 using Engine::IPAddress;
+
+// The system resolver, interposed for this test program: names under "dns-test" stand for localhost, and
+// "slow...dns-test" ones block until the test releases them. Every other name goes to the real resolver.
+namespace {
+
+struct SlowNames {
+    std::mutex lock;
+    std::condition_variable changed;
+    int blocked = 0;
+    bool released = true;
+};
+SlowNames& Slow() {
+    static SlowNames slow;
+    return slow;
+}
+
+}  // namespace
+
+extern "C" int getaddrinfo(const char* node, const char* service, const addrinfo* hints, addrinfo** res) {
+    using Real = int (*)(const char*, const char*, const addrinfo*, addrinfo**);
+    static const Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "getaddrinfo"));
+    const std::string_view name = node != nullptr ? node : "";
+    if (name.size() > 9 && name.substr(name.size() - 9) == ".dns-test") {
+        if (name.substr(0, 4) == "slow") {
+            SlowNames& slow = Slow();
+            std::unique_lock<std::mutex> lock(slow.lock);
+            ++slow.blocked;
+            slow.changed.notify_all();
+            slow.changed.wait(lock, [&] { return slow.released; });
+            --slow.blocked;
+        }
+        node = "localhost";
+    }
+    return real(node, service, hints, res);
+}
+
+namespace {
+
+// Holds the slow names while it lives; they all go on when it ends, so no resolver thread stays blocked.
+class SlowNamesHeld {
+public:
+    SlowNamesHeld() {
+        std::lock_guard<std::mutex> guard(Slow().lock);
+        Slow().released = false;
+    }
+    ~SlowNamesHeld() { Release(); }
+    void Release() {
+        {
+            std::lock_guard<std::mutex> guard(Slow().lock);
+            Slow().released = true;
+        }
+        Slow().changed.notify_all();
+    }
+    // Waits (in real time, for a few seconds at most) until `count` slow lookups are inside the resolver.
+    bool WaitForBlocked(int count) {
+        std::unique_lock<std::mutex> lock(Slow().lock);
+        return Slow().changed.wait_for(lock, std::chrono::seconds(10), [&] { return Slow().blocked >= count; });
+    }
+};
+
+}  // namespace
 
 TEST(Dns, LocalhostResolvesToLoopbackAddressesInCanonicalForm) {
     auto addresses = Dns::GetHostAddresses("localhost");
@@ -63,6 +133,56 @@ TEST(Dns, AddressLiteralsAnswerThemselvesAndUnknownNamesFail) {
     ASSERT_GT(Testing::RunFramesUntil([&] { return lookup->IsDone(); }, 20000), 0);
     ASSERT_NE(lookup->Error(), nullptr);
     EXPECT_TRUE(lookup->Addresses().empty());
+}
+
+TEST(Dns, ASlowNameHoldsUpNoOtherLookupSentInTheSameFrame) {
+    Engine::MainThread::BindToCurrentThread();
+    SlowNamesHeld held;
+    auto slow = Dns::GetHostAddressesAsync("slow.dns-test");
+    auto fast = Dns::GetHostAddressesAsync("fast.dns-test");
+    auto literal = Dns::GetHostAddressesAsync("10.1.2.3");
+    ASSERT_TRUE(held.WaitForBlocked(1));
+    ASSERT_GT(Testing::RunFramesUntil([&] { return fast->IsDone() && literal->IsDone(); }), 0);
+    EXPECT_FALSE(slow->IsDone());
+    EXPECT_EQ(fast->Error(), nullptr);
+    EXPECT_FALSE(fast->Addresses().empty());
+    ASSERT_EQ(literal->Addresses().size(), 1u);
+    EXPECT_EQ(literal->Addresses()[0].ToString(), "10.1.2.3");
+    held.Release();
+    ASSERT_GT(Testing::RunFramesUntil([&] { return slow->IsDone(); }), 0);
+    EXPECT_EQ(slow->Error(), nullptr);
+}
+
+TEST(Dns, EachWaitingLookupGetsAThreadUpToTheBoundAndLiteralsNeverWait) {
+    Engine::MainThread::BindToCurrentThread();
+    SlowNamesHeld held;
+    std::vector<std::shared_ptr<HostLookup>> slow;
+    for (std::size_t i = 0; i + 1 < Dns::kResolverThreads; ++i)
+        slow.push_back(Dns::GetHostAddressesAsync("slow" + std::to_string(i) + ".dns-test"));
+    auto fast = Dns::GetHostAddressesAsync("fast.dns-test");
+    ASSERT_TRUE(held.WaitForBlocked(static_cast<int>(slow.size())));
+    ASSERT_GT(Testing::RunFramesUntil([&] { return fast->IsDone(); }), 0) << "the last free thread takes it";
+
+    // Every thread busy: a further name waits, an address literal or an .invalid name does not.
+    slow.push_back(Dns::GetHostAddressesAsync("slowlast.dns-test"));
+    auto queued = Dns::GetHostAddressesAsync("fast.dns-test");
+    auto literal = Dns::GetHostAddressesAsync("::1");
+    auto invalid = Dns::GetHostAddressesAsync("nothing.invalid");
+    ASSERT_TRUE(held.WaitForBlocked(static_cast<int>(slow.size())));
+    ASSERT_GT(Testing::RunFramesUntil([&] { return literal->IsDone() && invalid->IsDone(); }), 0);
+    EXPECT_EQ(literal->Addresses()[0].ToString(), "::1");
+    EXPECT_NE(invalid->Error(), nullptr);
+    Testing::RunFrames(20);
+    EXPECT_FALSE(queued->IsDone()) << "the bound holds";
+
+    held.Release();
+    ASSERT_GT(Testing::RunFramesUntil([&] {
+                  for (const auto& s : slow)
+                      if (!s->IsDone()) return false;
+                  return queued->IsDone();
+              }),
+              0);
+    for (const auto& s : slow) EXPECT_EQ(s->Error(), nullptr);
 }
 
 TEST(IPAddress, TextFormsAreCanonical) {
