@@ -5,8 +5,26 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/base/Exceptions.h"
+
 namespace Engine {
 namespace {
+
+// What the handler sees of an exception that is not a std::exception; the log names it the same way.
+class UnknownException : public Exception {
+public:
+    UnknownException() : Exception("An exception of an unknown kind was raised.") {}
+    const char* TypeName() const noexcept override { return "UnknownException"; }
+};
+
+// Hands one item's exception to the handler; a handler that throws costs its own report, never the batch.
+void Report(const std::function<void(const std::exception&)>& onException, const std::exception& e) noexcept {
+    if (!onException) return;
+    try {
+        onException(e);
+    } catch (...) {
+    }
+}
 
 struct Queue {
     std::mutex lock;
@@ -38,10 +56,13 @@ int MainThread::Drain(const std::function<void(const std::exception&)>& onExcept
     int ran = 0;
     for (auto& item : batch) {
         ++ran;
+        // Whatever an item throws, the rest of the batch (messages, completions, lookups) is still delivered.
         try {
             item();
         } catch (const std::exception& e) {
-            if (onException) onException(e);
+            Report(onException, e);
+        } catch (...) {
+            Report(onException, UnknownException());
         }
     }
     return ran;

@@ -13,7 +13,8 @@ public:
 
     // Runs every item posted before the call; items posted while draining wait for the next frame,
     // so a completion that posts again cannot starve the frame. Returns the number run.
-    // An exception escaping an item is passed to the handler (the player logs it) and draining goes on.
+    // An exception escaping an item is passed to the handler (the player logs it) and draining goes on; one
+    // that is not a std::exception reaches the handler as an "UnknownException" engine exception.
     static int Drain(const std::function<void(const std::exception&)>& onException = {});
 
     // The thread that created the player (or the first to ask) is the main thread.

@@ -33,6 +33,32 @@ TEST(MainThread, AnExceptionInOneItemDoesNotStopTheOthers) {
     EXPECT_EQ(after, 1);
 }
 
+TEST(MainThread, AnExceptionOfAnyKindIsHandedOnAndTheRestOfTheBatchRuns) {
+    struct NotStandard {};
+    std::vector<std::string> seen;
+    MainThread::Post([] { throw 7; });
+    MainThread::Post([&] { seen.push_back("after int"); });
+    MainThread::Post([] { throw NotStandard{}; });
+    MainThread::Post([&] { seen.push_back("after struct"); });
+    MainThread::Post([] { throw std::logic_error("standard"); });
+    MainThread::Post([&] { seen.push_back("last"); });
+    std::vector<std::string> caught;
+    EXPECT_EQ(MainThread::Drain([&](const std::exception& e) { caught.emplace_back(e.what()); }), 6);
+    EXPECT_EQ(seen, (std::vector<std::string>{"after int", "after struct", "last"}));
+    EXPECT_EQ(caught, (std::vector<std::string>{"An exception of an unknown kind was raised.",
+                                                "An exception of an unknown kind was raised.", "standard"}));
+
+    // Without a handler, and with a handler that throws itself, the batch still runs to its end.
+    MainThread::Post([] { throw 7; });
+    MainThread::Post([&] { seen.push_back("unhandled"); });
+    EXPECT_EQ(MainThread::Drain(), 2);
+    MainThread::Post([] { throw 7; });
+    MainThread::Post([&] { seen.push_back("handler threw"); });
+    EXPECT_EQ(MainThread::Drain([](const std::exception&) { throw 8; }), 2);
+    EXPECT_EQ(seen.back(), "handler threw");
+    EXPECT_EQ(MainThread::Pending(), 0);
+}
+
 TEST(MainThread, PostsFromManyThreadsAllArrive) {
     MainThread::BindToCurrentThread();
     std::atomic<int> wrongThread{0};

@@ -1,5 +1,6 @@
 #include "engine/java/JavaBridge.h"
 
+#include <exception>
 #include <typeinfo>
 
 #include "engine/core/SceneObject.h"
@@ -52,6 +53,9 @@ void DeliverMessage(const std::string& objectName, const std::string& methodName
                            std::span<const Box>(args, method->ParameterCount()));
         } catch (const std::exception& e) {
             Log::Exception(e, c.get());
+        } catch (...) {
+            // Not a std::exception: logged as the frame loop logs it; the other receivers still get the message.
+            Log::Exception(std::current_exception(), c.get());
         }
     }
     if (!received)

@@ -21,6 +21,7 @@ public:
     }
     void Ping() { ++pings; }
     void Fail(std::string) { throw std::runtime_error("receiver failed"); }
+    void FailOddly(std::string) { throw 7; }  // not a std::exception
     void NotRegistered(std::string message) { got.push_back("unregistered:" + message); }
 
     std::vector<std::string> got;
@@ -32,6 +33,7 @@ public:
 class Listener : public Engine::Component {
 public:
     void CallBack(std::string message) { got.push_back(std::move(message)); }
+    void FailOddly(std::string message) { got.push_back("also " + message); }
     std::vector<std::string> got;
 };
 
@@ -40,9 +42,11 @@ public:
 ENGINE_REGISTER_TYPE(JavaMessagesTest::Receiver, "Tests.Receiver", "Tests")
     .Method("CallBack", &JavaMessagesTest::Receiver::CallBack)
     .Method("Ping", &JavaMessagesTest::Receiver::Ping)
-    .Method("Fail", &JavaMessagesTest::Receiver::Fail);
+    .Method("Fail", &JavaMessagesTest::Receiver::Fail)
+    .Method("FailOddly", &JavaMessagesTest::Receiver::FailOddly);
 ENGINE_REGISTER_TYPE(JavaMessagesTest::Listener, "Tests.Listener", "Tests")
-    .Method("CallBack", &JavaMessagesTest::Listener::CallBack);
+    .Method("CallBack", &JavaMessagesTest::Listener::CallBack)
+    .Method("FailOddly", &JavaMessagesTest::Listener::FailOddly);
 
 using Engine::JavaBridge;
 using JavaMessagesTest::Listener;
@@ -96,6 +100,27 @@ TEST_F(JavaMessagesFixture, EveryComponentWithTheMethodGetsItAndParameterlessMet
     EXPECT_EQ(receiver->got, (std::vector<std::string>{"{\"modulename\":\"platform\"}"}));
     EXPECT_EQ(listener->got, receiver->got);
     EXPECT_EQ(receiver->pings, 1);
+}
+
+TEST_F(JavaMessagesFixture, AReceiverThrowingAnythingLosesNothingElseOfTheFrame) {
+    auto listener = object->AddComponent<Listener>();
+    JavaBridge::SendMessage("VelkitCallbackReceiver", "FailOddly", "x");
+    JavaBridge::SendMessage("VelkitCallbackReceiver", "CallBack", "after");
+    bool postedRan = false;
+    Engine::MainThread::Post([&] { postedRan = true; });  // a web or lookup completion in the same batch
+    player.Step();
+    EXPECT_EQ(receiver->got, (std::vector<std::string>{"after"}));
+    EXPECT_EQ(listener->got, (std::vector<std::string>{"also x", "after"})) << "the next receiver still gets it";
+    EXPECT_TRUE(postedRan);
+    EXPECT_EQ(log.Count(Engine::LogType::Exception), 1);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Exception, "UnknownException"));
+
+    // A posted item of any other kind that throws is logged the same way by the frame.
+    Engine::MainThread::Post([] { throw 8; });
+    Engine::MainThread::Post([&] { postedRan = false; });
+    player.Step();
+    EXPECT_FALSE(postedRan);
+    EXPECT_EQ(log.Count(Engine::LogType::Exception), 2);
 }
 
 TEST_F(JavaMessagesFixture, UnknownObjectsAndMethodsAreLoggedAndDropped) {
