@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -22,6 +24,8 @@ namespace {
 struct State {
     std::recursive_mutex mutex;
     std::vector<std::unique_ptr<CodeModule>> modules;
+    // SHA-256 of a module whose initialiser raised -> the error every later load of those bytes raises.
+    std::map<std::string, std::string> failedInitialisers;
     std::set<std::string> trusted;
     bool requireTrusted = false;
 };
@@ -119,10 +123,17 @@ const CodeModule& CodeModules::Load(std::span<const uint8_t> bytes, const std::s
         throw refuse("its bytes do not match the expected SHA-256");
     if (s.requireTrusted && s.trusted.count(hash) == 0) throw refuse("its SHA-256 is not on the trust list");
     for (const auto& m : s.modules) {
-        if (m->name != name) continue;
-        if (m->sha256 == hash) return *m;
+        if (m->name != name || m->sha256 == hash) continue;
         throw InvalidOperationException("A code module named '" + label +
                                         "' is already loaded from other bytes; modules are never replaced.");
+    }
+    // The same bytes map once, whatever the name: a second copy would run its initialisers again and its type
+    // registrations would be dropped as duplicates. A failed initialiser stays failed: nothing runs it again.
+    for (const auto& m : s.modules) {
+        if (m->sha256 != hash) continue;
+        if (auto failed = s.failedInitialisers.find(hash); failed != s.failedInitialisers.end())
+            throw InvalidOperationException(failed->second);
+        return *m;
     }
     if (std::string why = CheckImage(bytes); !why.empty()) throw refuse(why);
 
@@ -150,11 +161,18 @@ const CodeModule& CodeModules::Load(std::span<const uint8_t> bytes, const std::s
     s.modules.push_back(std::make_unique<CodeModule>(CodeModule{name, hash, handle}));
     const CodeModule& module = *s.modules.back();
     if (auto init = reinterpret_cast<void (*)()>(::dlsym(handle, kInitializeSymbol))) {
+        std::string failure;
         try {
             init();
         } catch (const std::exception& e) {
-            throw InvalidOperationException("The code module '" + label + "' failed to initialise: " +
-                                            Log::DescribeException(e));
+            failure = Log::DescribeException(e);
+        } catch (...) {
+            failure = "UnknownException: An exception of an unknown kind was raised.";
+        }
+        if (!failure.empty()) {
+            const std::string message = "The code module '" + label + "' failed to initialise: " + failure;
+            s.failedInitialisers.emplace(hash, message);
+            throw InvalidOperationException(message);
         }
     }
     return module;

@@ -41,10 +41,11 @@ class CodeModules {
 public:
     static constexpr const char* kInitializeSymbol = "EngineModuleInitialize";
 
-    // Loads the module, or answers the one already loaded under that name from the same bytes. Raises
-    // BadImageFormatException for bytes refused by the checks or by the loader (an unresolved symbol, say),
-    // InvalidOperationException for a name already loaded from other bytes or an initialiser that raised (the
-    // module then stays loaded). expectedSha256: hex, case ignored; empty: not checked.
+    // Loads the module, or answers the one already loaded from the same bytes (under whichever name it was
+    // first loaded: bytes are mapped and initialised once). Raises BadImageFormatException for bytes refused by
+    // the checks or by the loader (an unresolved symbol, say), InvalidOperationException for a name already
+    // loaded from other bytes, or for an initialiser that raised: the module then stays loaded, and every later
+    // load of those bytes raises the same error. expectedSha256: hex, case ignored; empty: not checked.
     static const CodeModule& Load(std::span<const uint8_t> bytes, const std::string& name,
                                   std::string_view expectedSha256 = {});
     // None when no module of that name was loaded.

@@ -82,9 +82,15 @@ TEST(CodeModules, ScrambledModuleLoadedFromMemoryRegistersAComponentThatDocument
     if (CodeModules::LoadedNames().size() == 1) {
         EXPECT_EQ(g_Recorded, std::vector<std::string>{"A initialised"});
     }
-    // Loading the same bytes again answers the loaded module and runs nothing twice.
+    // Loading the same bytes again answers the loaded module and runs nothing twice, under any name.
+    const std::vector<std::string> names = CodeModules::LoadedNames();
+    const std::vector<std::string> recorded = g_Recorded;
     EXPECT_EQ(&CodeModules::Load(bytes, "HotUpdate.A"), &module);
-    EXPECT_LE(g_Recorded.size(), 1u);
+    EXPECT_EQ(&CodeModules::Load(bytes, "HotUpdate.Copy", hash), &module);
+    EXPECT_EQ(module.name, "HotUpdate.A");
+    EXPECT_EQ(g_Recorded, recorded) << "no second copy, so no initialiser runs again";
+    EXPECT_EQ(CodeModules::LoadedNames(), names);
+    EXPECT_EQ(CodeModules::Find("HotUpdate.Copy"), nullptr);
     ASSERT_NE(TypeOf("CodeloadTest.Spinner"), nullptr);
 
     Scene scene = SceneManager::CreateScene("Game");
@@ -151,12 +157,29 @@ TEST(CodeModules, HashesAndTheTrustListDecideWhichBytesMayLoad) {
               std::string::npos);
 }
 
-TEST(CodeModules, AnInitialiserThatRaisesIsReportedAndTheModuleStays) {
-    const auto bytes = ReadModule(CODELOAD_ModuleThrows);
-    std::string why = MessageOf<InvalidOperationException>([&] { CodeModules::Load(bytes, "Thrower"); });
-    EXPECT_NE(why.find("failed to initialise"), std::string::npos) << why;
-    EXPECT_NE(why.find("no hooks today"), std::string::npos) << why;
-    EXPECT_NE(CodeModules::Find("Thrower"), nullptr);
+TEST(CodeModules, AnInitialiserThatRaisesIsReportedAndEveryLaterLoadOfItsBytesFailsTheSame) {
+    struct Case {
+        const char* path;
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {CODELOAD_ModuleThrows, "Thrower", "no hooks today"},
+        {CODELOAD_ModuleThrowsOddly, "OddThrower", "UnknownException"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto bytes = ReadModule(c.path);
+        const size_t loaded = CodeModules::LoadedNames().size();
+        std::string why = MessageOf<InvalidOperationException>([&] { CodeModules::Load(bytes, c.name); });
+        EXPECT_NE(why.find("failed to initialise"), std::string::npos) << why;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+        EXPECT_NE(CodeModules::Find(c.name), nullptr) << "the module stays loaded";
+        // A launcher that retries learns again that its hooks were never filled, under any name.
+        EXPECT_EQ(MessageOf<InvalidOperationException>([&] { CodeModules::Load(bytes, c.name); }), why);
+        EXPECT_EQ(MessageOf<InvalidOperationException>([&] { CodeModules::Load(bytes, std::string(c.name) + "2"); }),
+                  why);
+        EXPECT_EQ(CodeModules::LoadedNames().size(), loaded + 1);
+    }
 }
 
 TEST(MetadataImages, ResultCodesForEachModeAndForDamagedImages) {
