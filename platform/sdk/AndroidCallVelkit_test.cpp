@@ -100,9 +100,9 @@ TEST_F(DecoderTest, AnInitBeforeTheManagerIsDroppedAndTheNextOneDelivered) {
 }
 
 TEST_F(DecoderTest, EachMalformedFormIsOneErrorLineAndOneReportAndReachesNoHandler) {
-    std::string deep;
-    for (int i = 0; i < 65; ++i) deep += "[";
-    deep += std::string(65, ']');
+    // The message object is one level; 64 more inside "result" make 65.
+    const std::string deep = R"({"modulename":"platform","methodname":"login","result":)" + std::string(64, '[') +
+                             std::string(64, ']') + "}";
     const std::string nul("{\"modulename\":\"plat\0form\",\"methodname\":\"init\",\"result\":\"\"}", 57);
     const std::string big = Msg("platform", "login", std::string(1024 * 1024, 'x'));
     struct Case {
@@ -125,7 +125,7 @@ TEST_F(DecoderTest, EachMalformedFormIsOneErrorLineAndOneReportAndReachesNoHandl
         {"result null", R"({"modulename":"platform","methodname":"login","result":null})", "\"result\" is null",
          "platform/login"},
         {"not an object", "[1,2]", "not a JSON object but an array", ""},
-        {"nesting beyond 64", deep, "nested deeper than 64 at offset 64", ""},
+        {"nesting beyond 64", deep, "nested deeper than 64", ""},
         {"NUL byte", nul, "not JSON at offset 19", ""},
         {"invalid UTF-8", "{\"modulename\":\"\xC3\x28\",\"methodname\":\"x\",\"result\":\"\"}", "not JSON at offset 16",
          ""},

@@ -5,7 +5,8 @@
 // A message is a JSON object with the string members "modulename" and "methodname" and a "result" that is a
 // string (passed on as it is) or a number or boolean (passed on as its JSON text). Refused: an empty text, more
 // than kMaxBytes, nesting deeper than kMaxDepth, text that is not JSON (NUL bytes and invalid UTF-8 included),
-// a missing member, a member of another type; a null, object or array "result".
+// a missing member, a member of another type; a null, object or array "result". The text is read without
+// building a document: only the three members are kept.
 #include <cstddef>
 #include <string>
 #include <string_view>

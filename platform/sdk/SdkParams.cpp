@@ -22,7 +22,8 @@ std::string Repaired(std::string_view text, const std::string& key, bool& warned
 
 nlohmann::ordered_json ToObject(const SdkParams& params) {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : params.Entries()) {
+    for (const SdkParams::Entry& entry : params.Entries()) {
+        const std::string& key = entry.first;
         bool warned = false;
         std::string name = Repaired(key, key, warned);
         nlohmann::ordered_json& slot = object[name];
@@ -33,7 +34,7 @@ nlohmann::ordered_json ToObject(const SdkParams& params) {
                 else if constexpr (std::is_same_v<T, SdkParams>) slot = ToObject(v);
                 else slot = v;
             },
-            value);
+            entry.second);
     }
     return object;
 }
