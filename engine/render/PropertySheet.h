@@ -60,6 +60,11 @@ public:
     }
     bool Has(int32_t id) const noexcept { return m_Values.count(id) != 0; }
     bool Remove(int32_t id) { return m_Values.erase(id) != 0; }
+    // Unbinds a texture but keeps its slot, so binding it again does not allocate.
+    void ClearTexture(int32_t id) noexcept {
+        auto it = m_Values.find(id);
+        if (it != m_Values.end()) it->second.texture = {};
+    }
     bool Empty() const noexcept { return m_Values.empty(); }
     void Clear() { m_Values.clear(); }
     const std::unordered_map<int32_t, ShaderValue>& Values() const noexcept { return m_Values; }

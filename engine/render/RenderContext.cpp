@@ -215,7 +215,7 @@ void RenderContext::RunReleaseTemporaryRT(const CommandBuffer&, const RenderComm
             m_Temporaries.erase(m_Temporaries.begin() + static_cast<std::ptrdiff_t>(i));
             if (m_Color == t.Get()) m_Color = nullptr;
             if (m_Depth == t.Get()) m_Depth = nullptr;
-            if (RenderDevice::Globals().GetTexture(c.id).Get() == t.Get()) RenderDevice::Globals().Remove(c.id);
+            if (RenderDevice::Globals().GetTexture(c.id).Get() == t.Get()) RenderDevice::Globals().ClearTexture(c.id);
             RenderDevice::Temporaries().Release(t);
             return;
         }
@@ -626,7 +626,7 @@ void RenderContext::EndCamera() {
         if (first)
             Log::Warning("The temporary render texture '" + PropertyId::Name(t.id) +
                          "' was still held when the camera finished; it is released.");
-        if (RenderDevice::Globals().GetTexture(t.id).Get() == t.texture.Get()) RenderDevice::Globals().Remove(t.id);
+        if (RenderDevice::Globals().GetTexture(t.id).Get() == t.texture.Get()) RenderDevice::Globals().ClearTexture(t.id);
         RenderDevice::Temporaries().Release(t.texture);
     }
     m_Temporaries.clear();

@@ -68,7 +68,7 @@ TEST_F(RecordMode, ABufferGivesItsListingAndItsState) {
     // State changed even though no pixel was computed.
     EXPECT_FLOAT_EQ(RenderDevice::Globals().GetFloat(strength), 0.5f);
     EXPECT_TRUE(RenderDevice::IsKeywordEnabled("_BLOOM"));
-    EXPECT_FALSE(RenderDevice::Globals().Has(temp)) << "a released temporary is no longer visible by name";
+    EXPECT_FALSE(RenderDevice::Globals().GetTexture(temp)) << "a released temporary is no longer visible by name";
     EXPECT_EQ(RenderDevice::Temporaries().FreeCount(), 1);
     EXPECT_EQ(ctx.HeldTemporaryCount(), 0);
     // Records compare as values: the same buffer again gives equal records.
