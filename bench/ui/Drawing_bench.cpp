@@ -59,24 +59,20 @@ void BM_Text200RealFont(benchmark::State& state) {
 }
 BENCHMARK(BM_Text200RealFont)->Unit(benchmark::kMicrosecond);
 
-// Anchor: summing the cached advances of the same characters.
+// Anchor: summing the same characters' advances from the font's glyph cache.
 void BM_Text200Anchor(benchmark::State& state) {
     Ref<Font> f = Font::CreateMetric();
     const auto texts = FortyCharacterTexts();
-    std::vector<std::vector<float>> advances;
-    for (const auto& t : texts) {
-        std::vector<float> a;
-        for (char c : t) {
-            CharacterInfo info;
-            f->GetCharacterInfo(static_cast<char32_t>(c), info, 20);
-            a.push_back(info.advance);
-        }
-        advances.push_back(a);
-    }
+    CharacterInfo info;
+    for (const auto& t : texts)
+        for (char c : t) f->GetCharacterInfo(static_cast<char32_t>(c), info, 20);
     for (auto _ : state) {
         float sum = 0;
-        for (const auto& a : advances)
-            for (float v : a) sum += v;
+        for (const auto& t : texts)
+            for (char c : t) {
+                f->GetCharacterInfo(static_cast<char32_t>(c), info, 20);
+                sum += info.advance;
+            }
         benchmark::DoNotOptimize(sum);
     }
 }
@@ -133,7 +129,7 @@ void BM_RasteriseLoadingScreen(benchmark::State& state) {
         benchmark::DoNotOptimize(img.rgba.data());
     }
 }
-BENCHMARK(BM_RasteriseLoadingScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RasteriseLoadingScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Anchor: filling the same picture with memset.
 void BM_RasteriseAnchor(benchmark::State& state) {

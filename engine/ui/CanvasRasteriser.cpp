@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "engine/assets/PngCodec.h"
 #include "engine/base/Exceptions.h"
@@ -15,28 +16,21 @@ struct Sampler {
     const uint8_t* data = nullptr;
     int32_t w = 0, h = 0;
 
+    // u, v in texture coordinates; texel centres at (i + 0.5) / n, edges clamped.
     void Sample(float u, float v, float out[4]) const {
-        if (!data) {
-            out[0] = out[1] = out[2] = out[3] = 1.0f;
-            return;
-        }
         float fx = u * static_cast<float>(w) - 0.5f, fy = v * static_cast<float>(h) - 0.5f;
-        if (!std::isfinite(fx)) fx = 0;
-        if (!std::isfinite(fy)) fy = 0;
-        fx = std::clamp(fx, 0.0f, static_cast<float>(w - 1));
-        fy = std::clamp(fy, 0.0f, static_cast<float>(h - 1));
+        fx = fx > 0.0f ? (fx < static_cast<float>(w - 1) ? fx : static_cast<float>(w - 1)) : 0.0f;
+        fy = fy > 0.0f ? (fy < static_cast<float>(h - 1) ? fy : static_cast<float>(h - 1)) : 0.0f;
         const int32_t ix = static_cast<int32_t>(fx), iy = static_cast<int32_t>(fy);
-        const int32_t jx = std::min(ix + 1, w - 1), jy = std::min(iy + 1, h - 1);
+        const int32_t jx = ix + 1 < w ? ix + 1 : ix, jy = iy + 1 < h ? iy + 1 : iy;
         const float tx = fx - static_cast<float>(ix), ty = fy - static_cast<float>(iy);
         const uint8_t* p00 = data + (static_cast<size_t>(iy) * w + ix) * 4;
         const uint8_t* p10 = data + (static_cast<size_t>(iy) * w + jx) * 4;
         const uint8_t* p01 = data + (static_cast<size_t>(jy) * w + ix) * 4;
         const uint8_t* p11 = data + (static_cast<size_t>(jy) * w + jx) * 4;
-        for (int k = 0; k < 4; ++k) {
-            const float a = p00[k] + (p10[k] - p00[k]) * tx;
-            const float b = p01[k] + (p11[k] - p01[k]) * tx;
-            out[k] = (a + (b - a) * ty) * (1.0f / 255.0f);
-        }
+        const float w00 = (1 - tx) * (1 - ty) * (1.0f / 255.0f), w10 = tx * (1 - ty) * (1.0f / 255.0f);
+        const float w01 = (1 - tx) * ty * (1.0f / 255.0f), w11 = tx * ty * (1.0f / 255.0f);
+        for (int k = 0; k < 4; ++k) out[k] = p00[k] * w00 + p10[k] * w10 + p01[k] * w01 + p11[k] * w11;
     }
 };
 
@@ -61,6 +55,7 @@ CanvasRasteriser::CanvasRasteriser(int32_t width, int32_t height, Color clear) :
 }
 
 void CanvasRasteriser::Clear(Color c) {
+    m_Commands.clear();
     for (size_t i = 0; i < m_Pixels.size(); i += 4) {
         m_Pixels[i] = c.r;
         m_Pixels[i + 1] = c.g;
@@ -81,13 +76,51 @@ void CanvasRasteriser::DrawTriangles(std::span<const UIVertex> vertices, std::sp
         if (x0 >= x1 || y0 >= y1) return;
     }
     if (tint.a <= 0.0f) return;
-    const int32_t n = static_cast<int32_t>(vertices.size());
-    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-        const int32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
-        if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
-        Triangle(vertices[static_cast<size_t>(a)], vertices[static_cast<size_t>(b)], vertices[static_cast<size_t>(c)],
-                 tint, texture, x0, y0, x1, y1);
+    Command c;
+    c.vertices.assign(vertices.begin(), vertices.end());
+    c.indices.assign(indices.begin(), indices.end());
+    c.tint = tint;
+    if (texture) c.texture = Ref<Texture2D>(const_cast<Texture2D*>(texture));
+    c.x0 = x0;
+    c.y0 = y0;
+    c.x1 = x1;
+    c.y1 = y1;
+    m_Commands.push_back(std::move(c));
+}
+
+void CanvasRasteriser::Execute(const Command& c, int32_t bandY0, int32_t bandY1) {
+    const int32_t y0 = std::max(c.y0, bandY0), y1 = std::min(c.y1, bandY1);
+    if (y0 >= y1) return;
+    const int32_t n = static_cast<int32_t>(c.vertices.size());
+    for (size_t i = 0; i + 2 < c.indices.size(); i += 3) {
+        const int32_t a = c.indices[i], b = c.indices[i + 1], q = c.indices[i + 2];
+        if (a < 0 || b < 0 || q < 0 || a >= n || b >= n || q >= n) continue;
+        Triangle(c.vertices[static_cast<size_t>(a)], c.vertices[static_cast<size_t>(b)],
+                 c.vertices[static_cast<size_t>(q)], c.tint, c.texture.Get(), c.x0, y0, c.x1, y1);
     }
+}
+
+void CanvasRasteriser::Flush(int32_t threads) {
+    if (m_Commands.empty()) return;
+    if (threads <= 0) {
+        const int64_t pixels = static_cast<int64_t>(m_Width) * m_Height;
+        threads = pixels < 200000 ? 1 : static_cast<int32_t>(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
+    }
+    threads = std::clamp(threads, 1, std::max(1, m_Height));
+    auto band = [this, threads](int32_t k) {
+        const int32_t y0 = static_cast<int32_t>(static_cast<int64_t>(m_Height) * k / threads);
+        const int32_t y1 = static_cast<int32_t>(static_cast<int64_t>(m_Height) * (k + 1) / threads);
+        for (const Command& c : m_Commands) Execute(c, y0, y1);
+    };
+    if (threads == 1) {
+        band(0);
+    } else {
+        std::vector<std::thread> pool;
+        for (int32_t k = 1; k < threads; ++k) pool.emplace_back(band, k);
+        band(0);
+        for (std::thread& t : pool) t.join();
+    }
+    m_Commands.clear();
 }
 
 void CanvasRasteriser::Triangle(const UIVertex& va, const UIVertex& vb, const UIVertex& vc, Color tint,
@@ -112,42 +145,76 @@ void CanvasRasteriser::Triangle(const UIVertex& va, const UIVertex& vb, const UI
 
     const bool tl0 = TopLeft(bx, by, qx, qy), tl1 = TopLeft(qx, qy, ax, ay), tl2 = TopLeft(ax, ay, bx, by);
     Sampler sampler;
-    if (texture && texture->HasPixels()) {
+    // The engine's white texture multiplies by one: no sampling needed.
+    if (texture && texture->HasPixels() && texture != Texture2D::WhiteTexture().Get()) {
         sampler.data = texture->RawData().data();
         sampler.w = texture->Width();
         sampler.h = texture->Height();
     }
-    float col[3][4], uv[3][2];
-    for (int k = 0; k < 3; ++k) {
-        const Color c = v[k]->color;
-        col[k][0] = c.r * tint.r;
-        col[k][1] = c.g * tint.g;
-        col[k][2] = c.b * tint.b;
-        col[k][3] = c.a * tint.a;
-        uv[k][0] = v[k]->uv0.x;
-        uv[k][1] = v[k]->uv0.y;
+    // Attributes as a + l0 * d0 + l1 * d1 with the barycentric weights of the first two corners.
+    float base[6], d0[6], d1[6];
+    auto attrs = [&](const UIVertex& vx, float out[6]) {
+        const Color c = vx.color;
+        out[0] = c.r * tint.r;
+        out[1] = c.g * tint.g;
+        out[2] = c.b * tint.b;
+        out[3] = c.a * tint.a;
+        out[4] = vx.uv0.x;
+        out[5] = vx.uv0.y;
+    };
+    float a0[6], a1[6];
+    attrs(*v[0], a0);
+    attrs(*v[1], a1);
+    attrs(*v[2], base);
+    for (int k = 0; k < 6; ++k) {
+        d0[k] = a0[k] - base[k];
+        d1[k] = a1[k] - base[k];
     }
+    for (int k = 4; k < 6; ++k)
+        if (!std::isfinite(base[k]) || !std::isfinite(d0[k]) || !std::isfinite(d1[k])) base[k] = d0[k] = d1[k] = 0;
     const double inv = 1.0 / area;
+    // Edge functions E(p) = A x + B y + C, stepped along a row.
+    const double A0 = -(qy - by), B0 = qx - bx, C0 = (qy - by) * bx - (qx - bx) * by;
+    const double A1 = -(ay - qy), B1 = ax - qx, C1 = (ay - qy) * qx - (ax - qx) * qy;
+    const double A2 = -(by - ay), B2 = bx - ax, C2 = (by - ay) * ax - (bx - ax) * ay;
     for (int32_t y = py0; y < py1; ++y) {
-        const double cy = y + 0.5;
+        const double cy = y + 0.5, cx0 = px0 + 0.5;
+        const double e0 = A0 * cx0 + B0 * cy + C0, e1 = A1 * cx0 + B1 * cy + C1, e2 = A2 * cx0 + B2 * cy + C2;
+        // The covered span of the row, widened by a pixel; the exact tests below decide each pixel.
+        double lo = 0, hi = px1 - px0 - 1;
+        bool empty = false;
+        auto bound = [&](double e, double a) {
+            if (a > 0) lo = std::max(lo, std::floor(-e / a) - 1);
+            else if (a < 0) hi = std::min(hi, std::ceil(e / -a) + 1);
+            else if (e < 0) empty = true;
+        };
+        bound(e0, A0);
+        bound(e1, A1);
+        bound(e2, A2);
+        if (empty || lo > hi) continue;
+        const int32_t xs = px0 + static_cast<int32_t>(lo), xe = px0 + static_cast<int32_t>(hi) + 1;
+        const double off = xs - px0;
+        double w0 = e0 + A0 * off, w1 = e1 + A1 * off, w2 = e2 + A2 * off;
         float* row = &m_Pixels[static_cast<size_t>(y) * static_cast<size_t>(m_Width) * 4];
-        for (int32_t x = px0; x < px1; ++x) {
-            const double cx = x + 0.5;
-            const double w0 = Edge(bx, by, qx, qy, cx, cy);
-            const double w1 = Edge(qx, qy, ax, ay, cx, cy);
-            const double w2 = Edge(ax, ay, bx, by, cx, cy);
+        for (int32_t x = xs; x < xe; ++x, w0 += A0, w1 += A1, w2 += A2) {
             if (w0 < 0 || w1 < 0 || w2 < 0) continue;
             if ((w0 == 0 && !tl0) || (w1 == 0 && !tl1) || (w2 == 0 && !tl2)) continue;
             const float l0 = static_cast<float>(w0 * inv), l1 = static_cast<float>(w1 * inv);
-            const float l2 = 1.0f - l0 - l1;
-            float tex[4];
-            sampler.Sample(l0 * uv[0][0] + l1 * uv[1][0] + l2 * uv[2][0], l0 * uv[0][1] + l1 * uv[1][1] + l2 * uv[2][1],
-                           tex);
-            float s[4];
-            for (int k = 0; k < 4; ++k) s[k] = (l0 * col[0][k] + l1 * col[1][k] + l2 * col[2][k]) * tex[k];
+            float s[6];
+            for (int k = 0; k < 6; ++k) s[k] = base[k] + l0 * d0[k] + l1 * d1[k];
+            if (sampler.data) {
+                float tex[4];
+                sampler.Sample(s[4], s[5], tex);
+                for (int k = 0; k < 4; ++k) s[k] *= tex[k];
+            }
             const float sa = std::clamp(s[3], 0.0f, 1.0f);
             if (sa <= 0.0f) continue;
             float* d = row + static_cast<size_t>(x) * 4;
+            if (sa >= 1.0f) {
+                for (int k = 0; k < 3; ++k) d[k] = std::clamp(s[k], 0.0f, 1.0f);
+                d[3] = 1.0f;
+                continue;
+            }
             const float da = d[3] * (1.0f - sa);
             const float oa = sa + da;
             for (int k = 0; k < 3; ++k) {
@@ -159,20 +226,22 @@ void CanvasRasteriser::Triangle(const UIVertex& va, const UIVertex& vb, const UI
     }
 }
 
-Color CanvasRasteriser::PixelAt(int32_t x, int32_t y) const noexcept {
+Color CanvasRasteriser::PixelAt(int32_t x, int32_t y) {
+    Flush();
     if (x < 0 || y < 0 || x >= m_Width || y >= m_Height) return Color::clear;
     const float* p = &m_Pixels[(static_cast<size_t>(y) * static_cast<size_t>(m_Width) + static_cast<size_t>(x)) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
-RgbaImage CanvasRasteriser::ToImage() const {
+RgbaImage CanvasRasteriser::ToImage() {
+    Flush();
     RgbaImage img;
     img.width = m_Width;
     img.height = m_Height;
     img.rgba.resize(m_Pixels.size());
     for (size_t i = 0; i < m_Pixels.size(); ++i) {
         const float f = std::clamp(m_Pixels[i], 0.0f, 1.0f);
-        img.rgba[i] = static_cast<uint8_t>(std::lround(f * 255.0f));
+        img.rgba[i] = static_cast<uint8_t>(f * 255.0f + 0.5f);
     }
     return img;
 }

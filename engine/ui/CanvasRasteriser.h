@@ -7,6 +7,8 @@
 // textures are sampled bilinearly with clamped edges (texel centres at (i + 0.5) / n). A fragment's colour is
 // vertex colour x tint x texel and is blended source-over. A clip rectangle keeps only the pixels whose centres
 // lie inside it (min inclusive, max exclusive).
+// Draws are recorded and carried out when the picture is read, in horizontal bands on a few threads; every pixel
+// sees the same operations in the same order, so the result does not depend on the number of threads.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -33,12 +35,24 @@ public:
     void DrawTriangles(std::span<const UIVertex> vertices, std::span<const int32_t> indices, Color tint,
                        const Texture2D* texture, const std::optional<Rect>& clip);
 
-    RgbaImage ToImage() const;
-    Color PixelAt(int32_t x, int32_t y) const noexcept;
+    RgbaImage ToImage();
+    Color PixelAt(int32_t x, int32_t y);
+    // Carries out the recorded draws (0 threads: as many as useful, at most 4).
+    void Flush(int32_t threads = 0);
 
 private:
+    struct Command {
+        std::vector<UIVertex> vertices;
+        std::vector<int32_t> indices;
+        Color tint;
+        Ref<Texture2D> texture;
+        int32_t x0, y0, x1, y1;  // pixel range
+    };
+    void Execute(const Command& c, int32_t bandY0, int32_t bandY1);
     void Triangle(const UIVertex& a, const UIVertex& b, const UIVertex& c, Color tint, const Texture2D* texture,
                   int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+
+    std::vector<Command> m_Commands;
 
     int32_t m_Width;
     int32_t m_Height;

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <map>
-#include <tuple>
+#include <iterator>
+#include <unordered_map>
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/ProcessResetHooks.h"
@@ -52,16 +52,13 @@ constexpr int32_t kStartSide = 256;
 constexpr int32_t kMaxSide = 4096;
 constexpr int32_t kPad = 1;
 
-struct GlyphKey {
-    char32_t c;
-    int32_t size;
-    int32_t style;
-    bool operator<(const GlyphKey& o) const { return std::tie(c, size, style) < std::tie(o.c, o.size, o.style); }
-};
+inline uint64_t GlyphKey(char32_t c, int32_t size, int32_t style) {
+    return static_cast<uint64_t>(c) | (static_cast<uint64_t>(size) << 21) | (static_cast<uint64_t>(style) << 34);
+}
 
 struct Glyph {
-    CharacterInfo info;  // coordinates filled on read
-    int32_t x = 0, y = 0, w = 0, h = 0;  // atlas pixels, rows bottom up
+    CharacterInfo info;  // coordinates kept for the current atlas size
+    int32_t x = 0, y = 0, w = 0, h = 0;  // atlas pixels, rows bottom up; w < 0: the metric solid block
 };
 
 int32_t ClampSize(int32_t size) { return std::clamp(size, 1, Font::kMaxSize); }
@@ -79,7 +76,10 @@ struct Font::Impl {
     int32_t side = kStartSide;
     std::vector<uint8_t> alpha;
     int32_t shelfX = kPad + 1, shelfY = kPad + 1, shelfH = 0;  // texel (0, 0) is never used
-    std::map<GlyphKey, Glyph> glyphs;
+    std::unordered_map<uint64_t, Glyph> glyphs;
+    // ASCII glyphs of the last size and style asked for, straight from an array
+    int32_t fastSize = -1, fastStyle = -1;
+    const Glyph* fast[128] = {};
     Ref<Texture2D> texture;
     bool textureDirty = true;
     int32_t rebuilds = 0;
@@ -96,6 +96,7 @@ struct Font::Impl {
         shelfY = kPad + 1;
         shelfH = 0;
         glyphs.clear();
+        ClearFast();
         textureDirty = true;
         if (metric) {
             // An 8 x 8 solid block; glyph coordinates use its inner 4 x 4, so filtering stays solid.
@@ -143,9 +144,36 @@ struct Font::Impl {
                             static_cast<size_t>(old));
             alpha.swap(grown);
             rebuilt = true;
+            for (auto& [key, g] : glyphs) SetCoordinates(g);
         }
         textureDirty = true;
         return rebuilt;
+    }
+
+    void ClearFast() {
+        fastSize = -1;
+        fastStyle = -1;
+        std::fill(std::begin(fast), std::end(fast), nullptr);
+    }
+
+    void SetCoordinates(Glyph& g) const {
+        CharacterInfo& info = g.info;
+        const float s = static_cast<float>(side);
+        if (g.w < 0) {
+            const Vector2 bl{static_cast<float>(solidX) / s, static_cast<float>(solidY) / s};
+            const Vector2 tr{static_cast<float>(solidX + 4) / s, static_cast<float>(solidY + 4) / s};
+            info.uvBottomLeft = bl;
+            info.uvTopRight = tr;
+            info.uvBottomRight = {tr.x, bl.y};
+            info.uvTopLeft = {bl.x, tr.y};
+        } else if (g.w > 0) {
+            const Vector2 bl{static_cast<float>(g.x) / s, static_cast<float>(g.y) / s};
+            const Vector2 tr{static_cast<float>(g.x + g.w) / s, static_cast<float>(g.y + g.h) / s};
+            info.uvBottomLeft = bl;
+            info.uvTopRight = tr;
+            info.uvBottomRight = {tr.x, bl.y};
+            info.uvTopLeft = {bl.x, tr.y};
+        }
     }
 
     void SetFaceSize(int32_t size) {
@@ -263,6 +291,7 @@ void Font::SetMetricAdvance(char32_t c, float ratioOfSize) {
     else
         m_Impl->metricAdvance[c] = ratioOfSize;
     m_Impl->glyphs.clear();
+    m_Impl->ClearFast();
 }
 
 bool Font::HasCharacter(char32_t c) const {
@@ -326,7 +355,11 @@ bool Font::GetCharacterInfo(char32_t c, CharacterInfo& info, int32_t size, FontS
     size = ClampSize(size);
     Impl& impl = *m_Impl;
     const int32_t st = static_cast<int32_t>(style) & 3;
-    const GlyphKey key{c, size, st};
+    if (c < 128 && impl.fastSize == size && impl.fastStyle == st && impl.fast[c]) {
+        info = impl.fast[c]->info;
+        return true;
+    }
+    const uint64_t key = GlyphKey(c, size, st);
     auto it = impl.glyphs.find(key);
     bool rebuilt = false;
     if (it == impl.glyphs.end()) {
@@ -371,9 +404,6 @@ bool Font::GetCharacterInfo(char32_t c, CharacterInfo& info, int32_t size, FontS
                 if (r.w > 0 && r.h > 0) {
                     int32_t x = 0, y = 0;
                     rebuilt = impl.Place(r.w, r.h, x, y);
-                    if (rebuilt && impl.rebuilds >= 0 && impl.glyphs.empty()) {
-                        // started over: nothing else to keep
-                    }
                     for (int32_t row = 0; row < r.h; ++row) {
                         // atlas rows go bottom up: the glyph's top row lands highest
                         const int32_t ay = y + (r.h - 1 - row);
@@ -391,25 +421,18 @@ bool Font::GetCharacterInfo(char32_t c, CharacterInfo& info, int32_t size, FontS
                 }
             }
         }
+        impl.SetCoordinates(g);
         it = impl.glyphs.emplace(key, g).first;
     }
     const Glyph& g = it->second;
     info = g.info;
-    const float s = static_cast<float>(impl.side);
-    if (g.w < 0) {
-        const Vector2 bl{static_cast<float>(impl.solidX) / s, static_cast<float>(impl.solidY) / s};
-        const Vector2 tr{static_cast<float>(impl.solidX + 4) / s, static_cast<float>(impl.solidY + 4) / s};
-        info.uvBottomLeft = bl;
-        info.uvTopRight = tr;
-        info.uvBottomRight = {tr.x, bl.y};
-        info.uvTopLeft = {bl.x, tr.y};
-    } else if (g.w > 0) {
-        const Vector2 bl{static_cast<float>(g.x) / s, static_cast<float>(g.y) / s};
-        const Vector2 tr{static_cast<float>(g.x + g.w) / s, static_cast<float>(g.y + g.h) / s};
-        info.uvBottomLeft = bl;
-        info.uvTopRight = tr;
-        info.uvBottomRight = {tr.x, bl.y};
-        info.uvTopLeft = {bl.x, tr.y};
+    if (c < 128) {
+        if (impl.fastSize != size || impl.fastStyle != st) {
+            impl.ClearFast();
+            impl.fastSize = size;
+            impl.fastStyle = st;
+        }
+        impl.fast[c] = &g;
     }
     if (rebuilt) {
         ++impl.rebuilds;

@@ -204,7 +204,7 @@ void RichTextParser::Parse(std::u16string_view text, bool richText, float baseSi
             u.code = 0xFFFD;  // a lone surrogate draws as the replacement character
         }
     }
-    if (!richText) return;
+    if (!richText || text.find(u'<') == std::u16string_view::npos) return;
 
     // Tags, then pairs: only a closing tag that meets its own innermost opening counts; the rest is literal.
     std::vector<Token> tokens;

@@ -51,6 +51,24 @@ bool BreakBefore(const std::vector<TextUnit>& units, int32_t i) {
 }  // namespace
 
 struct TextGenerator::Layout {
+    // Line metrics of one pixel size, kept while the size repeats.
+    struct Metrics {
+        int32_t px = -1;
+        float ascent = 0, descent = 0, height = 0;
+    };
+    Metrics metrics;
+    const Font* metricsFont = nullptr;
+    const Metrics& MetricsOf(Font& font, int32_t px) {
+        if (metrics.px != px || metricsFont != &font) {
+            metrics.px = px;
+            metrics.ascent = font.Ascent(px);
+            metrics.descent = font.Descent(px);
+            metrics.height = font.LineHeight(px);
+            metricsFont = &font;
+        }
+        return metrics;
+    }
+
     std::u16string text;
     std::vector<TextUnit> units;
     std::vector<UnitLayout> cells;
@@ -66,10 +84,16 @@ struct TextGenerator::Layout {
         RichTextParser::Parse(text, s.richText, size, s.fontStyle, units);
         const size_t n = units.size();
         cells.assign(n, UnitLayout{});
+        float lastSize = -1;
+        int32_t lastPx = 1;
         for (size_t i = 0; i < n; ++i) {
             const TextUnit& u = units[i];
             UnitLayout& c = cells[i];
-            c.px = PixelSize(u.size, s.scaleFactor);
+            if (u.size != lastSize) {
+                lastSize = u.size;
+                lastPx = PixelSize(u.size, s.scaleFactor);
+            }
+            c.px = lastPx;
             switch (u.kind) {
                 case TextUnit::Kind::Glyph:
                     font.GetCharacterInfo(u.code, c.glyph, c.px, u.style);
@@ -157,9 +181,10 @@ struct TextGenerator::Layout {
                         asc = h * ratio;
                         desc = h - asc;
                     } else {
-                        asc = font.Ascent(c.px);
-                        desc = font.Descent(c.px);
-                        h = font.LineHeight(c.px);
+                        const Metrics& m = MetricsOf(font, c.px);
+                        asc = m.ascent;
+                        desc = m.descent;
+                        h = m.height;
                     }
                     l.ascent = any ? std::max(l.ascent, asc) : asc;
                     l.descent = any ? std::max(l.descent, desc) : desc;
@@ -169,9 +194,10 @@ struct TextGenerator::Layout {
                 pen += c.width;
             }
             if (!any) {
-                l.ascent = font.Ascent(basePx);
-                l.descent = font.Descent(basePx);
-                l.height = font.LineHeight(basePx);
+                const Metrics& m = MetricsOf(font, basePx);
+                l.ascent = m.ascent;
+                l.descent = m.descent;
+                l.height = m.height;
             }
             maxWidth = std::max(maxWidth, l.width);
         }
@@ -237,6 +263,21 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
 }
 
 namespace {
+void ToUnits(std::string_view utf8, std::u16string& out) {
+    out.clear();
+    bool ascii = true;
+    for (char ch : utf8)
+        if (static_cast<unsigned char>(ch) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii) {
+        out.resize(utf8.size());
+        for (size_t i = 0; i < utf8.size(); ++i) out[i] = static_cast<char16_t>(utf8[i]);
+        return;
+    }
+    out = Utf16::FromUtf8(utf8);
+}
 TextGenerator::Layout& Scratch() {
     thread_local TextGenerator::Layout layout;
     return layout;
@@ -251,7 +292,7 @@ float TextGenerator::GetPreferredWidth(std::string_view text, const TextGenerati
     s.verticalOverflow = VerticalWrapMode::Overflow;
     s.resizeTextForBestFit = false;
     Layout& l = Scratch();
-    l.text = Utf16::FromUtf8(text);
+    ToUnits(text, l.text);
     l.Measure(s, static_cast<float>(LayoutSize(s)));
     l.Break(s, static_cast<float>(LayoutSize(s)));
     return l.maxWidth;
@@ -263,7 +304,7 @@ float TextGenerator::GetPreferredHeight(std::string_view text, const TextGenerat
     s.verticalOverflow = VerticalWrapMode::Overflow;
     s.resizeTextForBestFit = false;
     Layout& l = Scratch();
-    l.text = Utf16::FromUtf8(text);
+    ToUnits(text, l.text);
     l.Measure(s, static_cast<float>(LayoutSize(s)));
     l.Break(s, static_cast<float>(LayoutSize(s)));
     return l.totalHeight;
@@ -271,7 +312,7 @@ float TextGenerator::GetPreferredHeight(std::string_view text, const TextGenerat
 
 void TextGenerator::Generate(std::string_view text, const TextGenerationSettings& s) {
     Layout& l = Scratch();
-    l.text = Utf16::FromUtf8(text);
+    ToUnits(text, l.text);
     int32_t size = LayoutSize(s);
     if (s.resizeTextForBestFit) {
         int32_t lo = std::max(1, std::min(s.resizeTextMinSize, s.resizeTextMaxSize));
@@ -292,7 +333,9 @@ void TextGenerator::Generate(std::string_view text, const TextGenerationSettings
     l.Break(s, static_cast<float>(size));
 
     const size_t n = l.units.size();
-    m_Verts.clear();
+    m_Verts.resize(n * 4);
+    UIVertex* out = m_Verts.data();
+    size_t used = 0;
     m_Chars.assign(n + 1, UICharInfo{});
     m_Lines.clear();
 
@@ -323,10 +366,12 @@ void TextGenerator::Generate(std::string_view text, const TextGenerationSettings
     auto quad = [&](float x0, float y0q, float x1, float y1q, Color32 c, Vector2 bl, Vector2 tl, Vector2 tr,
                     Vector2 br) {
         // corners: top-left, top-right, bottom-right, bottom-left
-        m_Verts.push_back(UIVertex{{x0, y1q, 0}, c, tl, {}});
-        m_Verts.push_back(UIVertex{{x1, y1q, 0}, c, tr, {}});
-        m_Verts.push_back(UIVertex{{x1, y0q, 0}, c, br, {}});
-        m_Verts.push_back(UIVertex{{x0, y0q, 0}, c, bl, {}});
+        UIVertex* q = out + used;
+        q[0] = UIVertex{{x0, y1q, 0}, c, tl, {}};
+        q[1] = UIVertex{{x1, y1q, 0}, c, tr, {}};
+        q[2] = UIVertex{{x1, y0q, 0}, c, br, {}};
+        q[3] = UIVertex{{x0, y0q, 0}, c, bl, {}};
+        used += 4;
     };
 
     float lineTop = y0;
@@ -374,7 +419,7 @@ void TextGenerator::Generate(std::string_view text, const TextGenerationSettings
                     grow(x0, yb);
                     grow(x1, yt);
                 } else if (s.generateInvisibleVertices) {
-                    for (int v = 0; v < 4; ++v) m_Verts.push_back(UIVertex{{x, lineTop, 0}, col, {}, {}});
+                    for (int v = 0; v < 4; ++v) out[used++] = UIVertex{{x, lineTop, 0}, col, {}, {}};
                 }
             }
             x += c.width;
@@ -387,6 +432,7 @@ void TextGenerator::Generate(std::string_view text, const TextGenerationSettings
         }
         lineTop -= line.height * s.lineSpacing;
     }
+    m_Verts.resize(used);
     if (l.lines.empty()) m_Chars[n].cursorPos = {left, top};
     if (l.shown == static_cast<int32_t>(l.lines.size())) m_VisibleCount = static_cast<int32_t>(n);
     m_Extents = anyGeometry ? Rect::MinMaxRect(ex0, ey0, ex1, ey1) : Rect::zero;
