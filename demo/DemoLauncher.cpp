@@ -14,13 +14,13 @@
 #include "engine/scenes/SceneManager.h"
 #include "log/BrummLogger.h"
 #include "log/BrummModuler.h"
-#include "resource/framework/IResourceManager.h"
-#include "resource/framework/ResFrameworkEntry.h"
-#include "resource/framework/UpdatableResources.h"
-#include "resource/runtime/QELResource.h"
-#include "resource/runtime/ResourceV2Entry.h"
-#include "resource/runtime/UpdatableResourcesRuntime.h"
-#include "resource/runtime/ResourceComponent.h"
+#include "resource/framework/resource/IResourceManager.h"
+#include "resource/framework/core/ResFrameworkEntry.h"
+#include "resource/framework/update/UpdatableResources.h"
+#include "resource/runtime/facade/QELResource.h"
+#include "resource/runtime/facade/ResourceV2Entry.h"
+#include "resource/runtime/facade/UpdatableResourcesRuntime.h"
+#include "resource/runtime/facade/ResourceComponent.h"
 
 ENGINE_REGISTER_TYPE(Demo::DemoLauncher, "Demo.DemoLauncher", "Demo").Base<Engine::Component>();
 

@@ -3,8 +3,8 @@
 #include "engine/base/Exceptions.h"
 #include "engine/io/MemoryStream.h"
 #include "fuzz/MemoryFileSystemStream.h"
-#include "resource/framework/FileSystem.h"
-#include "resource/runtime/ToolVersionListSerializers.h"
+#include "resource/framework/filesystem/FileSystem.h"
+#include "resource/tools/ToolVersionListSerializers.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,8 +4,8 @@
 #include "engine/io/Directory.h"
 #include "engine/io/MemoryStream.h"
 #include "fuzz/MemoryFileSystemStream.h"
-#include "resource/framework/FileSystem.h"
-#include "resource/runtime/ToolVersionListSerializers.h"
+#include "resource/framework/filesystem/FileSystem.h"
+#include "resource/tools/ToolVersionListSerializers.h"
 
 #include <cstdio>
 

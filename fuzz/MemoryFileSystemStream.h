@@ -1,6 +1,6 @@
 #pragma once
 // MemoryFileSystemStream: a pack stream over bytes in memory, so packs can be fuzzed without disk.
-#include "resource/framework/FileSystemStream.h"
+#include "resource/framework/filesystem/FileSystemStream.h"
 
 #include <vector>
 

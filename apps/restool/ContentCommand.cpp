@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <string>
 
-#include "resource/runtime/ContentBuilder.h"
+#include "resource/tools/ContentBuilder.h"
 
 namespace {
 

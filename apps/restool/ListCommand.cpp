@@ -10,7 +10,7 @@
 
 #include "engine/io/File.h"
 #include "engine/io/MemoryStream.h"
-#include "resource/runtime/ToolVersionListSerializers.h"
+#include "resource/tools/ToolVersionListSerializers.h"
 
 #include <nlohmann/json.hpp>
 

@@ -9,10 +9,10 @@
 #include "apps/restool/Restool.h"
 
 #include "engine/io/File.h"
-#include "resource/framework/CommonFileSystemStream.h"
-#include "resource/framework/FileSystem.h"
-#include "resource/framework/ResFrameworkException.h"
-#include "resource/framework/Utility.h"
+#include "resource/framework/filesystem/CommonFileSystemStream.h"
+#include "resource/framework/filesystem/FileSystem.h"
+#include "resource/framework/base/ResFrameworkException.h"
+#include "resource/framework/base/Utility.h"
 
 #include <nlohmann/json.hpp>
 

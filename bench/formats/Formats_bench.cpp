@@ -1,9 +1,9 @@
 // Hot paths of the binary formats: version lists parsed and written in memory, and file packs read
 // and loaded from the page cache.
 #include "engine/io/MemoryStream.h"
-#include "resource/framework/CommonFileSystemStream.h"
-#include "resource/framework/FileSystem.h"
-#include "resource/runtime/ToolVersionListSerializers.h"
+#include "resource/framework/filesystem/CommonFileSystemStream.h"
+#include "resource/framework/filesystem/FileSystem.h"
+#include "resource/tools/ToolVersionListSerializers.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,12 +11,12 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/player/Application.h"
-#include "resource/runtime/BaseComponent.h"
-#include "resource/runtime/QELResource.h"
-#include "resource/runtime/Res.h"
-#include "resource/runtime/ResGCReleaseAgent.h"
-#include "resource/runtime/ResLoader.h"
-#include "resource/runtime/ResourceComponent.h"
+#include "resource/runtime/facade/BaseComponent.h"
+#include "resource/runtime/facade/QELResource.h"
+#include "resource/runtime/facade/Res.h"
+#include "resource/runtime/facade/ResGCReleaseAgent.h"
+#include "resource/runtime/facade/ResLoader.h"
+#include "resource/runtime/facade/ResourceComponent.h"
 #include "testing/TestPlayer.h"
 #include "testing/fixtures/ResourceFixture.h"
 

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "engine/io/MemoryStream.h"
-#include "resource/framework/DefaultZipHelper.h"
-#include "resource/framework/ObjectPoolManager.h"
-#include "resource/framework/ReferencePool.h"
-#include "resource/framework/TaskPool.h"
-#include "resource/framework/Utility.h"
-#include "resource/framework/UtilityZipUtil.h"
+#include "resource/runtime/helpers/DefaultZipHelper.h"
+#include "resource/framework/objectpool/ObjectPoolManager.h"
+#include "resource/framework/base/ReferencePool.h"
+#include "resource/framework/core/TaskPool.h"
+#include "resource/framework/base/Utility.h"
+#include "resource/framework/base/UtilityZipUtil.h"
 
 namespace fw = Travok::Managers::ResourceManagerV2::Framework;
 namespace op = fw::ObjectPool;

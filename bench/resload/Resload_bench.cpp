@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "engine/io/File.h"
-#include "resource/framework/ResFrameworkEntry.h"
-#include "resource/framework/ResourceManager.h"
+#include "resource/framework/core/ResFrameworkEntry.h"
+#include "resource/framework/resource/ResourceManager.h"
 #include "testing/TestPlayer.h"
 #include "testing/fixtures/LoadRecorder.h"
 #include "testing/fixtures/ResourceFixture.h"

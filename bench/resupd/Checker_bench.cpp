@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "engine/io/MemoryStream.h"
-#include "resource/framework/LocalVersionList.h"
-#include "resource/framework/ResourceChecker.h"
-#include "resource/framework/ResourceManager.h"
-#include "resource/framework/UpdatableResources.h"
-#include "resource/framework/UpdatableVersionList.h"
-#include "resource/runtime/BuiltinVersionListSerializer.h"
-#include "resource/runtime/ToolVersionListSerializers.h"
+#include "resource/framework/versionlist/LocalVersionList.h"
+#include "resource/framework/update/ResourceChecker.h"
+#include "resource/framework/resource/ResourceManager.h"
+#include "resource/framework/update/UpdatableResources.h"
+#include "resource/framework/versionlist/UpdatableVersionList.h"
+#include "resource/runtime/helpers/BuiltinVersionListSerializer.h"
+#include "resource/tools/ToolVersionListSerializers.h"
 #include "testing/fixtures/ResourceWorld.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <random>
 #include <string>
 
-#include "resource/runtime/UpdateTestRig.h"
+#include "testing/fixtures/UpdateTestRig.h"
 
 namespace {
 

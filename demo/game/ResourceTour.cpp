@@ -14,12 +14,13 @@
 #include "engine/log/Log.h"
 #include "engine/net/WebRequest.h"
 #include "engine/serial/JsonUtility.h"
-#include "resource/framework/ResourceManager.h"
-#include "resource/framework/UpdatableResources.h"
-#include "resource/runtime/QELResource.h"
-#include "resource/runtime/ResourceComponent.h"
-#include "resource/runtime/ResourceEngineHelper.h"
-#include "resource/runtime/UpdatableResourcesRuntime.h"
+#include "resource/framework/resource/ResourceManager.h"
+#include "resource/framework/update/UpdatableResources.h"
+#include "resource/runtime/facade/QELResource.h"
+#include "resource/runtime/facade/ResourceComponent.h"
+#include "resource/runtime/facade/ResourceV2Entry.h"
+#include "resource/runtime/helpers/ResourceEngineHelper.h"
+#include "resource/runtime/facade/UpdatableResourcesRuntime.h"
 
 namespace DemoGame {
 namespace {

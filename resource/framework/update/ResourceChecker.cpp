@@ -1,0 +1,464 @@
+#include "resource/framework/update/ResourceChecker.h"
+
+#include <set>
+
+#include "engine/io/File.h"
+#include "engine/io/MemoryStream.h"
+#include "engine/io/SafeJoin.h"
+#include "resource/framework/versionlist/LocalVersionList.h"
+#include "resource/framework/base/ResFrameworkException.h"
+#include "resource/framework/resource/ResourceEngine.h"
+#include "resource/framework/resource/ResourceManager.h"
+#include "resource/framework/update/UpdatableResources.h"
+#include "resource/framework/update/UpdateFiles.h"
+#include "resource/framework/base/Utility.h"
+
+namespace Travok::Managers::ResourceManagerV2::Framework::Resource {
+
+namespace {
+
+bool SamePack(const std::string& a, const std::string& b) { return a == b; }
+
+template <typename Info>
+bool Matches(const Info& x, const ResourceChecker::RemoteVersionInfo& r) {
+    return x.m_LoadType == r.m_LoadType && x.m_Length == r.m_Length && x.m_HashCode == r.m_HashCode;
+}
+
+ResourceName NameOf(const std::string& name, const std::string& rawName, const std::optional<std::string>& variant,
+                    const std::optional<std::string>& extension) {
+    return ResourceName(name, rawName, variant, extension.value_or(ResourceManager::DefaultExtension));
+}
+
+bool InRange(int32_t index, size_t size) { return index >= 0 && static_cast<size_t>(index) < size; }
+
+// A pack name a list may carry: its file must stay inside the folder.
+bool SafePackName(const std::string& name) {
+    return name.empty() || Engine::IsSafeRelativePath(name + "." + ResourceManager::DefaultExtension);
+}
+
+}  // namespace
+
+// ---- CheckInfo -------------------------------------------------------------------------------------------
+
+void ResourceChecker::CheckInfo::SetVersionInfo(LoadType loadType, int32_t length, int32_t hashCode, int32_t zipLength,
+                                                int32_t zipHashCode) {
+    if (m_VersionInfo.m_Exist)
+        throw ResFrameworkException(
+            Utility::Text::Format("You must set version info of '{0}' only once.", m_ResourceName.FullName()));
+    m_VersionInfo = RemoteVersionInfo{true, std::move(m_CachedFileSystemName), loadType, length, hashCode, zipLength, zipHashCode};
+    m_CachedFileSystemName.clear();
+}
+
+void ResourceChecker::CheckInfo::SetReadOnlyInfo(LoadType loadType, int32_t length, int32_t hashCode, uint8_t status) {
+    if (m_ReadOnlyInfo.m_Exist)
+        throw ResFrameworkException(
+            Utility::Text::Format("You must set readonly info of '{0}' only once.", m_ResourceName.FullName()));
+    m_ReadOnlyInfo = LocalVersionInfo{true, std::move(m_CachedFileSystemName), loadType, length, hashCode, status};
+    m_CachedFileSystemName.clear();
+}
+
+void ResourceChecker::CheckInfo::SetReadWriteInfo(LoadType loadType, int32_t length, int32_t hashCode, uint8_t status) {
+    if (m_ReadWriteInfo.m_Exist)
+        throw ResFrameworkException(
+            Utility::Text::Format("You must set read-write info of '{0}' only once.", m_ResourceName.FullName()));
+    m_ReadWriteInfo = LocalVersionInfo{true, std::move(m_CachedFileSystemName), loadType, length, hashCode, status};
+    m_CachedFileSystemName.clear();
+}
+
+void ResourceChecker::CheckInfo::RefreshStatus(const std::optional<std::string>& currentVariant, bool ignoreOtherVariant,
+                                               bool isUpdateInBackgroundMode) {
+    const RemoteVersionInfo& r = m_VersionInfo;
+    const LocalVersionInfo& o = m_ReadOnlyInfo;
+    const LocalVersionInfo& w = m_ReadWriteInfo;
+    const bool downloadedCopy = w.m_Exist && w.m_Status == LocalVersionList::Downloaded;
+    m_NeedRemove = m_NeedMoveToDisk = m_NeedMoveToFileSystem = false;
+
+    if (!r.m_Exist) {
+        m_Status = CheckStatus::Disuse;
+        m_NeedRemove = w.m_Exist;
+        return;
+    }
+    const std::optional<std::string>& variant = m_ResourceName.Variant();
+    if (variant && variant != currentVariant) {
+        m_Status = CheckStatus::Unavailable;
+        m_NeedRemove = !ignoreOtherVariant && downloadedCopy;
+        return;
+    }
+    if (o.m_Exist && Matches(o, r) && SamePack(o.m_FileSystemName, r.m_FileSystemName) &&
+        o.m_Status == LocalVersionList::Packed) {
+        m_Status = CheckStatus::StorageInReadOnly;
+        m_NeedRemove = downloadedCopy;
+        return;
+    }
+    if (downloadedCopy && Matches(w, r)) {
+        m_Status = CheckStatus::StorageInReadWrite;
+        const bool samePack = SamePack(w.m_FileSystemName, r.m_FileSystemName);
+        m_NeedMoveToDisk = w.UseFileSystem() && !samePack;
+        m_NeedMoveToFileSystem = r.UseFileSystem() && !samePack;
+        return;
+    }
+    m_Status = isUpdateInBackgroundMode && o.m_Exist && o.m_Status == LocalVersionList::NotPacked && Matches(o, r)
+                   ? CheckStatus::UpdateInBackground
+                   : CheckStatus::Update;
+    m_NeedRemove = downloadedCopy;
+}
+
+std::string ResourceChecker::CheckInfo::ToString() const {
+    return Utility::Text::Format("{0}({1})", m_ResourceName.FullName(), m_Status);
+}
+
+// ---- the check -------------------------------------------------------------------------------------------
+
+void ResourceChecker::Reserve(size_t count) {
+    // Most names are in every list: room for the largest list avoids regrowing the index per entry.
+    m_CheckInfoIndex.reserve(count + count / 8);
+}
+
+ResourceChecker::NameKey ResourceChecker::KeyOf(const ResourceName& name) {
+    NameKey key{name.Name(), std::nullopt, name.Extension()};
+    if (name.Variant()) key.variant = std::string_view(*name.Variant());
+    return key;
+}
+
+ResourceChecker::CheckInfo& ResourceChecker::GetOrAddCheckInfo(const std::string& name, const std::string& rawName,
+                                                               const std::optional<std::string>& variant,
+                                                               const std::optional<std::string>& extension) {
+    static const std::string kDefaultExtension = ResourceManager::DefaultExtension;
+    const std::string& ext = extension ? *extension : kDefaultExtension;
+    NameKey key{name, std::nullopt, ext};
+    if (variant) key.variant = std::string_view(*variant);
+    if (auto it = m_CheckInfoIndex.find(key); it != m_CheckInfoIndex.end()) return *it->second;
+    CheckInfo& info = m_CheckInfos.emplace_back(ResourceName(name, rawName, variant, ext));
+    m_CheckInfoIndex.emplace(KeyOf(info.GetResourceName()), &info);
+    return info;
+}
+
+const ResourceChecker::CheckInfo* ResourceChecker::GetCheckInfo(const ResourceName& resourceName) const {
+    auto it = m_CheckInfoIndex.find(KeyOf(resourceName));
+    return it == m_CheckInfoIndex.end() ? nullptr : it->second;
+}
+
+void ResourceChecker::Shutdown() {
+    m_CheckInfoIndex.clear();
+    m_CheckInfos.clear();
+}
+
+void ResourceChecker::Guarded(const std::function<void()>& work) {
+    if (m_Failed) return;
+    try {
+        work();
+    } catch (const std::exception& e) {
+        // A list handler runs inside a load's completion: raising there would leave the caller waiting.
+        m_Failed = true;
+        const std::string message = UpdateFiles::MessageOf(e);
+        if (ResourceCheckFailure) ResourceCheckFailure(message);
+    }
+}
+
+void ResourceChecker::CheckResources(const std::optional<std::string>& currentVariant, bool ignoreOtherVariant) {
+    m_CurrentVariant = currentVariant;
+    m_IgnoreOtherVariant = ignoreOtherVariant;
+    ResourceManager& manager = m_Owner.GetResourceManager();
+
+    const std::shared_ptr<IResourceHelper>& helper = manager.GetResourceHelper();
+    if (!helper) throw ResFrameworkException("Resource helper is invalid.");
+    if (manager.ReadOnlyPath().empty()) throw ResFrameworkException("Readonly path is invalid.");
+    if (manager.ReadWritePath().empty()) throw ResFrameworkException("Read-write path is invalid.");
+
+    // A rewrite of the read-write list that was cut short left its backup: the backup is the list.
+    const std::string readWriteList = *UpdateFiles::Join(manager.ReadWritePath(), ResourceManager::LocalVersionListFileName);
+    const std::string readWriteBackup = Utility::Text::Format("{0}.{1}", readWriteList, ResourceManager::BackupExtension);
+    if (Engine::File::Exists(readWriteBackup)) {
+        if (Engine::File::Exists(readWriteList)) Engine::File::Delete(readWriteList);
+        Engine::File::Move(readWriteBackup, readWriteList);
+    }
+
+    const std::string readOnlyList = *UpdateFiles::Join(manager.ReadOnlyPath(), ResourceManager::LocalVersionListFileName);
+    const std::string readWriteRemote = *UpdateFiles::Join(manager.ReadWritePath(), ResourceManager::RemoteVersionListFileName);
+    const std::string remoteList = Engine::File::Exists(readWriteRemote)
+                                       ? readWriteRemote
+                                       : *UpdateFiles::Join(manager.ReadOnlyPath(), ResourceManager::RemoteVersionListInLocalFileName);
+
+    std::shared_ptr<ResourceChecker> self = shared_from_this();
+    auto local = [self](bool readWrite) {
+        return LoadBytesCallbacks(
+            [self, readWrite](const std::string&, const std::vector<uint8_t>& bytes, float, const ResFrameworkUserData&) {
+                if (readWrite) self->OnLoadReadWriteVersionList(&bytes, std::string());
+                else self->OnLoadReadOnlyVersionList(&bytes, std::string());
+            },
+            [self, readWrite](const std::string&, const std::string& errorMessage, const ResFrameworkUserData&) {
+                if (readWrite) self->OnLoadReadWriteVersionList(nullptr, errorMessage);
+                else self->OnLoadReadOnlyVersionList(nullptr, errorMessage);
+            });
+    };
+    helper->LoadBytes(Utility::Path::GetRemotePath(readOnlyList), local(false), ResFrameworkUserData());
+    helper->LoadBytes(Utility::Path::GetRemotePath(readWriteList), local(true), ResFrameworkUserData());
+    helper->LoadBytes(
+        Utility::Path::GetRemotePath(remoteList),
+        LoadBytesCallbacks(
+            [self, remoteList](const std::string& fileUri, const std::vector<uint8_t>& bytes, float, const ResFrameworkUserData&) {
+                self->OnLoadUpdatableVersionList(fileUri, remoteList, &bytes, std::string());
+            },
+            [self, remoteList](const std::string& fileUri, const std::string& errorMessage, const ResFrameworkUserData&) {
+                self->OnLoadUpdatableVersionList(fileUri, remoteList, nullptr, errorMessage);
+            }),
+        ResFrameworkUserData());
+}
+
+void ResourceChecker::OnLoadReadOnlyVersionList(const std::vector<uint8_t>* bytes, const std::string&) {
+    Guarded([&] {
+        if (m_ReadOnlyVersionListReady) throw ResFrameworkException("Read only version list has been parsed.");
+        if (bytes != nullptr) {
+            const auto& serializer = m_Owner.GetResourceManager().GetReadOnlyVersionListSerializer();
+            Engine::MemoryStream stream(std::span<const uint8_t>(bytes->data(), bytes->size()));
+            const LocalVersionList list = serializer ? serializer->Deserialize(stream) : LocalVersionList();
+            if (!list.IsValid()) throw ResFrameworkException("Deserialize read only version list failure.");
+            const auto& resources = list.GetResources();
+            const size_t count = std::min(resources.size(), static_cast<size_t>(std::max(0, list.ResourceCount())));
+            Reserve(count);
+            for (const auto& fileSystem : list.GetFileSystems()) {
+                for (int32_t index : fileSystem.GetResourceIndexes()) {
+                    if (!InRange(index, count)) continue;
+                    const auto& r = resources[static_cast<size_t>(index)];
+                    GetOrAddCheckInfo(r.Name(), r.RawName(), r.Variant(), r.Extension())
+                        .SetCachedFileSystemName(fileSystem.Name());
+                }
+            }
+            for (size_t i = 0; i < count; ++i) {
+                const auto& r = resources[i];
+                const uint8_t status = r.Status() == LocalVersionList::NotAssign ? LocalVersionList::Packed : r.Status();
+                GetOrAddCheckInfo(r.Name(), r.RawName(), r.Variant(), r.Extension())
+                    .SetReadOnlyInfo(static_cast<LoadType>(r.LoadType()), r.Length(), r.HashCode(), status);
+            }
+            m_ReadOnlyVersion = UpdateFiles::ParseInt64(list.InternalResourceVersion()).value_or(0);
+        }
+        m_ReadOnlyVersionListReady = true;
+        RefreshCheckInfoStatus();
+    });
+}
+
+void ResourceChecker::OnLoadReadWriteVersionList(const std::vector<uint8_t>* bytes, const std::string&) {
+    Guarded([&] {
+        if (m_ReadWriteVersionListReady) throw ResFrameworkException("Read write version list has been parsed.");
+        if (bytes != nullptr) {
+            const auto& serializer = m_Owner.GetResourceManager().GetReadWriteVersionListSerializer();
+            Engine::MemoryStream stream(std::span<const uint8_t>(bytes->data(), bytes->size()));
+            const LocalVersionList list = serializer ? serializer->Deserialize(stream) : LocalVersionList();
+            if (!list.IsValid()) throw ResFrameworkException("Deserialize read write version list failure.");
+            m_Owner.SetReadWriteResourceReady(list.IsReady);
+            const auto& resources = list.GetResources();
+            const size_t count = std::min(resources.size(), static_cast<size_t>(std::max(0, list.ResourceCount())));
+            Reserve(count);
+            for (const auto& fileSystem : list.GetFileSystems()) {
+                for (int32_t index : fileSystem.GetResourceIndexes()) {
+                    if (!InRange(index, count)) continue;
+                    const auto& r = resources[static_cast<size_t>(index)];
+                    GetOrAddCheckInfo(r.Name(), r.RawName(), r.Variant(), r.Extension())
+                        .SetCachedFileSystemName(fileSystem.Name());
+                }
+            }
+            for (size_t i = 0; i < count; ++i) {
+                const auto& r = resources[i];
+                const uint8_t status = r.Status() == LocalVersionList::NotAssign ? LocalVersionList::Downloaded : r.Status();
+                GetOrAddCheckInfo(r.Name(), r.RawName(), r.Variant(), r.Extension())
+                    .SetReadWriteInfo(static_cast<LoadType>(r.LoadType()), r.Length(), r.HashCode(), status);
+            }
+        }
+        m_ReadWriteVersionListReady = true;
+        RefreshCheckInfoStatus();
+    });
+}
+
+void ResourceChecker::OnLoadUpdatableVersionList(const std::string& fileUri, const std::string& filePath,
+                                                 const std::vector<uint8_t>* bytes, const std::string& errorMessage) {
+    Guarded([&] {
+        if (m_UpdatableVersionListReady) throw ResFrameworkException("Updatable version list has been parsed.");
+        if (bytes == nullptr || bytes->empty()) {
+            std::string failure = errorMessage;
+            if (bytes != nullptr) {
+                failure = "bytes is null";
+                UpdateFiles::TryDelete(filePath);
+            }
+            throw ResFrameworkException(Utility::Text::Format("Updatable version list '{0}' is invalid, error message is '{1}'.",
+                                                              fileUri, failure.empty() ? "<Empty>" : failure));
+        }
+        ResourceManager& manager = m_Owner.GetResourceManager();
+        try {
+            const auto& serializer = manager.GetUpdatableVersionListSerializer();
+            Engine::MemoryStream stream(std::span<const uint8_t>(bytes->data(), bytes->size()));
+            const UpdatableVersionList list = serializer ? serializer->Deserialize(stream) : UpdatableVersionList();
+            if (!list.IsValid()) throw ResFrameworkException("Deserialize updatable version list failure.");
+
+            const auto& assets = list.GetAssets();
+            const auto& resources = list.GetResources();
+            Reserve(resources.size());
+            manager.SetListVersions(list.ApplicableGameVersion(), list.VariantPrefixUrl(), manager.InternalResourceVersion());
+            m_Owner.SetRemoteResourceVersion(list.InternalResourceVersion());
+            manager.ResetTables(assets.size(), resources.size());
+            manager.ResetReadWriteResourceInfos();
+
+            for (const auto& fileSystem : list.GetFileSystems()) {
+                for (int32_t index : fileSystem.GetResourceIndexes()) {
+                    if (!InRange(index, resources.size())) continue;
+                    const auto& r = resources[static_cast<size_t>(index)];
+                    if (!IsCurrentVariant(r.Variant())) continue;
+                    GetOrAddCheckInfo(r.Name(), r.RawName(), r.Variant(), r.Extension())
+                        .SetCachedFileSystemName(fileSystem.Name());
+                }
+            }
+            std::vector<bool> registered(resources.size(), false);
+            const std::shared_ptr<ResourceGroup> defaultGroup = manager.GetOrAddResourceGroup(std::string());
+            for (size_t i = 0; i < resources.size(); ++i) {
+                const auto& r = resources[i];
+                if (!IsCurrentVariant(r.Variant())) continue;
+                CheckInfo& checkInfo = GetOrAddCheckInfo(r.Name(), r.RawName(), r.Variant(), r.Extension());
+                const ResourceName& resourceName = checkInfo.GetResourceName();
+                for (int32_t assetIndex : r.GetAssetIndexes()) {
+                    if (!InRange(assetIndex, assets.size())) continue;
+                    const auto& asset = assets[static_cast<size_t>(assetIndex)];
+                    std::vector<std::string> dependencyAssetNames;
+                    for (int32_t dependencyIndex : asset.GetDependencyAssetIndexes())
+                        if (InRange(dependencyIndex, assets.size()))
+                            dependencyAssetNames.push_back(assets[static_cast<size_t>(dependencyIndex)].Name());
+                    manager.AddAssetInfo(std::make_shared<AssetInfo>(asset.Name(), resourceName, std::move(dependencyAssetNames)));
+                    manager.AddResourceAsset(resourceName.Name(), asset.Name());
+                }
+                checkInfo.SetVersionInfo(static_cast<LoadType>(r.LoadType()), r.Length(), r.HashCode(), r.ZipLength(), r.ZipHashCode());
+                defaultGroup->AddResource(resourceName, r.Length(), r.ZipLength());
+                registered[i] = true;
+            }
+            for (const auto& group : list.GetResourceGroups()) {
+                const std::shared_ptr<ResourceGroup> resourceGroup = manager.GetOrAddResourceGroup(group.Name());
+                for (int32_t index : group.GetResourceIndexes()) {
+                    if (!InRange(index, resources.size()) || !registered[static_cast<size_t>(index)]) continue;
+                    const auto& r = resources[static_cast<size_t>(index)];
+                    resourceGroup->AddResource(NameOf(r.Name(), r.RawName(), r.Variant(), r.Extension()), r.Length(),
+                                               r.ZipLength());
+                }
+            }
+            m_UpdatableVersion = UpdateFiles::ParseInt64(list.InternalResourceVersion()).value_or(0);
+        } catch (const std::exception& e) {
+            // A fetched copy that cannot be read is dropped, so the next version-list check fetches it again.
+            if (filePath != *UpdateFiles::Join(manager.ReadOnlyPath(), ResourceManager::RemoteVersionListInLocalFileName))
+                UpdateFiles::TryDelete(filePath);
+            if (dynamic_cast<const ResFrameworkException*>(&e) != nullptr) throw;
+            throw ResFrameworkException(
+                Utility::Text::Format("Parse updatable version list exception '{0}'.", UpdateFiles::MessageOf(e)));
+        }
+        m_UpdatableVersionListReady = true;
+        RefreshCheckInfoStatus();
+    });
+}
+
+void ResourceChecker::RefreshCheckInfoStatus() {
+    if (!m_UpdatableVersionListReady || !m_ReadOnlyVersionListReady || !m_ReadWriteVersionListReady) return;
+
+    ResourceManager& manager = m_Owner.GetResourceManager();
+    const std::string& readWritePath = manager.ReadWritePath();
+    const bool isUpdateInBackgroundMode = manager.GetResourceMode() == ResourceMode::UpdatableWhilePlaying;
+    const std::shared_ptr<ReadWriteResourceTable>& readWriteTable = manager.ReadWriteResourceInfos();
+    CheckCounts counts;
+    std::set<std::string> readWritePacks;
+
+    for (CheckInfo& ci : m_CheckInfos) {
+        const ResourceName& name = ci.GetResourceName();
+        const RemoteVersionInfo& r = ci.VersionInfo();
+        const LocalVersionInfo& w = ci.ReadWriteInfo();
+        // Names from the lists decide paths: one that would leave the read-write folder is never touched.
+        if (!Engine::IsSafeRelativePath(name.FullName()) || !SafePackName(r.m_FileSystemName) ||
+            !SafePackName(w.m_FileSystemName) || !SafePackName(ci.ReadOnlyInfo().m_FileSystemName)) {
+            ResourceEngine::LogError("Resource '{0}' has a name that leaves its folder.", name.FullName());
+            continue;
+        }
+        ci.RefreshStatus(m_CurrentVariant, m_IgnoreOtherVariant, isUpdateInBackgroundMode);
+        std::optional<std::string> path;
+        if (ci.NeedRemove() || ci.NeedMoveToDisk() || ci.NeedMoveToFileSystem())
+            path = UpdateFiles::Join(readWritePath, name.FullName());
+        switch (ci.Status()) {
+            case CheckStatus::StorageInReadOnly:
+                manager.AddResourceInfo(std::make_shared<ResourceInfo>(name, r.m_FileSystemName, r.m_LoadType, r.m_Length,
+                                                                       r.m_HashCode, r.m_ZipLength, r.m_ZipHashCode,
+                                                                       true, true));
+                break;
+            case CheckStatus::StorageInReadWrite: {
+                if (ci.NeedMoveToDisk() || ci.NeedMoveToFileSystem()) {
+                    ++counts.movedCount;
+                    if (ci.NeedMoveToDisk()) {
+                        const auto fileSystem = manager.GetFileSystem(w.m_FileSystemName, false);
+                        readWritePacks.insert(w.m_FileSystemName);
+                        if (!fileSystem->SaveAsFile(name.FullName(), *path))
+                            throw ResFrameworkException(Utility::Text::Format(
+                                "Save as file '{0}' to '{1}' from file system '{2}' error.", name.FullName(), *path,
+                                fileSystem->FullPath()));
+                        fileSystem->DeleteFile(name.FullName());
+                    }
+                    if (ci.NeedMoveToFileSystem()) {
+                        const auto fileSystem = manager.GetFileSystem(r.m_FileSystemName, false);
+                        readWritePacks.insert(r.m_FileSystemName);
+                        if (!fileSystem->WriteFile(name.FullName(), *path))
+                            throw ResFrameworkException(Utility::Text::Format("Write resource '{0}' to file system '{1}' error.",
+                                                                              name.FullName(), fileSystem->FullPath()));
+                        Engine::File::Delete(*path);
+                    }
+                }
+                counts.downloadedZipLength += r.m_ZipLength;
+                counts.unpackedZipLength += r.m_ZipLength;
+                manager.AddResourceInfo(std::make_shared<ResourceInfo>(name, r.m_FileSystemName, r.m_LoadType, r.m_Length,
+                                                                       r.m_HashCode, r.m_ZipLength, r.m_ZipHashCode,
+                                                                       false, true));
+                std::lock_guard<std::mutex> lock(readWriteTable->Lock);
+                readWriteTable->Infos[name] = ReadWriteResourceInfo(r.m_FileSystemName, r.m_LoadType, r.m_Length, r.m_HashCode);
+                break;
+            }
+            case CheckStatus::Unavailable:
+            case CheckStatus::Disuse:
+                break;
+            case CheckStatus::Update:
+                manager.AddResourceInfo(std::make_shared<ResourceInfo>(name, r.m_FileSystemName, r.m_LoadType, r.m_Length,
+                                                                       r.m_HashCode, r.m_ZipLength, r.m_ZipHashCode,
+                                                                       false, false));
+                ++counts.updateCount;
+                counts.updateTotalLength += r.m_Length;
+                counts.updateTotalZipLength += r.m_ZipLength;
+                if (ResourceNeedUpdate)
+                    ResourceNeedUpdate(name, r.m_FileSystemName, r.m_LoadType, r.m_Length, r.m_HashCode, r.m_ZipLength,
+                                       r.m_ZipHashCode);
+                break;
+            case CheckStatus::UpdateInBackground:
+                manager.AddResourceInfo(std::make_shared<ResourceInfo>(name, r.m_FileSystemName, r.m_LoadType, r.m_Length,
+                                                                       r.m_HashCode, r.m_ZipLength, r.m_ZipHashCode,
+                                                                       false, false));
+                counts.unpackedZipLength += r.m_ZipLength;
+                if (ResourceNeedUpdateInBackground)
+                    ResourceNeedUpdateInBackground(name, r.m_FileSystemName, r.m_LoadType, r.m_Length, r.m_HashCode,
+                                                   r.m_ZipLength, r.m_ZipHashCode);
+                break;
+            default:
+                throw ResFrameworkException(
+                    Utility::Text::Format("Check resources '{0}' error with unknown status.", name.FullName()));
+        }
+        if (ci.NeedRemove()) {
+            ++counts.removedCount;
+            if (w.UseFileSystem()) {
+                manager.GetFileSystem(w.m_FileSystemName, false)->DeleteFile(name.FullName());
+                readWritePacks.insert(w.m_FileSystemName);
+            } else if (Engine::File::Exists(*path)) {
+                Engine::File::Delete(*path);
+            }
+        }
+    }
+
+    if (counts.movedCount > 0 || counts.removedCount > 0) {
+        for (const std::string& packName : readWritePacks) {
+            const auto fileSystem = manager.GetFileSystem(packName, false);
+            if (fileSystem->FileCount() > 0) continue;
+            const std::string fullPath = fileSystem->FullPath();
+            manager.CloseFileSystem(packName, false);
+            UpdateFiles::TryDelete(fullPath);
+        }
+        Utility::Path::RemoveEmptyDirectory(readWritePath);
+    }
+    if (ResourceCheckComplete) ResourceCheckComplete(counts);
+}
+
+}  // namespace Travok::Managers::ResourceManagerV2::Framework::Resource

@@ -1,0 +1,286 @@
+#include "resource/tools/ContentBuilder.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "engine/base/Exceptions.h"
+#include "engine/io/Directory.h"
+#include "engine/io/File.h"
+#include "engine/io/MemoryStream.h"
+#include "engine/io/SafeJoin.h"
+#include "resource/framework/filesystem/CommonFileSystemStream.h"
+#include "resource/runtime/helpers/DefaultZipHelper.h"
+#include "resource/framework/filesystem/FileSystem.h"
+#include "resource/framework/versionlist/LoadType.h"
+#include "resource/framework/base/Utility.h"
+#include "resource/framework/base/UtilityZipUtil.h"
+#include "resource/tools/ToolVersionListSerializers.h"
+
+namespace Travok::Managers::ResourceManagerV2::Runtime {
+
+namespace {
+
+using namespace Framework;
+using Framework::Resource::LoadType;
+using Framework::Resource::LocalVersionList;
+using Framework::Resource::PackageVersionList;
+using Framework::Resource::UpdatableVersionList;
+using json = nlohmann::json;
+
+constexpr const char* kManifest = "content.json";
+constexpr int32_t kPackMaxFiles = 16384;
+constexpr int32_t kPackMaxBlocks = 262144;
+
+struct Source {
+    std::string path;  // relative, '/'-separated
+    std::string name, rawName, extension;
+    std::optional<std::string> variant;
+    LoadType loadType = LoadType::LoadFromBinary;
+    std::string fileSystem;
+    std::vector<std::string> groups;
+    std::vector<std::string> assets;
+    bool compress = true;
+    bool shipped = true;
+    // What is stored (the usable file, scrambled for the decrypting load types) and what is served.
+    std::vector<uint8_t> stored, served;
+    int32_t length = 0, hashCode = 0, zipLength = 0, zipHashCode = 0;
+};
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+int32_t Crc(const std::vector<uint8_t>& bytes) { return Utility::Verifier::GetCrc32(std::span<const uint8_t>(bytes)); }
+
+int32_t Length32(size_t size) {
+    if (size > static_cast<size_t>(INT32_MAX)) throw Engine::IOException("A resource larger than 2 GiB cannot be listed.");
+    return static_cast<int32_t>(size);
+}
+
+std::vector<uint8_t> Gzip(const std::vector<uint8_t>& bytes) {
+    Engine::MemoryStream out;
+    if (!Utility::ZipUtil::Compress(std::span<const uint8_t>(bytes), &out)) throw Engine::IOException("Compression failed.");
+    return out.ToArray();
+}
+
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    const size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos) Engine::Directory::CreateDirectories(path.substr(0, slash));
+    Engine::File::WriteAllBytesAtomic(path, bytes);
+}
+
+std::vector<uint8_t> Serialize(const std::function<bool(Engine::Stream&)>& write) {
+    Engine::MemoryStream out;
+    if (!write(out)) throw Engine::IOException("A version list could not be written.");
+    return out.ToArray();
+}
+
+void ApplyManifest(Source& source, const json& entry) {
+    if (!entry.is_object()) throw Engine::ArgumentException("content.json: the entry of '" + source.path + "' is not an object.");
+    if (entry.contains("loadType")) {
+        const int value = entry.at("loadType").get<int>();
+        if (value < 0 || value > 6) throw Engine::ArgumentException("content.json: load type of '" + source.path + "' is invalid.");
+        source.loadType = static_cast<LoadType>(value);
+    }
+    if (entry.contains("fileSystem")) source.fileSystem = entry.at("fileSystem").get<std::string>();
+    if (entry.contains("groups")) source.groups = entry.at("groups").get<std::vector<std::string>>();
+    if (entry.contains("assets")) {
+        source.assets.clear();
+        for (const auto& asset : entry.at("assets")) source.assets.push_back(Lower(asset.get<std::string>()));
+    }
+    if (entry.contains("compress")) source.compress = entry.at("compress").get<bool>();
+    if (entry.contains("shipped")) source.shipped = entry.at("shipped").get<bool>();
+    if (entry.contains("variant") && !entry.at("variant").is_null()) source.variant = entry.at("variant").get<std::string>();
+}
+
+}  // namespace
+
+std::string ContentBuildResult::ToJson() const {
+    json j;
+    j["VersionListFileName"] = versionListFileName;
+    j["VersionListLength"] = versionListLength;
+    j["VersionListHashCode"] = versionListHashCode;
+    j["VersionListZipLength"] = versionListZipLength;
+    j["VersionListZipHashCode"] = versionListZipHashCode;
+    j["ResourceCount"] = resourceCount;
+    j["TotalZipLength"] = totalZipLength;
+    return j.dump(2);
+}
+
+ContentBuildResult ContentBuilder::Build(const ContentBuildOptions& options) {
+    if (!Engine::Directory::Exists(options.sourceFolder))
+        throw Engine::IOException("No source folder '" + options.sourceFolder + "'.");
+    if (options.outputFolder.empty()) throw Engine::ArgumentException("The output folder is missing.");
+    if (!Utility::ZipUtil::ZipHelper()) Utility::ZipUtil::SetZipHelper(std::make_shared<DefaultZipHelper>());
+    const std::string packageFolder = options.packageFolder.empty() ? options.outputFolder + "/package" : options.packageFolder;
+
+    json manifest = json::object();
+    const std::string manifestPath = options.sourceFolder + "/" + kManifest;
+    if (Engine::File::Exists(manifestPath)) {
+        try {
+            manifest = json::parse(Engine::File::ReadAllText(manifestPath));
+        } catch (const json::exception& e) {
+            throw Engine::ArgumentException(std::string("content.json: ") + e.what());
+        }
+    }
+    const json resourcesEntry = manifest.contains("resources") ? manifest.at("resources") : json::object();
+
+    std::vector<Source> sources;
+    for (const std::string& path : Engine::Directory::GetFilesRecursive(options.sourceFolder)) {
+        if (path == kManifest) continue;
+        if (!Engine::IsSafeRelativePath(path)) throw Engine::ArgumentException("Unsafe source path '" + path + "'.");
+        Source s;
+        s.path = path;
+        const size_t slash = path.find_last_of('/');
+        const size_t dot = path.find_last_of('.');
+        const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash) && dot + 1 < path.size();
+        s.rawName = hasExtension ? path.substr(0, dot) : path;
+        s.name = Lower(s.rawName);
+        s.extension = hasExtension ? Lower(path.substr(dot + 1)) : std::string("dat");
+        s.assets = {Lower("assets/" + path)};
+        try {
+            if (resourcesEntry.contains(path)) ApplyManifest(s, resourcesEntry.at(path));
+        } catch (const json::exception& e) {
+            throw Engine::ArgumentException("content.json: '" + path + "': " + e.what());
+        }
+        if (!s.fileSystem.empty() && !Engine::IsSafeRelativePath(s.fileSystem + ".dat"))
+            throw Engine::ArgumentException("Unsafe file system name '" + s.fileSystem + "'.");
+
+        std::vector<uint8_t> content = Engine::File::ReadAllBytes(options.sourceFolder + "/" + path);
+        s.length = Length32(content.size());
+        s.hashCode = Crc(content);
+        s.stored = std::move(content);
+        std::array<uint8_t, 4> key{};
+        Utility::Verifier::GetCrc32Bytes(s.hashCode, key);
+        if (s.loadType == LoadType::LoadFromMemoryAndQuickDecrypt || s.loadType == LoadType::LoadFromBinaryAndQuickDecrypt)
+            Utility::Encryption::GetQuickSelfXorBytes(s.stored, key);
+        else if (s.loadType == LoadType::LoadFromMemoryAndDecrypt || s.loadType == LoadType::LoadFromBinaryAndDecrypt)
+            Utility::Encryption::GetSelfXorBytes(s.stored, key);
+        s.served = s.compress ? Gzip(s.stored) : s.stored;
+        s.zipLength = Length32(s.served.size());
+        s.zipHashCode = s.compress ? Crc(s.served) : s.hashCode;
+        sources.push_back(std::move(s));
+    }
+
+    // The tables the lists share: assets by name, packs and groups in name order.
+    std::vector<std::string> assetNames;
+    std::map<std::string, int32_t> assetIndex;
+    for (const Source& s : sources)
+        for (const std::string& a : s.assets)
+            if (assetIndex.emplace(a, static_cast<int32_t>(assetNames.size())).second) assetNames.push_back(a);
+    std::map<std::string, std::vector<int32_t>> packs, shippedPacks, groups;
+    for (size_t i = 0; i < sources.size(); ++i) {
+        const Source& s = sources[i];
+        if (!s.fileSystem.empty()) packs[s.fileSystem].push_back(static_cast<int32_t>(i));
+        for (const std::string& g : s.groups) groups[g].push_back(static_cast<int32_t>(i));
+    }
+
+    std::vector<UpdatableVersionList::Asset> assets;
+    for (const std::string& a : assetNames) assets.emplace_back(a, std::vector<int32_t>{});
+    std::vector<UpdatableVersionList::Resource> remoteResources;
+    for (const Source& s : sources) {
+        std::vector<int32_t> indexes;
+        for (const std::string& a : s.assets) indexes.push_back(assetIndex.at(a));
+        remoteResources.emplace_back(s.name, s.rawName, s.variant, std::optional<std::string>(s.extension),
+                                     static_cast<uint8_t>(s.loadType), s.length, s.hashCode, s.zipLength, s.zipHashCode,
+                                     indexes);
+    }
+    std::vector<UpdatableVersionList::FileSystem> fileSystems;
+    for (const auto& [name, indexes] : packs) fileSystems.emplace_back(name, indexes);
+    std::vector<UpdatableVersionList::ResourceGroup> resourceGroups;
+    for (const auto& [name, indexes] : groups) resourceGroups.emplace_back(name, indexes);
+
+    ToolVersionListSerializers serializers;
+    const UpdatableVersionList remote(options.applicableGameVersion, options.internalResourceVersion, assets,
+                                      remoteResources, fileSystems, resourceGroups);
+    const std::vector<uint8_t> remoteBytes =
+        Serialize([&](Engine::Stream& out) { return serializers.updatable.Serialize(out, remote); });
+
+    ContentBuildResult result;
+    result.versionListLength = Length32(remoteBytes.size());
+    result.versionListHashCode = Crc(remoteBytes);
+    const std::vector<uint8_t> remoteZip = Gzip(remoteBytes);
+    result.versionListZipLength = Length32(remoteZip.size());
+    result.versionListZipHashCode = Crc(remoteZip);
+    result.versionListFileName = Utility::Text::Format("ResFrameworkVersion.{0:x8}.dat", result.versionListHashCode);
+    result.resourceCount = static_cast<int32_t>(sources.size());
+
+    // The content folder.
+    Engine::Directory::CreateDirectories(options.outputFolder);
+    WriteFile(options.outputFolder + "/" + result.versionListFileName, remoteZip);
+    for (const Source& s : sources) {
+        const std::string served = s.variant
+                                       ? Utility::Text::Format("{0}.{1}.{2:x8}.dat", s.rawName, *s.variant, s.hashCode)
+                                       : Utility::Text::Format("{0}.{1:x8}.dat", s.rawName, s.hashCode);
+        WriteFile(Engine::SafeJoin(options.outputFolder, served), s.served);
+        result.totalZipLength += s.zipLength;
+    }
+    const std::string document = result.ToJson();
+    WriteFile(options.outputFolder + "/version.json", std::vector<uint8_t>(document.begin(), document.end()));
+
+    // The package folder: lists and the shipped files.
+    Engine::Directory::CreateDirectories(packageFolder);
+    std::vector<PackageVersionList::Resource> packageResources;
+    std::vector<int32_t> packageIndexOf(sources.size(), -1);
+    std::vector<LocalVersionList::Resource> readOnlyResources;
+    for (size_t i = 0; i < sources.size(); ++i) {
+        const Source& s = sources[i];
+        readOnlyResources.emplace_back(s.name, s.rawName, s.variant, std::optional<std::string>(s.extension),
+                                       static_cast<uint8_t>(s.loadType), s.length, s.hashCode,
+                                       s.shipped ? LocalVersionList::Packed : LocalVersionList::NotPacked);
+        if (!s.shipped) continue;
+        std::vector<int32_t> indexes;
+        for (const std::string& a : s.assets) indexes.push_back(assetIndex.at(a));
+        packageIndexOf[i] = static_cast<int32_t>(packageResources.size());
+        packageResources.emplace_back(s.name, s.rawName, s.variant, std::optional<std::string>(s.extension),
+                                      static_cast<uint8_t>(s.loadType), s.length, s.hashCode, indexes);
+        if (!s.fileSystem.empty()) shippedPacks[s.fileSystem].push_back(static_cast<int32_t>(i));
+        else WriteFile(Engine::SafeJoin(packageFolder, s.name + (s.variant ? "." + *s.variant : "") + "." + s.extension), s.stored);
+    }
+    std::vector<PackageVersionList::FileSystem> packageFileSystems;
+    std::vector<LocalVersionList::FileSystem> readOnlyFileSystems;
+    for (const auto& [name, indexes] : shippedPacks) {
+        const std::string packPath = Engine::SafeJoin(packageFolder, name + ".dat");
+        Engine::File::Delete(packPath);
+        const size_t slash = packPath.find_last_of('/');
+        Engine::Directory::CreateDirectories(packPath.substr(0, slash));
+        auto pack = FileSystem::FileSystem::Create(
+            packPath, FileSystem::FileSystemAccess::ReadWrite,
+            std::make_unique<FileSystem::CommonFileSystemStream>(packPath, FileSystem::FileSystemAccess::ReadWrite, true),
+            kPackMaxFiles, kPackMaxBlocks);
+        std::vector<int32_t> packageIndexes;
+        for (int32_t i : indexes) {
+            const Source& s = sources[static_cast<size_t>(i)];
+            const std::string fullName = s.name + (s.variant ? "." + *s.variant : "") + "." + s.extension;
+            if (!pack->WriteFile(fullName, std::span<const uint8_t>(s.stored)))
+                throw Engine::IOException("Writing '" + fullName + "' into '" + packPath + "' failed.");
+            packageIndexes.push_back(packageIndexOf[static_cast<size_t>(i)]);
+        }
+        pack->Shutdown();
+        packageFileSystems.emplace_back(name, packageIndexes);
+        readOnlyFileSystems.emplace_back(name, indexes);
+    }
+    std::vector<PackageVersionList::ResourceGroup> packageGroups;
+    for (const auto& [name, indexes] : groups) {
+        std::vector<int32_t> shippedIndexes;
+        for (int32_t i : indexes)
+            if (packageIndexOf[static_cast<size_t>(i)] >= 0) shippedIndexes.push_back(packageIndexOf[static_cast<size_t>(i)]);
+        packageGroups.emplace_back(name, shippedIndexes);
+    }
+    const PackageVersionList package(options.applicableGameVersion, options.internalResourceVersion, assets,
+                                     packageResources, packageFileSystems, packageGroups);
+    WriteFile(packageFolder + "/ResFrameworkVersion.dat",
+              Serialize([&](Engine::Stream& out) { return serializers.package.Serialize(out, package); }));
+    const LocalVersionList readOnly(options.internalResourceVersion, readOnlyResources, readOnlyFileSystems, true);
+    WriteFile(packageFolder + "/ResFrameworkList.dat",
+              Serialize([&](Engine::Stream& out) { return serializers.readOnly.Serialize(out, readOnly); }));
+    WriteFile(packageFolder + "/RemoteVersion.dat", remoteBytes);
+    return result;
+}
+
+}  // namespace Travok::Managers::ResourceManagerV2::Runtime
