@@ -13,6 +13,7 @@ namespace {
 struct PendingOp {
     enum class Kind { Load, Unload } kind = Kind::Load;
     std::shared_ptr<AsyncOperation> op;
+    std::shared_ptr<SceneLoadOperation> load;  // the same operation, for a load
     SceneSource source;
     LoadSceneMode mode = LoadSceneMode::Single;
     Scene scene;
@@ -92,10 +93,23 @@ void Pump() {
         if (!head.built) {
             head.built = true;
             head.scene = SceneRegistry::Create(head.source.name, head.source.path, SceneManager::BuildIndexOf(head.source.name));
+            std::string error;
             try {
                 head.source.build(head.scene);
+            } catch (const std::exception& e) {
+                error = Log::DescribeException(e);
+                Log::Exception(e);
             } catch (...) {
+                error = "UnknownException: An exception of an unknown kind was raised.";
                 Log::Exception(std::current_exception());
+            }
+            if (!error.empty()) {
+                // Never activated: its objects never wake, and no other scene is unloaded for it.
+                PendingOp failed = std::move(s.queue.front());
+                s.queue.pop_front();
+                SceneRegistry::Remove(failed.scene);
+                failed.load->Fail("Scene '" + failed.source.name + "' couldn't be loaded: " + error);
+                return;
             }
             head.op->SetProgress(0.9f);
         }
@@ -119,12 +133,23 @@ void Pump() {
     } else {
         PendingOp done = std::move(s.queue.front());
         s.queue.pop_front();
-        if (done.scene.IsLoaded()) UnloadNow(done.scene);
+        if (done.scene.IsLoaded()) {
+            if (SceneRegistry::LoadedCount() > 1)
+                UnloadNow(done.scene);
+            else
+                Log::Error("Unloading the last loaded scene ('" + done.scene.Name() + "') is not supported.");
+        }
         done.op->Complete();
     }
 }
 
 }  // namespace
+
+void SceneLoadOperation::Fail(std::string error) {
+    m_Error = std::move(error);
+    SetAllowSceneActivation(false);
+    Complete();
+}
 
 // ---- build list ----
 
@@ -178,7 +203,7 @@ bool SceneManager::CanLoad(const std::string& nameOrPath) { return FindSource(na
 
 // ---- loading ----
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& nameOrPath, LoadSceneMode mode) {
+std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::string& nameOrPath, LoadSceneMode mode) {
     std::optional<SceneSource> source = FindSource(nameOrPath);
     if (!source) {
         Log::Error("Scene '" + nameOrPath +
@@ -187,16 +212,17 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     }
     PendingOp p;
     p.kind = PendingOp::Kind::Load;
-    p.op = std::make_shared<AsyncOperation>();
+    p.load = std::make_shared<SceneLoadOperation>();
+    p.op = p.load;
     p.source = std::move(*source);
     p.mode = mode;
-    auto op = p.op;
+    auto op = p.load;
     S().queue.push_back(std::move(p));
     EnsurePump();
     return op;
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
+std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
     const std::string name = BuildListNameAt(buildIndex);
     if (name.empty()) {
         Log::Error("Scene with build index " + std::to_string(buildIndex) +
@@ -215,8 +241,18 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene scene) {
     if (!scene.IsLoaded() || scene == SceneRegistry::DontDestroyOnLoadScene()) return nullptr;
-    if (SceneRegistry::LoadedCount() <= 1) {
-        Log::Error("Unloading the last loaded scene ('" + scene.Name() + "') is not supported.");
+    // The scenes left once every queued unload and this one have run.
+    std::vector<Scene> leaving{scene};
+    for (const PendingOp& p : S().queue)
+        if (p.kind == PendingOp::Kind::Unload && p.scene.IsLoaded() &&
+            std::find(leaving.begin(), leaving.end(), p.scene) == leaving.end())
+            leaving.push_back(p.scene);
+    if (SceneRegistry::LoadedCount() <= static_cast<int>(leaving.size())) {
+        if (leaving.size() == 1)
+            Log::Error("Unloading the last loaded scene ('" + scene.Name() + "') is not supported.");
+        else
+            Log::Error("Unloading scene '" + scene.Name() +
+                       "' is not supported: with the unloads already queued no loaded scene would be left.");
         return nullptr;
     }
     PendingOp p;

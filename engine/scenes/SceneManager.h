@@ -9,8 +9,10 @@
 // Loads and unloads are queued and advanced at the start of each frame (the player's operation phase),
 // one operation after the other. A load builds the scene while it is inert (progress 0.9), waits there
 // while AllowSceneActivation is false, then (single mode) unloads every other scene, wakes the new one
-// (Awake/OnEnable) and completes. An unload destroys the scene's objects and completes. The synchronous
-// LoadScene queues a load like LoadSceneAsync.
+// (Awake/OnEnable) and completes. A builder that raises fails the load: the half-built scene is dropped
+// without waking, nothing else is unloaded, and the operation completes with its error and activation not
+// allowed. An unload destroys the scene's objects and completes; it is refused when it would leave no scene,
+// counting every unload already queued. The synchronous LoadScene queues a load like LoadSceneAsync.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,6 +40,19 @@ struct SceneSource {
 // Answers the source of a scene by name or path, or nothing.
 using SceneProvider = std::function<std::optional<SceneSource>(const std::string& nameOrPath)>;
 
+// A scene load: done with an empty error when the scene was activated; a failed load is done with its error
+// and AllowSceneActivation false.
+class SceneLoadOperation : public AsyncOperation {
+public:
+    const std::string& Error() const noexcept { return m_Error; }
+
+    // For the scene manager: completes the load as failed.
+    void Fail(std::string error);
+
+private:
+    std::string m_Error;
+};
+
 class SceneManager {
 public:
     static constexpr const char* kSceneFileExtension = ".scene";
@@ -60,12 +75,14 @@ public:
 
     // ---- loading ----
     // Null (and an error logged) when no source knows the scene.
-    static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& nameOrPath,
-                                                          LoadSceneMode mode = LoadSceneMode::Single);
-    static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+    static std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& nameOrPath,
+                                                              LoadSceneMode mode = LoadSceneMode::Single);
+    static std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int buildIndex,
+                                                              LoadSceneMode mode = LoadSceneMode::Single);
     static void LoadScene(const std::string& nameOrPath, LoadSceneMode mode = LoadSceneMode::Single);
     static void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
-    // Null when the scene is not loaded (nothing happens) or is the last loaded scene (logged).
+    // Null when the scene is not loaded (nothing happens), or when no scene would be left once it and every
+    // unload already queued have run (logged).
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& nameOrPath);
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene scene);
     // A new empty scene, loaded at once.

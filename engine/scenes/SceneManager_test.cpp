@@ -109,6 +109,61 @@ TEST_F(ScenesTest, UnloadingASceneThatIsNotLoadedDoesNothing) {
     EXPECT_EQ(SceneManager::SceneCount(), 1);
 }
 
+TEST_F(ScenesTest, UnloadsQueuedInOneFrameNeverLeaveZeroScenes) {
+    SceneManager::LoadScene("Entry");
+    SceneManager::LoadScene("Main", LoadSceneMode::Additive);
+    player.Step();
+    player.Step();
+    ASSERT_EQ(SceneManager::SceneCount(), 2);
+    auto first = SceneManager::UnloadSceneAsync("Entry");
+    EXPECT_NE(first, nullptr);
+    EXPECT_NE(SceneManager::UnloadSceneAsync("Entry"), nullptr) << "the same scene twice still leaves one";
+    EXPECT_EQ(player.Log().Count(LogType::Error), 0);
+    EXPECT_EQ(SceneManager::UnloadSceneAsync("Main"), nullptr) << "it would be the last one left";
+    EXPECT_EQ(player.Log().Count(LogType::Error), 1);
+    player.Steps(2);
+    EXPECT_TRUE(first->IsDone());
+    ASSERT_EQ(SceneManager::SceneCount(), 1);
+    EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Main");
+    auto later = SceneObject::Create("later");
+    EXPECT_EQ(later->GetScene().Name(), "Main") << "no 'Untitled' scene is made";
+}
+
+TEST_F(ScenesTest, ASceneWhoseBuilderThrowsFailsItsLoadAndLeavesNothingBehind) {
+    SceneManager::RegisterScene("Broken", [](Scene scene) {
+        SceneObject::Create("HalfBuilt", scene)->AddComponent<Tracker>();
+        throw FormatException("the scene document is damaged");
+    });
+    std::vector<std::string> loadedEvents;
+    SceneManager::SceneLoaded().Add([&](Scene s, LoadSceneMode) { loadedEvents.push_back(s.Name()); });
+    SceneManager::LoadScene("Entry");
+    player.Step();
+    loadedEvents.clear();
+    g_Events.clear();
+    for (LoadSceneMode mode : {LoadSceneMode::Additive, LoadSceneMode::Single}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        auto op = SceneManager::LoadSceneAsync("Broken", mode);
+        ASSERT_TRUE(op);
+        player.Step();
+        ASSERT_TRUE(op->IsDone());
+        EXPECT_FALSE(op->AllowSceneActivation()) << "a failed load is not activated";
+        EXPECT_NE(op->Error().find("the scene document is damaged"), std::string::npos) << op->Error();
+        EXPECT_FALSE(SceneObject::Find("HalfBuilt"));
+        EXPECT_FALSE(SceneRegistry::FindByName("Broken").IsValid()) << "the half-built scene is unloaded";
+        EXPECT_EQ(SceneManager::SceneCount(), 1);
+        EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Entry") << "a failed single load replaces nothing";
+        EXPECT_TRUE(SceneObject::Find("LoadDll"));
+    }
+    EXPECT_EQ(loadedEvents, std::vector<std::string>{});
+    EXPECT_EQ(g_Events, std::vector<std::string>{}) << "the half-built objects never woke";
+    EXPECT_EQ(player.Log().Count(LogType::Exception), 2);
+
+    auto good = SceneManager::LoadSceneAsync("Main", LoadSceneMode::Additive);
+    player.Step();
+    EXPECT_TRUE(good->AllowSceneActivation());
+    EXPECT_EQ(good->Error(), "");
+}
+
 TEST_F(ScenesTest, UnknownScenesAndIndexesAreLoggedAndAnswerNoOperation) {
     EXPECT_EQ(SceneManager::LoadSceneAsync("Nowhere"), nullptr);
     EXPECT_EQ(SceneManager::LoadSceneAsync(7), nullptr);
