@@ -1,18 +1,25 @@
 #include "launcher/entry/ResourceUpdateHelper.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/Sprite.h"
 #include "engine/base/Format.h"
+#include "engine/core/SceneObject.h"
 #include "engine/base/ProcessResetHooks.h"
 #include "engine/io/SafeJoin.h"
 #include "engine/log/Log.h"
 #include "engine/net/WebRequest.h"
 #include "engine/player/Application.h"
+#include "engine/ui/Image.h"
 
 namespace Travok::Launcher {
 
 std::shared_ptr<ResourceVersion> ResourceUpdateHelper::Version;
+Engine::Ref<Engine::AssetBundle> ResourceUpdateHelper::ScenesBundle;
 
 namespace {
 
@@ -107,8 +114,25 @@ Engine::Routine ResourceUpdateHelper::ReadFile(std::string remoteFolder, std::st
     if (onSuccess) onSuccess(std::move(bytes));
 }
 
+void ResourceUpdateHelper::DestroyUI(const Engine::Ref<Engine::SceneObject>& obj) {
+    if (!obj) return;
+    obj->SetActive(false);
+    std::vector<Engine::Ref<Engine::Texture2D>> textures;
+    for (const Engine::Ref<Engine::Image>& image : obj->GetComponentsInChildren<Engine::Image>(true)) {
+        const Engine::Ref<Engine::Sprite> sprite = image->sprite();
+        if (!sprite) continue;
+        const Engine::Ref<Engine::Texture2D> texture = sprite->Texture();
+        if (texture && std::find(textures.begin(), textures.end(), texture) == textures.end())
+            textures.push_back(texture);
+    }
+    for (const Engine::Ref<Engine::Texture2D>& texture : textures)
+        if (texture->Name() != Engine::Texture2D::kWhiteTextureName) Engine::Resources::UnloadAsset(texture);
+    Engine::Object::Destroy(obj);
+}
+
 void ResourceUpdateHelper::Reset() {
     Version.reset();
+    ScenesBundle = {};
     NeedDownloadWhilePlaying = false;
     VersionAndMaintenanceJson.clear();
     CustomServiceUrl.clear();

@@ -17,6 +17,7 @@
 
 namespace Engine {
 class SceneObject;
+class AssetBundle;
 }
 
 namespace Travok::Launcher {
@@ -30,6 +31,9 @@ public:
     static inline bool NeedDownloadWhilePlaying = false;
     static inline std::string VersionAndMaintenanceJson;
     static inline std::string CustomServiceUrl;
+    // The "scenes" bundle the boot loader loaded; held for the life of the process (the launcher scene and the
+    // game's scenes come from it).
+    static Engine::Ref<Engine::AssetBundle> ScenesBundle;
 
     using SuccessCallback = std::function<void(std::vector<uint8_t>&& bytes)>;
     using FailureCallback = std::function<void(const std::string& error)>;

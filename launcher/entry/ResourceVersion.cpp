@@ -95,18 +95,35 @@ void AppendInt32(std::vector<uint8_t>& out, int32_t v) {
 // The key stream repeats every 256 bytes: one block of it, read as whole words.
 struct KeyBlock {
     std::array<uint64_t, 32> words{};
-    KeyBlock() {
+    explicit KeyBlock(uint8_t addend) {
         std::array<uint8_t, 256> bytes{};
-        for (int i = 0; i < 256; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<uint8_t>(i + ResourceVersion::kAddend);
+        for (int i = 0; i < 256; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<uint8_t>(i + addend);
         std::memcpy(words.data(), bytes.data(), bytes.size());
     }
 };
+
+void XorWith(std::span<uint8_t> buffer, const KeyBlock& key) noexcept {
+    uint8_t* p = buffer.data();
+    std::size_t left = buffer.size();
+    while (left >= 256) {
+        for (std::size_t w = 0; w < 32; ++w) {
+            uint64_t v;
+            std::memcpy(&v, p + w * 8, 8);
+            v ^= key.words[w];
+            std::memcpy(p + w * 8, &v, 8);
+        }
+        p += 256;
+        left -= 256;
+    }
+    const auto* tail = reinterpret_cast<const uint8_t*>(key.words.data());
+    for (std::size_t i = 0; i < left; ++i) p[i] ^= tail[i];
+}
 
 }  // namespace
 
 void ResourceVersion::SetPayloadVerifier(PayloadVerifier verifier) { Verifier() = std::move(verifier); }
 
-bool ResourceVersion::Deserialize(std::span<const uint8_t> buffer) {
+bool ResourceVersion::Deserialize(std::span<const uint8_t> buffer, std::string* error) {
     ListReader reader(buffer);
     bool aotDone = false;
     try {
@@ -116,6 +133,7 @@ bool ResourceVersion::Deserialize(std::span<const uint8_t> buffer) {
         return true;
     } catch (const std::exception& e) {
         Engine::Log::Error(std::string("version.dat is damaged: ") + e.what());
+        if (error) *error = e.what();
         if (!aotDone) m_Aot = std::vector<std::string>();
         m_Hot = std::vector<std::string>();
         return false;
@@ -147,22 +165,11 @@ void ResourceVersion::AddAsset(const std::string& asset, std::vector<uint8_t>&& 
 }
 
 void ResourceVersion::Xor(std::span<uint8_t> buffer) noexcept {
-    static const KeyBlock key;
-    uint8_t* p = buffer.data();
-    std::size_t left = buffer.size();
-    while (left >= 256) {
-        for (std::size_t w = 0; w < 32; ++w) {
-            uint64_t v;
-            std::memcpy(&v, p + w * 8, 8);
-            v ^= key.words[w];
-            std::memcpy(p + w * 8, &v, 8);
-        }
-        p += 256;
-        left -= 256;
-    }
-    const auto* tail = reinterpret_cast<const uint8_t*>(key.words.data());
-    for (std::size_t i = 0; i < left; ++i) p[i] ^= tail[i];
+    static const KeyBlock key(kAddend);
+    XorWith(buffer, key);
 }
+
+void ResourceVersion::Xor(std::span<uint8_t> buffer, uint8_t addend) noexcept { XorWith(buffer, KeyBlock(addend)); }
 
 bool ResourceVersion::Verified(const std::string& name, std::span<const uint8_t> bytes) const {
     const PayloadVerifier& verify = Verifier();

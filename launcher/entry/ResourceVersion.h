@@ -35,8 +35,8 @@ public:
     using PayloadVerifier = std::function<bool(const std::string& name, std::span<const uint8_t> bytes)>;
     static void SetPayloadVerifier(PayloadVerifier verifier);
 
-    // True when both lists were read; on false the error is logged (Algorithms above).
-    bool Deserialize(std::span<const uint8_t> buffer);
+    // True when both lists were read; on false the error is logged (and given in *error when asked).
+    bool Deserialize(std::span<const uint8_t> buffer, std::string* error = nullptr);
     // Gives each list still missing an empty one.
     void Reset();
     bool HasLists() const noexcept { return m_Aot.has_value() && m_Hot.has_value(); }
@@ -51,6 +51,8 @@ public:
     std::size_t AssetCount() const noexcept { return m_Assets.size(); }
 
     static void Xor(std::span<uint8_t> buffer) noexcept;
+    // The same with another addend (tools serving a pipeline of another build).
+    static void Xor(std::span<uint8_t> buffer, uint8_t addend) noexcept;
 
     // Metadata images of the stored payloads, in list order; results are logged, failures do not stop it.
     void LoadMetadataForAOTAssemblies() const;
