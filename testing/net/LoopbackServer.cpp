@@ -7,8 +7,12 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <fstream>
 #include <mutex>
 #include <random>
@@ -92,6 +96,83 @@ struct Credentials {
     }
 };
 
+// The system's default queue of 5 drops connections of a burst, which the client's kernel retries a
+// second later; this one takes the bursts of the launcher and the benchmarks.
+constexpr int kListenBacklog = 1024;
+
+// How many connections wait for a thread; shared by the pool and the handlers, and outlives both.
+struct PoolLoad {
+    std::atomic<int> waiting{0};
+};
+
+// The server's task queue: a thread for every connection, started when a connection finds none free, up to
+// a limit. A fixed pool lets idle kept-alive connections hold every thread while new ones wait their turn.
+class GrowingPool : public httplib::TaskQueue {
+public:
+    GrowingPool(std::size_t initial, std::size_t limit, std::shared_ptr<PoolLoad> load)
+        : m_Limit(std::max(initial, limit)), m_Load(std::move(load)) {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        while (m_Threads.size() < initial) Start();
+    }
+    ~GrowingPool() override { shutdown(); }
+
+    void enqueue(std::function<void()> fn) override {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        m_Jobs.push_back(std::move(fn));
+        // An idle thread counts as free until it has taken a job, so only jobs beyond the idle count need one.
+        if (m_Jobs.size() > m_Idle && m_Threads.size() < m_Limit) Start();
+        Publish();
+        m_Wake.notify_one();
+    }
+
+    void shutdown() override {
+        std::vector<std::thread> threads;
+        {
+            std::lock_guard<std::mutex> guard(m_Lock);
+            m_Stop = true;
+            threads.swap(m_Threads);
+        }
+        m_Wake.notify_all();
+        for (auto& t : threads) t.join();
+    }
+
+private:
+    // Under the lock. A thread counts as free from its start, so a job never looks unserved while it starts.
+    void Start() {
+        ++m_Idle;
+        m_Threads.emplace_back([this] { Work(); });
+    }
+    void Work() {
+        std::unique_lock<std::mutex> lock(m_Lock);
+        for (;;) {
+            m_Wake.wait(lock, [&] { return m_Stop || !m_Jobs.empty(); });
+            // Accepted connections are still served when stopping, as the library's own pool does.
+            if (m_Jobs.empty()) return;
+            --m_Idle;
+            std::function<void()> job = std::move(m_Jobs.front());
+            m_Jobs.pop_front();
+            Publish();
+            lock.unlock();
+            job();
+            lock.lock();
+            ++m_Idle;
+            Publish();
+        }
+    }
+    void Publish() {
+        m_Load->waiting.store(m_Jobs.size() > m_Idle ? static_cast<int>(m_Jobs.size() - m_Idle) : 0);
+    }
+
+    const std::size_t m_Limit;
+    const std::shared_ptr<PoolLoad> m_Load;
+    std::mutex m_Lock;
+    std::condition_variable m_Wake;
+    std::deque<std::function<void()>> m_Jobs;
+    std::vector<std::thread> m_Threads;
+    std::size_t m_Idle = 0;
+    bool m_Stop = false;
+};
+
 }  // namespace
 
 std::string RecordedRequest::Header(std::string_view name) const { return Find(headers, name); }
@@ -130,6 +211,8 @@ struct LoopbackServer::Impl {
     std::unique_ptr<httplib::Server> server;
     std::thread thread;
     int port = 0;
+    int listenSocket = -1;
+    std::shared_ptr<PoolLoad> load = std::make_shared<PoolLoad>();
 
     mutable std::mutex lock;
     std::vector<RecordedRequest> recorded;
@@ -253,6 +336,9 @@ struct LoopbackServer::Impl {
         // Content-Range, or 416 when the range lies outside the body.
         res.status = (answer.status == 200 && !req.ranges.empty()) ? -1 : answer.status;
         for (const auto& [n, v] : answer.headers) res.set_header(n, v);
+        // Every thread taken and connections waiting: this client closes and its thread serves the next one.
+        if (options.keepAlive && load->waiting.load() > 0 && !res.has_header("Connection"))
+            res.set_header("Connection", "close");
 
         bool shaped = fault && (fault->throttleBytesPerSecond > 0 || fault->truncateAfterBytes >= 0 ||
                                 fault->dropBody || fault->closeChunkedAfterBytes >= 0);
@@ -324,8 +410,15 @@ LoopbackServer::LoopbackServer(Options options) : m_Impl(std::make_unique<Impl>(
     // Headers and body go out in separate writes; without this, delayed acknowledgements stall every
     // kept-alive exchange for tens of milliseconds.
     s.server->set_tcp_nodelay(true);
-    int threads = std::max(2, options.threads);
-    s.server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+    const auto threads = static_cast<std::size_t>(std::max(2, options.threads));
+    const auto maxThreads = static_cast<std::size_t>(std::max(options.threads, options.maxThreads));
+    s.server->new_task_queue = [threads, maxThreads, load = s.load] { return new GrowingPool(threads, maxThreads, load); };
+    // Only the listening socket passes here; it is remembered so that its queue can be made longer.
+    s.server->set_socket_options([impl = m_Impl.get()](int sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        impl->listenSocket = sock;
+    });
     if (options.keepAlive) {
         s.server->set_keep_alive_max_count(100000);
         s.server->set_keep_alive_timeout(1);
@@ -343,6 +436,9 @@ LoopbackServer::LoopbackServer(Options options) : m_Impl(std::make_unique<Impl>(
 
     s.port = s.server->bind_to_any_port("127.0.0.1");
     if (s.port <= 0) throw std::runtime_error("the loopback server cannot bind a port");
+    // Listening again on a listening socket only changes the length of its queue.
+    if (s.listenSocket < 0 || ::listen(s.listenSocket, kListenBacklog) != 0)
+        throw std::runtime_error("the loopback server cannot lengthen its listen queue");
     s.thread = std::thread([impl = m_Impl.get()] { impl->server->listen_after_bind(); });
     for (int i = 0; i < 2000 && !s.server->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
@@ -395,6 +491,8 @@ void LoopbackServer::ClearFaults() {
     std::lock_guard<std::mutex> l(m_Impl->lock);
     m_Impl->faults.clear();
 }
+
+int LoopbackServer::WaitingConnections() const { return m_Impl->load->waiting.load(); }
 
 std::vector<RecordedRequest> LoopbackServer::Requests() const {
     std::lock_guard<std::mutex> l(m_Impl->lock);

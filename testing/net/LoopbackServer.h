@@ -10,6 +10,10 @@
 // Handlers run on the server's own threads. The server stops (and unblocks any delay) in its destructor.
 // By default every connection is closed after one exchange so the destructor never waits for idle clients;
 // Options::keepAlive keeps connections open (the benchmark), at the price of a short wait when stopping.
+// The server must not be what a test or benchmark measures: its listen queue takes large bursts of
+// connections, each connection gets a thread of its own (the pool grows on demand up to maxThreads), and
+// once every thread is taken and connections wait, each answer asks its client to close the connection, so
+// kept-alive connections make room instead of holding a thread while idle.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -71,7 +75,8 @@ public:
     struct Options {
         bool tls = false;        // https with a fresh self-signed certificate for 127.0.0.1 and localhost
         bool keepAlive = false;
-        int threads = 32;
+        int threads = 32;      // started at once
+        int maxThreads = 256;  // the most the pool grows to (at least `threads`)
     };
 
     LoopbackServer();
@@ -91,6 +96,9 @@ public:
     // Affects requests whose path starts with `pathPrefix`; the newest matching fault applies.
     void AddFault(std::string pathPrefix, Fault fault);
     void ClearFaults();
+
+    // Connections accepted and waiting for a free thread (only once the pool has reached maxThreads).
+    int WaitingConnections() const;
 
     std::vector<RecordedRequest> Requests() const;
     int RequestCount() const;

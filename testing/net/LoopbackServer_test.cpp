@@ -2,10 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <random>
+#include <thread>
 
 #include "engine/base/MainThread.h"
 #include "engine/net/WebRequest.h"
@@ -42,6 +51,99 @@ public:
     }
     std::filesystem::path path;
 };
+
+// A plain client connection, for tests that decide exactly when each request goes out.
+class RawConnection {
+public:
+    explicit RawConnection(int port) : m_Fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        timeval timeout{20, 0};
+        ::setsockopt(m_Fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        m_Connected = ::connect(m_Fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawConnection() { Close(); }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool Send(const std::string& path) {
+        const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        return m_Connected && ::send(m_Fd, request.data(), request.size(), MSG_NOSIGNAL) ==
+                                  static_cast<ssize_t>(request.size());
+    }
+    // One response: the header block and a body of the announced length; empty on a time-out or a close.
+    std::string ReadResponse() {
+        std::size_t end;
+        while ((end = m_Pending.find("\r\n\r\n")) == std::string::npos)
+            if (!Fill()) return {};
+        std::size_t length = 0;
+        const std::size_t at = m_Pending.find("Content-Length: ");
+        if (at != std::string::npos && at < end) length = std::stoul(m_Pending.substr(at + 16));
+        while (m_Pending.size() < end + 4 + length)
+            if (!Fill()) return {};
+        std::string response = m_Pending.substr(0, end + 4 + length);
+        m_Pending.erase(0, end + 4 + length);
+        return response;
+    }
+    void Close() {
+        if (m_Fd >= 0) ::close(m_Fd);
+        m_Fd = -1;
+    }
+
+private:
+    bool Fill() {
+        char buffer[4096];
+        const ssize_t n = ::recv(m_Fd, buffer, sizeof buffer, 0);
+        if (n <= 0) return false;
+        m_Pending.append(buffer, static_cast<std::size_t>(n));
+        return true;
+    }
+    int m_Fd;
+    bool m_Connected = false;
+    std::string m_Pending;
+};
+
+// Holds requests in their handler until opened; counts those that arrived.
+class Gate {
+public:
+    void Pass() {
+        std::unique_lock<std::mutex> lock(m_Lock);
+        ++m_Arrived;
+        m_Changed.notify_all();
+        m_Changed.wait(lock, [&] { return m_Open; });
+    }
+    bool WaitForArrivals(int count) {
+        std::unique_lock<std::mutex> lock(m_Lock);
+        return m_Changed.wait_for(lock, std::chrono::seconds(20), [&] { return m_Arrived >= count; });
+    }
+    void Open() {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        m_Open = true;
+        m_Changed.notify_all();
+    }
+
+private:
+    std::mutex m_Lock;
+    std::condition_variable m_Changed;
+    int m_Arrived = 0;
+    bool m_Open = false;
+};
+
+// Declared after the server: opens the gate before the server stops, which waits for its handlers.
+struct OpenWhenLeaving {
+    Gate& gate;
+    ~OpenWhenLeaving() { gate.Open(); }
+};
+
+void HoldAndPing(LoopbackServer& server, Gate& gate) {
+    server.Route("GET", "/hold", [&gate](const RecordedRequest&, ServerResponse& out) {
+        gate.Pass();
+        out.body = "held";
+    });
+    server.Route("GET", "/ping", [](const RecordedRequest&, ServerResponse& out) { out.body = "pong"; });
+}
 
 class LoopbackServerTest : public ::testing::Test {
 protected:
@@ -140,6 +242,78 @@ TEST_F(LoopbackServerTest, StoppingDoesNotWaitForADelayedAnswer) {
         Testing::RunFramesUntil([&] { return slow.RequestCount() == 1; });
     }
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+}
+
+TEST(LoopbackServerLoad, ManyConnectionsAtOnceEachGetAThreadOfTheirOwn) {
+    constexpr int kConnections = 96;
+    Gate gate;
+    LoopbackServer server;
+    OpenWhenLeaving open{gate};
+    HoldAndPing(server, gate);
+    std::vector<std::unique_ptr<RawConnection>> connections;
+    for (int i = 0; i < kConnections; ++i) {
+        connections.push_back(std::make_unique<RawConnection>(server.Port()));
+        ASSERT_TRUE(connections.back()->Send("/hold"));
+    }
+    EXPECT_TRUE(gate.WaitForArrivals(kConnections)) << "every request reaches its handler while the others wait";
+    gate.Open();
+    for (auto& c : connections) EXPECT_EQ(c->ReadResponse().substr(0, 15), "HTTP/1.1 200 OK");
+}
+
+TEST(LoopbackServerLoad, TheListenQueueTakesLargeBursts) {
+    LoopbackServer server;
+    int somaxconn = 4096;
+    std::ifstream("/proc/sys/net/core/somaxconn") >> somaxconn;
+    // The server's listening socket, found among this process's descriptors.
+    int queue = -1;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const int fd = std::atoi(entry.path().filename().c_str());
+        sockaddr_in address{};
+        socklen_t length = sizeof address;
+        int listening = 0;
+        socklen_t size = sizeof listening;
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0 || address.sin_family != AF_INET ||
+            ntohs(address.sin_port) != server.Port() ||
+            ::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || listening == 0)
+            continue;
+        tcp_info info{};
+        socklen_t infoSize = sizeof info;
+        ASSERT_EQ(::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &infoSize), 0);
+        queue = static_cast<int>(info.tcpi_sacked);  // a listening socket's longest queue
+    }
+    EXPECT_GE(queue, std::min(1024, somaxconn));
+}
+
+TEST(LoopbackServerLoad, WithEveryThreadTakenAnswersAskKeptAliveClientsToClose) {
+    Gate gate;
+    LoopbackServer server(LoopbackServer::Options{.keepAlive = true, .threads = 2, .maxThreads = 2});
+    OpenWhenLeaving open{gate};
+    HoldAndPing(server, gate);
+    {
+        RawConnection idle(server.Port());
+        ASSERT_TRUE(idle.Send("/ping"));
+        const std::string answer = idle.ReadResponse();
+        EXPECT_NE(answer.find("pong"), std::string::npos);
+        EXPECT_EQ(answer.find("Connection: close"), std::string::npos) << "with threads free it stays open";
+    }
+    RawConnection first(server.Port()), second(server.Port());
+    ASSERT_TRUE(first.Send("/hold"));
+    ASSERT_TRUE(second.Send("/hold"));
+    ASSERT_TRUE(gate.WaitForArrivals(2));
+    RawConnection waiting(server.Port());
+    ASSERT_TRUE(waiting.Send("/ping"));
+    for (int i = 0; i < 20000 && server.WaitingConnections() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(server.WaitingConnections(), 1);
+    gate.Open();
+    for (RawConnection* held : {&first, &second}) {
+        const std::string answer = held->ReadResponse();
+        EXPECT_NE(answer.find("held"), std::string::npos);
+        EXPECT_NE(answer.find("Connection: close"), std::string::npos) << "another connection waits";
+        held->Close();
+    }
+    EXPECT_NE(waiting.ReadResponse().find("pong"), std::string::npos);
+    EXPECT_EQ(server.WaitingConnections(), 0);
 }
 
 TEST(LoopbackServerTls, OffersItsCertificateAndRemovesItsFileWhenStopped) {
