@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/UiCast.h"
 #include "engine/base/ProcessResetHooks.h"
 #include "engine/core/SceneObject.h"
 #include "engine/player/Screen.h"
@@ -35,7 +36,7 @@ Canvas* Canvas::ParentCanvas() const {
     const SceneObject* o = SceneObjectPtr();
     for (const SceneObject* p = o ? o->ParentPtr() : nullptr; p != nullptr; p = p->ParentPtr()) {
         for (const auto& c : p->Components())
-            if (auto* canvas = dynamic_cast<Canvas*>(c.get()); Running(canvas)) return canvas;
+            if (auto* canvas = UiCast<Canvas>(c.get()); Running(canvas)) return canvas;
     }
     return nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/ui/UiCast.h"
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
@@ -16,7 +17,7 @@ void ForEachGroup(const SceneObject* object, F&& f) {
     for (const SceneObject* o = object; o != nullptr; o = o->ParentPtr()) {
         bool stop = false;
         for (const auto& c : o->Components()) {
-            auto* g = dynamic_cast<CanvasGroup*>(c.get());
+            auto* g = UiCast<CanvasGroup>(c.get());
             if (g == nullptr || g->IsDestroyed() || !g->IsActiveAndEnabled()) continue;
             if (!f(*g)) return;
             if (g->IgnoreParentGroups()) stop = true;
@@ -82,7 +83,7 @@ void CanvasGroup::NotifyChanged() {
     std::vector<UIBehaviour*> targets;
     o->ForEachInHierarchy([&](const SceneObject& at) {
         for (const auto& c : at.Components())
-            if (auto* b = dynamic_cast<UIBehaviour*>(c.get()); b != nullptr && b->IsActiveAndEnabled()) targets.push_back(b);
+            if (auto* b = UiCast<UIBehaviour>(c.get()); b != nullptr && b->IsActiveAndEnabled()) targets.push_back(b);
         return true;
     });
     for (UIBehaviour* b : targets)

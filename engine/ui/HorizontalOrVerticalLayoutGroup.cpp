@@ -18,9 +18,7 @@ void HorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform* child, int ax
         preferred = min;
         flexible = 0;
     } else {
-        min = LayoutUtility::GetMinSize(child, axis);
-        preferred = LayoutUtility::GetPreferredSize(child, axis);
-        flexible = LayoutUtility::GetFlexibleSize(child, axis);
+        LayoutUtility::GetSizes(child, axis, min, preferred, flexible);
     }
     if (forceExpand) flexible = std::max(flexible, 1.0f);
 }
@@ -32,9 +30,12 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
     const bool forceExpand = axis == 0 ? m_ChildForceExpandWidth : m_ChildForceExpandHeight;
     float totalMin = combinedPadding, totalPreferred = combinedPadding, totalFlexible = 0;
     const bool alongOtherAxis = isVertical != (axis == 1);
+    auto& cache = m_ChildSizes[axis];
+    cache.clear();
     for (RectTransform* child : m_RectChildren) {
         float min, preferred, flexible;
         GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
+        cache.push_back({min, preferred, flexible});
         if (useScale) {
             const float s = child->LocalScale()[axis];
             min *= s;
@@ -71,14 +72,27 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     const int n = static_cast<int>(m_RectChildren.size());
     const float padding = static_cast<float>(axis == 0 ? m_Padding.Horizontal() : m_Padding.Vertical());
 
-    auto childAt = [&](int k) { return m_RectChildren[static_cast<size_t>(m_ReverseArrangement ? n - 1 - k : k)]; };
+    const auto& cache = m_ChildSizes[axis];
+    const bool cached = cache.size() == m_RectChildren.size();
+    auto index = [&](int k) { return static_cast<size_t>(m_ReverseArrangement ? n - 1 - k : k); };
+    auto childAt = [&](int k) { return m_RectChildren[index(k)]; };
+    auto sizesOf = [&](int k, float& min, float& preferred, float& flexible) {
+        if (cached) {
+            const ChildSizes& c = cache[index(k)];
+            min = c.min;
+            preferred = c.preferred;
+            flexible = c.flexible;
+        } else {
+            GetChildSizes(childAt(k), axis, controlSize, forceExpand, min, preferred, flexible);
+        }
+    };
 
     if (alongOtherAxis) {
         const float innerSize = size - padding;
         for (int k = 0; k < n; ++k) {
             RectTransform* child = childAt(k);
             float min, preferred, flexible;
-            GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
+            sizesOf(k, min, preferred, flexible);
             const float scale = useScale ? child->LocalScale()[axis] : 1.0f;
             const float required = Mathf::Clamp(innerSize, min, flexible > 0 ? size : preferred);
             const float start = GetStartOffset(axis, required * scale);
@@ -107,7 +121,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     for (int k = 0; k < n; ++k) {
         RectTransform* child = childAt(k);
         float min, preferred, flexible;
-        GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
+        sizesOf(k, min, preferred, flexible);
         const float scale = useScale ? child->LocalScale()[axis] : 1.0f;
         float childSize = Mathf::Lerp(min, preferred, minMaxLerp);
         childSize += flexible * itemFlexibleMultiplier;

@@ -48,6 +48,11 @@ protected:
     bool m_ReverseArrangement = false;
 
 private:
+    struct ChildSizes {
+        float min, preferred, flexible;
+    };
+    // Sizes asked for by the input calculation, reused when the same pass sets the children.
+    std::vector<ChildSizes> m_ChildSizes[2];
     void GetChildSizes(RectTransform* child, int axis, bool controlSize, bool forceExpand, float& min, float& preferred,
                        float& flexible) const;
 };

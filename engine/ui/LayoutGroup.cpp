@@ -1,5 +1,6 @@
 #include "engine/ui/LayoutGroup.h"
 
+#include "engine/ui/UiCast.h"
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
@@ -20,11 +21,11 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
     if (o == nullptr) return;
     for (const auto& child : o->Children()) {
         if (child->IsDestroyed() || !child->ActiveInHierarchy()) continue;
-        auto* rt = dynamic_cast<RectTransform*>(child->TransformPtr());
+        auto* rt = UiCast<RectTransform>(child->TransformPtr());
         if (rt == nullptr) continue;
         bool ignored = false;
         for (const auto& c : child->Components()) {
-            auto* ig = dynamic_cast<ILayoutIgnorer*>(c.get());
+            auto* ig = UiCast<ILayoutIgnorer>(c.get());
             if (ig != nullptr && c->IsActiveAndEnabled() && ig->IgnoreLayout()) {
                 ignored = true;
                 break;

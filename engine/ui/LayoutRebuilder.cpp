@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "engine/ui/UiCast.h"
 #include "engine/base/ProcessResetHooks.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/LayoutInterfaces.h"
@@ -27,7 +28,7 @@ bool HasActive(const RectTransform* rect) {
     const SceneObject* o = rect->SceneObjectPtr();
     if (o == nullptr) return false;
     for (const auto& c : o->Components())
-        if (dynamic_cast<I*>(c.get()) != nullptr && Running(c.get())) return true;
+        if (UiCast<I>(c.get()) != nullptr && Running(c.get())) return true;
     return false;
 }
 
@@ -38,16 +39,16 @@ void CalculateInputs(RectTransform* rect, F&& action) {
     if (o == nullptr) return;
     bool any = false;
     for (const auto& c : o->Components())
-        if ((dynamic_cast<ILayoutElement*>(c.get()) != nullptr && Running(c.get())) ||
-            dynamic_cast<ILayoutGroup*>(c.get()) != nullptr) {
+        if ((UiCast<ILayoutElement>(c.get()) != nullptr && Running(c.get())) ||
+            UiCast<ILayoutGroup>(c.get()) != nullptr) {
             any = true;
             break;
         }
     // Without elements or a group the subtree holds no inputs of this root: nested groups are roots of their own.
     if (!any) return;
-    for (const auto& child : o->Children()) CalculateInputs(dynamic_cast<RectTransform*>(child->TransformPtr()), action);
+    for (const auto& child : o->Children()) CalculateInputs(UiCast<RectTransform>(child->TransformPtr()), action);
     for (const auto& c : o->Components())
-        if (auto* e = dynamic_cast<ILayoutElement*>(c.get()); e != nullptr && Running(c.get())) action(*e);
+        if (auto* e = UiCast<ILayoutElement>(c.get()); e != nullptr && Running(c.get())) action(*e);
 }
 
 template <class F>
@@ -58,20 +59,20 @@ void Control(RectTransform* rect, F&& action) {
     bool any = false;
     // Self controllers first: a fitter sizes the object before its group places the children in it.
     for (const auto& c : o->Components())
-        if (auto* sc = dynamic_cast<ILayoutSelfController*>(c.get()); sc != nullptr && Running(c.get())) {
+        if (auto* sc = UiCast<ILayoutSelfController>(c.get()); sc != nullptr && Running(c.get())) {
             any = true;
             action(*sc);
         }
     for (const auto& c : o->Components()) {
-        auto* lc = dynamic_cast<ILayoutController*>(c.get());
-        if (lc == nullptr || dynamic_cast<ILayoutSelfController*>(c.get()) != nullptr || !Running(c.get())) continue;
+        auto* lc = UiCast<ILayoutController>(c.get());
+        if (lc == nullptr || UiCast<ILayoutSelfController>(c.get()) != nullptr || !Running(c.get())) continue;
         any = true;
         action(*lc);
     }
     if (!any) return;
     // Copied: a controller may reorder children.
     const std::vector<std::shared_ptr<SceneObject>> children = o->Children();
-    for (const auto& child : children) Control(dynamic_cast<RectTransform*>(child->TransformPtr()), action);
+    for (const auto& child : children) Control(UiCast<RectTransform>(child->TransformPtr()), action);
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ public:
     static float GetMinHeight(const RectTransform* rect) { return GetMinSize(rect, 1); }
     static float GetPreferredHeight(const RectTransform* rect) { return GetPreferredSize(rect, 1); }
     static float GetFlexibleHeight(const RectTransform* rect) { return GetFlexibleSize(rect, 1); }
+    // Minimum, preferred (never below the minimum) and flexible size in one pass over the components.
+    static void GetSizes(const RectTransform* rect, int axis, float& min, float& preferred, float& flexible);
     using Property = float (*)(const ILayoutElement&);
     static float GetLayoutProperty(const RectTransform* rect, Property property, float defaultValue);
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/ui/UiCast.h"
 #include "engine/core/Clone.h"
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/Registration.h"
@@ -29,7 +30,7 @@ RectTransform::RectTransform(const RectTransform& other)
 RectTransform* RectTransform::ParentRect() const noexcept {
     const SceneObject* o = SceneObjectPtr();
     if (o == nullptr || o->ParentPtr() == nullptr) return nullptr;
-    return dynamic_cast<RectTransform*>(o->ParentPtr()->TransformPtr());
+    return UiCast<RectTransform>(o->ParentPtr()->TransformPtr());
 }
 
 Vector2 RectTransform::ParentSize() const noexcept {
@@ -137,7 +138,7 @@ void RectTransform::Apply() {
     NotifyDimensionsChanged();
     if (const SceneObject* o = SceneObjectPtr()) {
         for (const auto& child : o->Children())
-            if (auto* rt = dynamic_cast<RectTransform*>(child->TransformPtr())) rt->Apply();
+            if (auto* rt = UiCast<RectTransform>(child->TransformPtr())) rt->Apply();
     }
 }
 
@@ -146,7 +147,7 @@ void RectTransform::NotifyDimensionsChanged() {
     if (o == nullptr || !o->IsLive()) return;
     const auto& comps = o->Components();
     for (size_t i = 1; i < comps.size(); ++i) {
-        auto* b = dynamic_cast<UIBehaviour*>(comps[i].get());
+        auto* b = UiCast<UIBehaviour>(comps[i].get());
         if (b != nullptr && b->IsActiveAndEnabled()) b->OnRectTransformDimensionsChange();
     }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/ui/UiCast.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -45,7 +46,7 @@ void RectTransformUtility::FlipLayoutOnAxis(RectTransform* rect, int axis, bool 
     if (recursive) {
         if (const SceneObject* o = rect->SceneObjectPtr()) {
             for (const auto& child : o->Children())
-                if (auto* rt = dynamic_cast<RectTransform*>(child->TransformPtr())) FlipLayoutOnAxis(rt, axis, false, true);
+                if (auto* rt = UiCast<RectTransform>(child->TransformPtr())) FlipLayoutOnAxis(rt, axis, false, true);
         }
     }
     Vector2 pivot = rect->Pivot();
@@ -68,7 +69,7 @@ void RectTransformUtility::FlipLayoutAxes(RectTransform* rect, bool keepPosition
     if (recursive) {
         if (const SceneObject* o = rect->SceneObjectPtr()) {
             for (const auto& child : o->Children())
-                if (auto* rt = dynamic_cast<RectTransform*>(child->TransformPtr())) FlipLayoutAxes(rt, false, true);
+                if (auto* rt = UiCast<RectTransform>(child->TransformPtr())) FlipLayoutAxes(rt, false, true);
         }
     }
     auto swap = [](Vector2 v) { return Vector2(v.y, v.x); };
@@ -98,7 +99,7 @@ Rect RectTransformUtility::PixelAdjustRect(const RectTransform* rect, const Canv
 }
 
 Bounds RectTransformUtility::CalculateRelativeRectTransformBounds(const Transform* root, const Transform* child) {
-    const auto* rootRect = dynamic_cast<const RectTransform*>(root);
+    const auto* rootRect = UiCast<const RectTransform>(root);
     if (root == nullptr || child == nullptr) return Bounds();
     const float inf = std::numeric_limits<float>::max();
     Vector3 lo{inf, inf, inf}, hi{-inf, -inf, -inf};
@@ -107,7 +108,7 @@ Bounds RectTransformUtility::CalculateRelativeRectTransformBounds(const Transfor
     const SceneObject* start = child->SceneObjectPtr();
     if (start == nullptr) return Bounds();
     start->ForEachInHierarchy([&](const SceneObject& o) {
-        const auto* rt = dynamic_cast<const RectTransform*>(o.TransformPtr());
+        const auto* rt = UiCast<const RectTransform>(o.TransformPtr());
         if (rt == nullptr) return true;
         for (const Vector3& corner : rt->GetWorldCorners()) {
             Vector3 local;

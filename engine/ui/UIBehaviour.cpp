@@ -1,5 +1,6 @@
 #include "engine/ui/UIBehaviour.h"
 
+#include "engine/ui/UiCast.h"
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/Registration.h"
 #include "engine/ui/RectTransform.h"
@@ -8,7 +9,7 @@ namespace Engine {
 
 RectTransform* UIBehaviour::GetRectTransform() const noexcept {
     const SceneObject* o = SceneObjectPtr();
-    return o ? dynamic_cast<RectTransform*>(o->TransformPtr()) : nullptr;
+    return o ? UiCast<RectTransform>(o->TransformPtr()) : nullptr;
 }
 
 }  // namespace Engine
