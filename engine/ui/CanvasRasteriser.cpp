@@ -75,7 +75,9 @@ void CanvasRasteriser::DrawTriangles(std::span<const UIVertex> vertices, std::sp
         y1 = std::min(y1, CeilToInt(clip->YMax() - 0.5));
         if (x0 >= x1 || y0 >= y1) return;
     }
-    if (tint.a <= 0.0f) return;
+    if (!(tint.a > 0.0f) || !std::isfinite(tint.r) || !std::isfinite(tint.g) || !std::isfinite(tint.b) ||
+        !std::isfinite(tint.a))
+        return;
     Command c;
     c.vertices.assign(vertices.begin(), vertices.end());
     c.indices.assign(indices.begin(), indices.end());
@@ -127,7 +129,7 @@ void CanvasRasteriser::Triangle(const UIVertex& va, const UIVertex& vb, const UI
                                 const Texture2D* texture, int32_t cx0, int32_t cy0, int32_t cx1, int32_t cy1) {
     const UIVertex* v[3] = {&va, &vb, &vc};
     double area = Edge(va.position.x, va.position.y, vb.position.x, vb.position.y, vc.position.x, vc.position.y);
-    if (!(std::fabs(area) > 0)) return;  // degenerate or not finite
+    if (!(std::fabs(area) > 0) || !std::isfinite(area)) return;  // degenerate or not finite
     if (area < 0) {
         std::swap(v[1], v[2]);
         area = -area;
@@ -240,7 +242,8 @@ RgbaImage CanvasRasteriser::ToImage() {
     img.height = m_Height;
     img.rgba.resize(m_Pixels.size());
     for (size_t i = 0; i < m_Pixels.size(); ++i) {
-        const float f = std::clamp(m_Pixels[i], 0.0f, 1.0f);
+        const float v = m_Pixels[i];
+        const float f = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;  // NaN counts as 0
         img.rgba[i] = static_cast<uint8_t>(f * 255.0f + 0.5f);
     }
     return img;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace Engine {
 namespace {
 
@@ -43,6 +45,19 @@ TEST(CanvasRasteriser, SamplesBilinearlyWithClampedEdgesAndClips) {
     EXPECT_EQ(img.GetPixel(1, 0), Color32(0, 0, 0, 255));       // u = 0.1875: clamped to the left texel
     EXPECT_EQ(img.GetPixel(3, 0), Color32(96, 96, 96, 255));    // u = 0.4375: 3/8 of the way
     EXPECT_EQ(img.GetPixel(6, 0), Color32(255, 255, 255, 255));
+}
+
+TEST(CanvasRasteriser, TrianglesAndTintsThatAreNotFiniteDrawNothing) {
+    CanvasRasteriser r(4, 4, Color::white);
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const UIVertex bad[3] = {V(0, 0), V(inf, 4), V(4, nan)};
+    const UIVertex good[3] = {V(0, 0), V(0, 4), V(4, 0)};
+    const int32_t idx[3] = {0, 1, 2};
+    r.DrawTriangles(bad, idx, Color::red, nullptr, std::nullopt);
+    r.DrawTriangles(good, idx, Color(nan, 0, 0, 1), nullptr, std::nullopt);
+    const RgbaImage img = r.ToImage();
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(img.GetPixel(x, y), Color32(255, 255, 255, 255));
 }
 
 TEST(CanvasRasteriser, TheResultDoesNotDependOnTheThreadCount) {
