@@ -109,7 +109,12 @@ Ref<Texture> RenderContext::ResolveTexture(const RenderTargetIdentifier& id) con
     return {};
 }
 
-void RenderContext::Bind(RenderTexture* color, RenderTexture* depth, int32_t slice) {
+void RenderContext::Bind(RenderTexture* color, RenderTexture* depth, int32_t slice, int32_t nameId) {
+    if (color) {
+        bool known = false;
+        for (const auto& w : m_Written) known = known || (w.first == nameId && w.second == color);
+        if (!known) m_Written.emplace_back(nameId, color);
+    }
     if (color && !color->IsCreated()) color->Create();
     if (depth && !depth->IsCreated()) depth->Create();
     m_Color = color;
@@ -231,7 +236,7 @@ void RenderContext::RunSetRenderTarget(const CommandBuffer&, const RenderCommand
         depth = m_CameraDepth.Get();
     if (!color && !c.target.IsNone())
         Log::Warning("SetRenderTarget: '" + PropertyId::Name(c.target.TraceName()) + "' is not a render texture.");
-    Bind(color, depth, c.target.depthSlice);
+    Bind(color, depth, c.target.depthSlice, c.target.TraceName());
 }
 
 void RenderContext::RunClearRenderTarget(const CommandBuffer&, const RenderCommand& c) {
@@ -264,7 +269,7 @@ void RenderContext::RunBlit(const CommandBuffer&, const RenderCommand& c) {
     Put(r);
     // A blit binds its destination (without depth) and leaves it bound, as drivers do.
     RenderTexture* dest = Resolve(c.target);
-    Bind(dest, nullptr, c.target.depthSlice);
+    Bind(dest, nullptr, c.target.depthSlice, c.target.TraceName());
     Ref<Texture> source = ResolveTexture(c.depth);
     if (!RenderDevice::Executes() || !dest) return;
     if (!c.material) {

@@ -86,6 +86,9 @@ public:
     // Bound colour target (none: nothing bound yet).
     RenderTexture* BoundColor() const noexcept { return m_Color; }
     Ref<RenderTexture> NamedTemporary(int32_t id) const;
+    // Colour targets bound for writing since the last ClearWritten: (trace name, texture).
+    const std::vector<std::pair<int32_t, RenderTexture*>>& Written() const noexcept { return m_Written; }
+    void ClearWritten() noexcept { m_Written.clear(); }
     int32_t HeldTemporaryCount() const noexcept { return static_cast<int32_t>(m_Temporaries.size()); }
 
     // Called by InvokeOnRenderObjectCallbacks.
@@ -102,7 +105,7 @@ private:
     void Run(const CommandBuffer& b, const RenderCommand& c);
     RenderTexture* Resolve(const RenderTargetIdentifier& id) const;
     Ref<Texture> ResolveTexture(const RenderTargetIdentifier& id) const;
-    void Bind(RenderTexture* color, RenderTexture* depth, int32_t slice);
+    void Bind(RenderTexture* color, RenderTexture* depth, int32_t slice, int32_t nameId);
     RasterTarget Target() const;
     ShaderContext ContextFor(const Material& m, const PropertySheet* block) const;
     void DrawMeshNow(const Mesh& mesh, std::span<const Matrix4x4> models, const Material& material, int32_t subMesh,
@@ -116,7 +119,7 @@ private:
     Rect m_Viewport;
     Matrix4x4 m_View, m_Projection;
     std::vector<HeldTemporary> m_Temporaries;
-    std::vector<Matrix4x4> m_Models;  // scratch
+    std::vector<std::pair<int32_t, RenderTexture*>> m_Written;
 };
 
 }  // namespace Engine
