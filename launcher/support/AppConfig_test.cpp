@@ -154,3 +154,17 @@ TEST_F(AppConfigTest, ABadResourceIsUnusableOnEveryUseAndNamesTheKey) {
 }
 
 }  // namespace
+
+namespace {
+
+// The demo ships the configuration the launcher reads.
+TEST_F(AppConfigTest, TheDemoConfigurationIsUsable) {
+    std::ifstream in(std::string(TRAVOK_SOURCE_DIR) + "/demo/Resources/appConfig.json");
+    ASSERT_TRUE(in);
+    WriteResource(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    EXPECT_EQ(AppConfig::Version(), "1.0.0.1");
+    EXPECT_EQ(AppConfig::SubPackage(), "full");
+    EXPECT_FALSE(AppConfig::IsShowGM());
+}
+
+}  // namespace
