@@ -13,6 +13,14 @@
 
 namespace Engine::NetDetail {
 
+class Transfer;
+namespace {
+void RequestResume(const std::shared_ptr<Transfer>& t);
+
+std::atomic<int64_t> g_QueuedBodyBytes{0};
+std::atomic<int64_t> g_PeakQueuedBodyBytes{0};
+}  // namespace
+
 // One transfer. Its TransferSpec and sink are fixed before the worker sees it; the curl handle and the parse
 // state below are touched by the worker only; `cancelled` is the one field shared across threads.
 class Transfer : public std::enable_shared_from_this<Transfer> {
@@ -27,6 +35,9 @@ public:
     std::string statusLine;
     HeaderList responseHeaders;
     bool headersPosted = false;
+    bool pausedForQueue = false;             // worker only: curl holds the body until resumed
+    std::atomic<int64_t> queuedBytes{0};     // body bytes posted and not yet delivered
+    std::atomic<bool> wantsResume{false};    // the worker paused, or is about to; the main thread resumes it
 
     ~Transfer() {
         if (easy != nullptr) curl_easy_cleanup(easy);
@@ -40,6 +51,39 @@ public:
             if (self->cancelled.load(std::memory_order_acquire)) return;
             if (auto s = self->sink.lock()) call(*s);
         });
+    }
+
+    // Posts one body piece. Its bytes count as queued until the main thread has taken them, delivered or not,
+    // so a cancelled transfer or a receiver that went away never leaves the count (and a paused body) behind.
+    void PostBody(std::vector<uint8_t> bytes) {
+        const auto n = static_cast<int64_t>(bytes.size());
+        queuedBytes.fetch_add(n);
+        const int64_t total = g_QueuedBodyBytes.fetch_add(n) + n;
+        for (int64_t peak = g_PeakQueuedBodyBytes.load(); total > peak;)
+            if (g_PeakQueuedBodyBytes.compare_exchange_weak(peak, total)) break;
+        MainThread::Post([self = shared_from_this(), bytes = std::move(bytes), n]() mutable {
+            struct Account {
+                Transfer& t;
+                int64_t n;
+                ~Account() { t.Taken(n); }
+            } account{*self, n};
+            if (self->cancelled.load(std::memory_order_acquire)) return;
+            if (auto s = self->sink.lock()) s->OnTransferData(std::move(bytes));
+        });
+    }
+
+    // Main thread: the main thread has taken `n` queued bytes; a paused body goes on.
+    void Taken(int64_t n) {
+        queuedBytes.fetch_sub(n);
+        g_QueuedBodyBytes.fetch_sub(n);
+        if (wantsResume.exchange(false) && !cancelled.load(std::memory_order_acquire))
+            RequestResume(shared_from_this());
+    }
+
+    // Worker: whether a piece of `length` bytes must wait for the main thread to take what is queued.
+    bool QueueIsFull(size_t length) const {
+        const int64_t queued = queuedBytes.load();
+        return queued > 0 && queued + static_cast<int64_t>(length) > kMaxQueuedBodyBytes;
     }
 
     void PostHeadersOnce() {
@@ -84,8 +128,18 @@ size_t OnWrite(char* data, size_t size, size_t count, void* user) {
     if (t->cancelled.load(std::memory_order_acquire)) return 0;  // makes curl stop this transfer
     t->PostHeadersOnce();
     if (length == 0) return 0;
+    if (t->QueueIsFull(length)) {
+        // Announced first and checked again: the main thread may have taken everything in between, and then
+        // nothing would resume a paused body.
+        t->wantsResume.store(true);
+        if (t->QueueIsFull(length)) {
+            t->pausedForQueue = true;
+            return CURL_WRITEFUNC_PAUSE;  // curl keeps these bytes and hands them over again once resumed
+        }
+        t->wantsResume.store(false);
+    }
     std::vector<uint8_t> bytes(reinterpret_cast<const uint8_t*>(data), reinterpret_cast<const uint8_t*>(data) + length);
-    t->PostToSink([bytes = std::move(bytes)](TransferSink& s) mutable { s.OnTransferData(std::move(bytes)); });
+    t->PostBody(std::move(bytes));
     return length;
 }
 
@@ -169,6 +223,14 @@ public:
         curl_multi_wakeup(m_Multi);
     }
 
+    void Resume(std::shared_ptr<Transfer> t) {
+        {
+            std::lock_guard<std::mutex> guard(m_Lock);
+            m_Resumed.push_back(std::move(t));
+        }
+        curl_multi_wakeup(m_Multi);
+    }
+
     void Cancel(std::shared_ptr<Transfer> t) {
         {
             std::lock_guard<std::mutex> guard(m_Lock);
@@ -200,12 +262,13 @@ private:
 
     void Run() {
         for (;;) {
-            std::vector<std::shared_ptr<Transfer>> incoming, cancelled;
+            std::vector<std::shared_ptr<Transfer>> incoming, cancelled, resumed;
             bool stop;
             {
                 std::lock_guard<std::mutex> guard(m_Lock);
                 incoming.swap(m_Incoming);
                 cancelled.swap(m_Cancelled);
+                resumed.swap(m_Resumed);
                 stop = m_Stop;
             }
             if (stop) {
@@ -230,6 +293,12 @@ private:
                 Release(*t);
                 m_Running.erase(it);
                 m_Active.fetch_sub(1);
+            }
+            for (auto& t : resumed) {
+                if (!t->pausedForQueue || t->easy == nullptr || m_Running.count(t.get()) == 0) continue;
+                // Cleared first: unpausing hands the held bytes over at once, and they may pause it again.
+                t->pausedForQueue = false;
+                curl_easy_pause(t->easy, CURLPAUSE_CONT);
             }
             int running = 0;
             curl_multi_perform(m_Multi, &running);
@@ -341,12 +410,17 @@ private:
     std::mutex m_Lock;
     std::vector<std::shared_ptr<Transfer>> m_Incoming;
     std::vector<std::shared_ptr<Transfer>> m_Cancelled;
+    std::vector<std::shared_ptr<Transfer>> m_Resumed;
     bool m_Stop = false;
     std::atomic<int> m_Active{0};
     CURLM* m_Multi = nullptr;
     std::unordered_map<Transfer*, std::shared_ptr<Transfer>> m_Running;  // worker thread only
     std::thread m_Thread;
 };
+
+void RequestResume(const std::shared_ptr<Transfer>& t) {
+    if (!g_WorkerGone.load()) Worker::Instance().Resume(t);
+}
 
 }  // namespace
 
@@ -370,5 +444,9 @@ void CancelTransfer(const std::shared_ptr<Transfer>& transfer) {
 }
 
 int ActiveTransferCount() { return g_WorkerGone.load() ? 0 : Worker::Instance().Active(); }
+
+int64_t QueuedBodyBytes() { return g_QueuedBodyBytes.load(); }
+int64_t PeakQueuedBodyBytes() { return g_PeakQueuedBodyBytes.load(); }
+void ResetPeakQueuedBodyBytes() { g_PeakQueuedBodyBytes.store(g_QueuedBodyBytes.load()); }
 
 }  // namespace Engine::NetDetail

@@ -68,4 +68,14 @@ void CancelTransfer(const std::shared_ptr<Transfer>& transfer);
 // Transfers the worker is running or about to run; for tests and the benchmark.
 int ActiveTransferCount();
 
+// Back-pressure: a transfer stops reading from the network while this many of its body bytes wait for the
+// main thread, and goes on once the main thread has taken some, so a slow frame never lets a fast body pile
+// up in memory.
+constexpr int64_t kMaxQueuedBodyBytes = int64_t{4} << 20;
+// Body bytes posted to the main thread and not yet delivered, over all transfers, now and at most since the
+// last reset; for tests and the benchmark.
+int64_t QueuedBodyBytes();
+int64_t PeakQueuedBodyBytes();
+void ResetPeakQueuedBodyBytes();
+
 }  // namespace Engine::NetDetail

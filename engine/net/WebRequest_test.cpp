@@ -11,6 +11,7 @@
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/MainThread.h"
+#include "engine/net/CurlTransport.h"
 #include "engine/net/WebUtility.h"
 #include "testing/net/FrameLoop.h"
 #include "testing/net/LoopbackServer.h"
@@ -154,7 +155,9 @@ TEST_F(WebRequestTest, RangeHeadersSelectThePartOfTheFileTheServerSends) {
         EXPECT_FALSE(r->IsHttpError()) << c.range;
         EXPECT_EQ(AsText(r->GetDownloadHandler()->Data()), c.body) << c.range;
         EXPECT_EQ(server.LastRequest()->Header("Range"), c.range);
-        if (std::string(c.range) == "bytes=10-19") EXPECT_EQ(r->GetResponseHeader("Content-Range"), "bytes 10-19/1000");
+        if (std::string(c.range) == "bytes=10-19") {
+            EXPECT_EQ(r->GetResponseHeader("Content-Range"), "bytes 10-19/1000");
+        }
     }
     // A start past the end cannot be served: the download manager tells this status apart.
     auto r = WebRequest::Get(server.Url("/r.bin"));
@@ -192,6 +195,25 @@ TEST_F(WebRequestTest, StreamingHandlerGetsPiecesOfAtMostItsBufferOnTheMainThrea
     EXPECT_EQ(theirs->body, content);
     EXPECT_FALSE(theirs->outsideBuffer);
     EXPECT_LE(*std::max_element(theirs->sizes.begin(), theirs->sizes.end()), 1000);
+}
+
+TEST_F(WebRequestTest, AFastLargeBodyWaitsForSlowFramesInsteadOfPilingUpInMemory) {
+    const std::string content = RandomBytes(50 << 20, 9);
+    server.Route("GET", "/large", [&content](const Testing::RecordedRequest&, Testing::ServerResponse& out) {
+        out.body = content;
+        out.contentType = "application/octet-stream";
+    });
+    Engine::NetDetail::ResetPeakQueuedBodyBytes();
+    auto r = WebRequest::Get(server.Url("/large"));
+    r->SendWebRequest();
+    // Frames of 100 ms: the network is far faster than the frames take the pieces.
+    ASSERT_GT(Testing::RunFramesUntil([&] { return r->IsDone(); }, 3000, std::chrono::milliseconds(100)), 0);
+    ASSERT_FALSE(r->IsNetworkError()) << r->Error();
+    EXPECT_TRUE(AsText(r->GetDownloadHandler()->Data()) == content);
+    const int64_t peak = Engine::NetDetail::PeakQueuedBodyBytes();
+    RecordProperty("peakQueuedBodyBytes", std::to_string(peak));
+    EXPECT_LE(peak, Engine::NetDetail::kMaxQueuedBodyBytes + (int64_t{1} << 20)) << "bytes waiting for a frame: " << peak;
+    EXPECT_EQ(Engine::NetDetail::QueuedBodyBytes(), 0);
 }
 
 TEST_F(WebRequestTest, HttpErrorStatusesSetTheHttpFlagWithTheStatusLine) {
