@@ -140,3 +140,42 @@ TEST(ResourceUpdateHelperNames, EscapePathSegment) {
 }
 
 }  // namespace
+
+#include "engine/assets/Sprite.h"
+#include "engine/assets/Texture2D.h"
+#include "engine/ui/Image.h"
+
+namespace {
+
+TEST(ResourceUpdateHelperDestroyUI, UnloadsEachSpriteTextureOnceAndKeepsTheWhiteOne) {
+    Testing::TestPlayer player;
+    auto texture = [](const char* name) {
+        return Engine::MakeObject<Engine::Texture2D>(name, 4, 4, std::vector<uint8_t>(64, 255));
+    };
+    auto a = texture("a"), b = texture("b");
+    auto white = Engine::Texture2D::WhiteTexture();
+    auto root = Engine::SceneObject::Create("screen");
+    auto addImage = [&](const char* name, const Engine::Ref<Engine::Texture2D>& tex, bool active) {
+        auto child = Engine::SceneObject::Create(name);
+        child->SetParent(root);
+        auto image = child->AddComponent<Engine::Image>();
+        if (tex) image->SetSprite(Engine::Sprite::Create(tex, Engine::Rect{0, 0, 4, 4}));
+        child->SetActive(active);
+    };
+    addImage("first", a, true);
+    addImage("hidden", a, false);  // inactive images count too, and the shared texture is unloaded once
+    addImage("second", b, true);
+    addImage("plain", white, true);
+    addImage("empty", {}, true);
+
+    ResourceUpdateHelper::DestroyUI(root);
+    EXPECT_FALSE(root->ActiveSelf());
+    EXPECT_FALSE(a->HasPixels());
+    EXPECT_FALSE(b->HasPixels());
+    EXPECT_TRUE(white->HasPixels()) << "the engine's white texture serves every plain image";
+    player.Step();
+    EXPECT_FALSE(root) << "destroyed";
+    ResourceUpdateHelper::DestroyUI({});  // nothing to do, no failure
+}
+
+}  // namespace
