@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -31,7 +32,17 @@ class WebRig {
 public:
     WebRig() {
         Framework::ResFrameworkLog::SetLogHelper(std::make_shared<Runtime::DefaultLogHelper>(), true);
-        server.Route("GET", "/doc", [](const Testing::RecordedRequest&, Testing::ServerResponse& res) { res.body = "doc"; });
+        // "doc", or "doc <n>" for "?n=<n>"; the first of a numbered pair takes a little while, so that two
+        // requests sent at once would overlap in here.
+        server.Route("GET", "/doc", [this](const Testing::RecordedRequest& req, Testing::ServerResponse& res) {
+            const int now = ++inHandler;
+            for (int seen = mostInHandler.load(); now > seen && !mostInHandler.compare_exchange_weak(seen, now);) {
+            }
+            const std::string n = req.Param("n");
+            if (n == "1") std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            res.body = n.empty() ? "doc" : "doc " + n;
+            --inHandler;
+        });
         server.Route("POST", "/echo", [](const Testing::RecordedRequest& req, Testing::ServerResponse& res) {
             res.body = "posted:" + req.body + ":" + req.Param("name");
         });
@@ -64,6 +75,8 @@ public:
     }
     size_t Answers() const { return heard.bodies.size() + heard.failures.size(); }
 
+    std::atomic<int> inHandler{0};
+    std::atomic<int> mostInHandler{0};
     Testing::TestPlayer player;
     Testing::LoopbackServer server;
     Engine::Ref<WebRequestComponent> component;
@@ -87,11 +100,19 @@ TEST(WebRequest, AddingChecksTheAddressBeforeTheAgents) {
 
 TEST(WebRequest, AGetDeliversTheBodyWithTheCallersUserDataAndSerialIdsCountUp) {
     WebRig rig;
-    const int32_t first = rig.component->AddWebRequest(rig.server.Url("/doc"), Framework::ResFrameworkUserData(std::string("mine")));
-    const int32_t second = rig.component->AddWebRequest(rig.server.Url("/doc"));
+    const int32_t first =
+        rig.component->AddWebRequest(rig.server.Url("/doc?n=1"), Framework::ResFrameworkUserData(std::string("mine")));
+    const int32_t second = rig.component->AddWebRequest(rig.server.Url("/doc?n=2"));
     EXPECT_EQ(second, first + 1);
     ASSERT_TRUE(rig.Until([&] { return rig.Answers() == 2; }));
-    EXPECT_EQ(rig.heard.bodies, (std::vector<std::string>{"doc", "doc"})) << "one agent: one after the other";
+    // One agent: the second request leaves only once the first has been answered.
+    const std::vector<Testing::RecordedRequest> sent = rig.server.Requests();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].query, "n=1");
+    EXPECT_EQ(sent[1].query, "n=2");
+    EXPECT_EQ(rig.mostInHandler.load(), 1) << "the two requests overlapped at the server";
+    EXPECT_EQ(rig.heard.bodies, (std::vector<std::string>{"doc 1", "doc 2"}));
+    EXPECT_EQ(rig.heard.serials, (std::vector<int32_t>{first, second}));
     EXPECT_EQ(std::any_cast<std::string>(rig.heard.userData[0]), "mine") << "the caller's data, never the wrapper";
     EXPECT_FALSE(rig.heard.userData[1].has_value());
 }
