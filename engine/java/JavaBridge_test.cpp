@@ -198,9 +198,9 @@ TEST_F(JavaBridgeTest, ClassesCanBeExtendedAndRemoved) {
     JavaObject activity = JavaClass(JavaBridge::kPlayerClass).GetStatic<JavaObject>("currentActivity");
     EXPECT_EQ(activity.Call<int32_t>("getCurrentScreenOrientationForGame"), 3);
     EXPECT_TRUE(JavaRegistry::Remove(JavaBridge::kPlayerClass));
-    EXPECT_THROW(JavaClass(JavaBridge::kPlayerClass), JavaException);
+    EXPECT_THROW((void)JavaClass(JavaBridge::kPlayerClass), JavaException);
     JavaRegistry::Reset();
-    EXPECT_NO_THROW(JavaClass(JavaBridge::kPlayerClass));
+    EXPECT_NO_THROW((void)JavaClass(JavaBridge::kPlayerClass));
 
     // A restart is a new process: classes defined by the run are gone, the built-in ones are back.
     JavaRegistry::Define("test.Extra");
