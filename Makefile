@@ -3,6 +3,8 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
+# Extra cache settings for both builds, e.g. CMAKE_FLAGS=-DTRAVOK_WERROR=ON (what CI passes).
+CMAKE_FLAGS ?=
 
 .PHONY: all deps configure build demo test bench asan clean
 
@@ -12,7 +14,7 @@ deps:
 	@bash scripts/deps.sh
 
 $(BUILD)/build.ninja: | deps
-	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
 configure: deps $(BUILD)/build.ninja
 
@@ -31,7 +33,7 @@ bench: build
 	@set -e; for b in $$(cat $(BUILD)/benchmarks.txt); do echo "== $$b"; $$b; done
 
 $(ASAN_BUILD)/build.ninja: | deps
-	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DTRAVOK_SANITIZE=ON -DTRAVOK_BENCH=OFF
+	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DTRAVOK_SANITIZE=ON -DTRAVOK_BENCH=OFF $(CMAKE_FLAGS)
 
 asan: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
