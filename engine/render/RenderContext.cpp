@@ -109,12 +109,15 @@ Ref<Texture> RenderContext::ResolveTexture(const RenderTargetIdentifier& id) con
     return {};
 }
 
+void RenderContext::MarkWritten(int32_t nameId, RenderTexture* texture) {
+    if (!texture) return;
+    for (const auto& w : m_Written)
+        if (w.first == nameId && w.second == texture) return;
+    m_Written.emplace_back(nameId, texture);
+}
+
 void RenderContext::Bind(RenderTexture* color, RenderTexture* depth, int32_t slice, int32_t nameId) {
-    if (color) {
-        bool known = false;
-        for (const auto& w : m_Written) known = known || (w.first == nameId && w.second == color);
-        if (!known) m_Written.emplace_back(nameId, color);
-    }
+    m_BoundName = nameId;
     if (color && !color->IsCreated()) color->Create();
     if (depth && !depth->IsCreated()) depth->Create();
     m_Color = color;
@@ -248,6 +251,7 @@ void RenderContext::RunClearRenderTarget(const CommandBuffer&, const RenderComma
     r.f[2] = c.vector.z;
     r.f[3] = c.vector.w;
     Put(r);
+    if (c.ints[1]) MarkWritten();
     if (!RenderDevice::Executes()) return;
     const RasterTarget t = Target();
     const Color col(c.vector.x, c.vector.y, c.vector.z, c.vector.w);
@@ -270,6 +274,7 @@ void RenderContext::RunBlit(const CommandBuffer&, const RenderCommand& c) {
     // A blit binds its destination (without depth) and leaves it bound, as drivers do.
     RenderTexture* dest = Resolve(c.target);
     Bind(dest, nullptr, c.target.depthSlice, c.target.TraceName());
+    MarkWritten();
     Ref<Texture> source = ResolveTexture(c.depth);
     if (!RenderDevice::Executes() || !dest) return;
     if (!c.material) {
@@ -305,6 +310,7 @@ void RenderContext::RunCopyTexture(const CommandBuffer&, const RenderCommand& c)
     const Ref<Texture> srcTex = ResolveTexture(c.depth);
     if (!dst || !srcTex) return;
     if (!dst->IsCreated()) dst->Create();
+    MarkWritten(c.target.TraceName(), dst);
     if (!RenderDevice::Executes()) return;
     const PixelImage* src = ImageOf(srcTex.Get());
     if (!src || src->Width() != dst->Width() || src->Height() != dst->Height()) {
@@ -322,6 +328,7 @@ void RenderContext::RunDrawMesh(const CommandBuffer&, const RenderCommand& c) {
     r.i[0] = c.ints[0];
     r.i[1] = c.ints[1];
     Put(r);
+    MarkWritten();
     if (!RenderDevice::Executes()) return;
     DrawMeshNow(*c.mesh, std::span<const Matrix4x4>(&c.matrix, 1), *c.material, c.ints[0], c.ints[1], c.block.get());
 }
@@ -332,6 +339,7 @@ void RenderContext::RunDrawMeshInstanced(const CommandBuffer& b, const RenderCom
     r.i[1] = c.ints[1];
     r.i[2] = c.ints[2];
     Put(r);
+    MarkWritten();
     if (!RenderDevice::Executes()) return;
     DrawMeshNow(*c.mesh, b.Matrices(c), *c.material, c.ints[0], c.ints[1], c.block.get());
 }
@@ -342,6 +350,7 @@ void RenderContext::RunDrawRenderer(const CommandBuffer&, const RenderCommand& c
     r.i[0] = c.ints[0];
     r.i[1] = c.ints[1];
     Put(r);
+    MarkWritten();
     if (!RenderDevice::Executes() || !material || !c.renderer->mesh) return;
     const Matrix4x4 model = c.renderer->LocalToWorld();
     DrawMeshNow(*c.renderer->mesh, std::span<const Matrix4x4>(&model, 1), *material, c.ints[0], c.ints[1],
@@ -541,6 +550,7 @@ void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSe
     r.i[2] = static_cast<int32_t>(filtering.layerMask);
     r.i[3] = static_cast<int32_t>(items.size());
     Put(r);
+    if (!items.empty()) MarkWritten();
     if (!RenderDevice::Executes()) return;
     for (const Item& it : items) {
         const Matrix4x4 model = it.renderer->LocalToWorld();
@@ -551,6 +561,7 @@ void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSe
 
 void RenderContext::DrawSkybox(const Ref<Material>& skybox) {
     Put(Rec(TraceOp::DrawSkybox, m_CameraName));
+    if (skybox) MarkWritten();
     if (!RenderDevice::Executes() || !skybox || !skybox->GetShader() || skybox->PassCount() == 0) return;
     const ShaderContext ctx = ContextFor(*skybox, nullptr);
     Rasterizer::DrawFullscreen(Target(), skybox->GetShader()->Pass(0), ctx, true, 1.0f);

@@ -86,7 +86,7 @@ public:
     // Bound colour target (none: nothing bound yet).
     RenderTexture* BoundColor() const noexcept { return m_Color; }
     Ref<RenderTexture> NamedTemporary(int32_t id) const;
-    // Colour targets bound for writing since the last ClearWritten: (trace name, texture).
+    // Colour targets drawn, cleared or copied into since the last ClearWritten: (trace name, texture).
     const std::vector<std::pair<int32_t, RenderTexture*>>& Written() const noexcept { return m_Written; }
     void ClearWritten() noexcept { m_Written.clear(); }
     int32_t HeldTemporaryCount() const noexcept { return static_cast<int32_t>(m_Temporaries.size()); }
@@ -120,6 +120,9 @@ private:
     Matrix4x4 m_View, m_Projection;
     std::vector<HeldTemporary> m_Temporaries;
     std::vector<std::pair<int32_t, RenderTexture*>> m_Written;
+    int32_t m_BoundName = 0;
+    void MarkWritten(int32_t nameId, RenderTexture* texture);
+    void MarkWritten() { MarkWritten(m_BoundName, m_Color); }
 };
 
 }  // namespace Engine
