@@ -10,6 +10,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -42,9 +43,34 @@ bool AnswerWithoutResolver(const std::string& host, std::vector<IPAddress>& addr
     return false;
 }
 
+struct TestTable {
+    std::mutex lock;
+    std::map<std::string, Dns::TestAnswer> answers;
+};
+TestTable& Table() {
+    static TestTable* table = new TestTable();  // resolver threads may still read it at exit
+    return *table;
+}
+
+bool AnswerFromTestTable(const std::string& host, std::vector<IPAddress>& addresses) {
+    Dns::TestAnswer answer;
+    {
+        TestTable& t = Table();
+        std::lock_guard<std::mutex> guard(t.lock);
+        auto it = t.answers.find(host);
+        if (it == t.answers.end()) return false;
+        answer = it->second;
+    }
+    if (answer.delay.count() > 0) std::this_thread::sleep_for(answer.delay);
+    if (!answer.error.empty()) throw SocketException(11001, answer.error);
+    addresses = std::move(answer.addresses);
+    return true;
+}
+
 std::vector<IPAddress> Resolve(const std::string& host) {
     std::vector<IPAddress> answered;
     if (AnswerWithoutResolver(host, answered)) return answered;
+    if (AnswerFromTestTable(host, answered)) return answered;
 
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -183,6 +209,22 @@ std::shared_ptr<HostLookup> Dns::GetHostAddressesAsync(const std::string& hostNa
         Dns::PostAnswer(lookup, std::move(addresses), std::move(error));
     });
     return lookup;
+}
+
+}  // namespace Engine
+
+namespace Engine {
+
+void Dns::SetTestAnswer(const std::string& host, TestAnswer answer) {
+    TestTable& t = Table();
+    std::lock_guard<std::mutex> guard(t.lock);
+    t.answers[host] = std::move(answer);
+}
+
+void Dns::ClearTestAnswers() {
+    TestTable& t = Table();
+    std::lock_guard<std::mutex> guard(t.lock);
+    t.answers.clear();
 }
 
 }  // namespace Engine

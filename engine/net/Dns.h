@@ -7,6 +7,7 @@
 // Both give the addresses in the resolver's order, each once. An address literal is answered as itself
 // without a lookup (and without waiting for a resolver thread). A failed lookup raises (or reports)
 // SocketException with the resolver's message.
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -59,6 +60,15 @@ public:
     // Names under the special-use "invalid" domain never resolve; they are answered here without asking the
     // network's resolver, as resolvers are meant to.
     static bool IsReservedInvalidName(std::string_view host);
+
+    // ---- test table: answers for names, asked before the system resolver, so lookups are deterministic ----
+    struct TestAnswer {
+        std::vector<IPAddress> addresses;
+        std::string error;                    // non-empty: the lookup fails with this message (11001)
+        std::chrono::milliseconds delay{0};   // the resolver thread waits this long first
+    };
+    static void SetTestAnswer(const std::string& host, TestAnswer answer);
+    static void ClearTestAnswers();
 
 private:
     static void PostAnswer(const std::shared_ptr<HostLookup>& lookup, std::vector<IPAddress> addresses,
