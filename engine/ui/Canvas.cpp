@@ -98,6 +98,19 @@ void Canvas::DriveRootRect() {
 
 void Canvas::ForceUpdateCanvases() { CanvasUpdateRegistry::PerformUpdate(); }
 
+// Graphics below re-find their canvas.
+static void NotifyHierarchy(SceneObject* o) {
+    if (o == nullptr || !o->IsLive()) return;
+    std::vector<UIBehaviour*> targets;
+    o->ForEachInHierarchy([&](const SceneObject& at) {
+        for (const auto& c : at.Components())
+            if (auto* b = UiCast<UIBehaviour>(c.get()); b != nullptr && b->IsActiveAndEnabled()) targets.push_back(b);
+        return true;
+    });
+    for (UIBehaviour* b : targets)
+        if (!b->IsDestroyed()) b->OnCanvasHierarchyChanged();
+}
+
 void Canvas::OnEnable() {
     auto& live = Live();
     if (std::find(live.begin(), live.end(), this) == live.end()) live.push_back(this);
@@ -106,11 +119,13 @@ void Canvas::OnEnable() {
         if (auto scaler = GetComponent<CanvasScaler>(); scaler && scaler->IsActiveAndEnabled()) scaler->Handle();
         DriveRootRect();
     }
+    NotifyHierarchy(SceneObjectPtr());
 }
 
 void Canvas::OnDisable() {
     auto& live = Live();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    NotifyHierarchy(SceneObjectPtr());
 }
 
 void Canvas::OnTransformParentChanged() { DriveRootRect(); }

@@ -13,6 +13,12 @@
 
 namespace Engine {
 
+namespace {
+uint64_t g_ChangeEpoch = 1;
+}
+
+uint64_t RectTransform::ChangeEpoch() noexcept { return g_ChangeEpoch; }
+
 void DrivenRectTransformTracker::Add(const Object* driver, RectTransform* rect, DrivenTransformProperties properties) {
     m_Entries.push_back({driver, rect, properties});
 }
@@ -127,6 +133,7 @@ void RectTransform::Apply() {
     const Vector3 old = LocalPosition();
     const Vector3 local{reference.x + m_AnchoredPosition.x, reference.y + m_AnchoredPosition.y, old.z};
     if (!local.Equals(old)) {
+        ++g_ChangeEpoch;
         m_Applying = true;
         Transform::SetLocalPosition(local);
         m_Applying = false;
@@ -134,6 +141,7 @@ void RectTransform::Apply() {
     // Exact comparison: a change of any size (NaN included) counts once.
     const bool changed = !(fresh == m_Rect);
     if (!changed) return;
+    ++g_ChangeEpoch;
     m_Rect = fresh;
     NotifyDimensionsChanged();
     if (const SceneObject* o = SceneObjectPtr()) {
@@ -153,6 +161,7 @@ void RectTransform::NotifyDimensionsChanged() {
 }
 
 void RectTransform::OnLocalChanged() {
+    ++g_ChangeEpoch;
     if (m_Applying) return;
     // The local position was set directly: the anchored position follows it.
     const RectTransform* parent = ParentRect();
@@ -170,7 +179,10 @@ void RectTransform::OnEnable() {
 
 void RectTransform::OnDisable() { LayoutRebuilder::MarkLayoutForRebuild(this); }
 
-void RectTransform::OnTransformParentChanged() { Apply(); }
+void RectTransform::OnTransformParentChanged() {
+    ++g_ChangeEpoch;
+    Apply();
+}
 
 std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
     const Rect r = m_Rect;

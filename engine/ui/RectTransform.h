@@ -120,6 +120,9 @@ public:
     // zero somewhere above) or the result is not finite.
     bool TryInverseTransformPoint(Vector3 world, Vector3& local) const;
 
+    // Grows whenever any rect transform's placement changes: caches of world rectangles compare it.
+    static uint64_t ChangeEpoch() noexcept;
+
     void RemapReferences(const CloneContext& context) override;
     void VisitFields(FieldVisitor& v);
 
