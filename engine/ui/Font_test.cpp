@@ -193,6 +193,33 @@ TEST_F(RealFont, AtlasGrowsByDoublingAndTellsTheTexts) {
     Font::textureRebuilt().Remove(handler);
 }
 
+TEST_F(RealFont, ATextThatGrowsTheAtlasGetsCoordinatesOfTheGrownAtlas) {
+    Ref<Font> own = Font::LoadFromFile(Font::BuiltinFolder() + "/" + Font::kFallbackFontFile);
+    std::string text;
+    for (char32_t c = 0x4E00; c < 0x4E00 + 300; ++c) Utf8::Append(text, c);
+    TextGenerator gen;
+    TextGenerationSettings s;
+    s.font = own;
+    s.fontSize = 40;
+    s.generationExtents = {4000, 4000};
+    ASSERT_TRUE(gen.Populate(text, s));
+    ASSERT_GE(own->RebuildCount(), 1);
+    ASSERT_EQ(gen.vertexCount(), 1200);
+    const Vector2Int size = own->TextureSize();
+    for (int q = 0; q < 300; q += 37) {
+        // the centre of every glyph's coordinates is ink in the atlas as it is now
+        const UIVertex& tl = gen.verts()[static_cast<size_t>(q) * 4];
+        const UIVertex& br = gen.verts()[static_cast<size_t>(q) * 4 + 2];
+        int ink = 0;
+        for (float fy = 0.2f; fy < 0.85f; fy += 0.1f)
+            for (float fx = 0.2f; fx < 0.85f; fx += 0.1f) {
+                const float u = tl.uv0.x + (br.uv0.x - tl.uv0.x) * fx, v = br.uv0.y + (tl.uv0.y - br.uv0.y) * fy;
+                ink += own->AtlasAlpha(static_cast<int32_t>(u * size.x), static_cast<int32_t>(v * size.y)) > 0;
+            }
+        EXPECT_GT(ink, 3) << "glyph " << q;
+    }
+}
+
 TEST_F(RealFont, RefusedBytesNameTheAssetAndFreeTypesError) {
     const std::vector<uint8_t> junk(200, 0x5A);
     try {

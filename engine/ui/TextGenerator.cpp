@@ -82,6 +82,16 @@ struct TextGenerator::Layout {
     void Measure(const TextGenerationSettings& s, float size) {
         Font& font = *s.font;
         RichTextParser::Parse(text, s.richText, size, s.fontStyle, units);
+        // A glyph that grows the atlas makes the coordinates read before it stale: measure again, now that
+        // every glyph is in (a few rounds at most, should the atlas start over).
+        for (int round = 0; round < 3; ++round) {
+            const int32_t rebuilds = font.RebuildCount();
+            MeasureUnits(s, font);
+            if (font.RebuildCount() == rebuilds) break;
+        }
+    }
+
+    void MeasureUnits(const TextGenerationSettings& s, Font& font) {
         const size_t n = units.size();
         cells.assign(n, UnitLayout{});
         float lastSize = -1;
