@@ -132,6 +132,29 @@ TEST_F(ImageMesh, FilledEachOriginAtZeroHalfAndFull) {
     }
 }
 
+TEST_F(ImageMesh, RadialFillSweepsItsShareOfTheRectangle) {
+    image->rectTransform()->SetSizeDelta({100, 100});
+    image->SetType(Image::Type::Filled);
+    image->SetFillMethod(Image::FillMethod::Radial360);
+    for (float amount : {0.25f, 0.5f, 0.75f}) {
+        SCOPED_TRACE(amount);
+        image->SetFillAmount(amount);
+        const UIMesh& m = Mesh();
+        ASSERT_GT(m.triangles.size(), 0u);
+        double area = 0;
+        for (size_t t = 0; t + 2 < m.triangles.size(); t += 3) {
+            const Vector3 a = m.vertices[static_cast<size_t>(m.triangles[t])];
+            const Vector3 b = m.vertices[static_cast<size_t>(m.triangles[t + 1])];
+            const Vector3 c = m.vertices[static_cast<size_t>(m.triangles[t + 2])];
+            area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+        }
+        EXPECT_NEAR(area, 10000 * amount, 100);
+        const Rect bounds = m.Bounds();
+        EXPECT_GE(bounds.XMin(), -50.001f);
+        EXPECT_LE(bounds.XMax(), 50.001f);
+    }
+}
+
 TEST_F(ImageMesh, FillAmountIsClamped) {
     image->SetFillAmount(3);
     EXPECT_EQ(image->fillAmount(), 1);
