@@ -19,9 +19,12 @@
 #include "engine/log/Log.h"
 #include "engine/player/Application.h"
 #include "engine/player/Player.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderDump.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/ui/CanvasPicture.h"
 #include "testing/net/LoopbackServer.h"
+#include "testing/sdk/FakeQnSdk.h"
 
 namespace {
 
@@ -35,16 +38,21 @@ struct Options {
     std::string platform;
     std::string cdn;
     bool fast = false;
+    bool fakeSdk = false;
     long maxFrames = 0;
     int fps = 60;
     std::string screenshot;
     long screenshotFrame = 0;
+    std::string renderMode = "record";
+    int renderThreads = 0;  // 0: the device's default
+    std::string dumpTargets;
+    std::string dumpDir;
 };
 
 void Usage() {
     std::fprintf(stderr,
                  "usage: player --content <folder> [--data-root <folder>] [--platform <name>] [--fps <n>]\n"
-                 "              [--cdn <folder>] [--fast] [--max-frames <n>]\n"
+                 "              [--cdn <folder>] [--fast] [--max-frames <n>] [--fake-sdk]\n"
                  "              [--screenshot <file.png> [--screenshot-frame <n>]]\n"
                  "  --content     the read-only content folder (its StreamingAssets sub-folder included),\n"
                  "                for the demo <build>/demo/content\n"
@@ -54,7 +62,11 @@ void Usage() {
                  "  --platform    LinuxPlayer (default), Android, WindowsPlayer, IPhonePlayer, ...\n"
                  "  --fast        virtual time: frames of 1/fps s without waiting\n"
                  "  --max-frames  stop (as a quit request) after this many frames\n"
-                 "  --screenshot  write the picture of the screen's canvases as PNG after frame n (default 1)\n");
+                 "  --fake-sdk    answer the platform SDK's Java side with the fake device profile (with Android)\n"
+                 "  --screenshot  write the picture of the screen's canvases as PNG after frame n (default 1)\n"
+                 "  --render      record (default: state and trace only) or execute (compute pixels)\n"
+                 "  --render-threads <n>             threads of the execute mode\n"
+                 "  --dump-targets <A,B> --dump-dir <folder>   write these render targets after every pass\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -76,6 +88,8 @@ bool Parse(int argc, char** argv, Options& o) {
             if (!value(o.platform)) return false;
         } else if (a == "--fast") {
             o.fast = true;
+        } else if (a == "--fake-sdk") {
+            o.fakeSdk = true;
         } else if (a == "--max-frames") {
             if (!value(v)) return false;
             o.maxFrames = std::strtol(v.c_str(), nullptr, 10);
@@ -84,6 +98,16 @@ bool Parse(int argc, char** argv, Options& o) {
         } else if (a == "--screenshot-frame") {
             if (!value(v)) return false;
             o.screenshotFrame = std::strtol(v.c_str(), nullptr, 10);
+        } else if (a == "--render") {
+            if (!value(o.renderMode) || (o.renderMode != "record" && o.renderMode != "execute")) return false;
+        } else if (a == "--render-threads") {
+            if (!value(v)) return false;
+            o.renderThreads = static_cast<int>(std::strtol(v.c_str(), nullptr, 10));
+            if (o.renderThreads < 1 || o.renderThreads > 256) return false;
+        } else if (a == "--dump-targets") {
+            if (!value(o.dumpTargets)) return false;
+        } else if (a == "--dump-dir") {
+            if (!value(o.dumpDir)) return false;
         } else if (a == "--fps") {
             if (!value(v)) return false;
             o.fps = static_cast<int>(std::strtol(v.c_str(), nullptr, 10));
@@ -137,6 +161,7 @@ int main(int argc, char** argv) {
 
     Engine::Log::SetConsoleOutput(true);
     Engine::Application::SetPlatform(platform);
+    if (opt.fakeSdk) Testing::FakeQnSdk::Install();
     // Absolute, as file addresses are made from it.
     const std::string dataRoot = opt.dataRoot.empty() ? DefaultDataRoot() : opt.dataRoot;
     Engine::Application::SetDataRoot(std::filesystem::absolute(dataRoot).lexically_normal().generic_string());
@@ -167,6 +192,10 @@ int main(int argc, char** argv) {
             environment.contentServerUrl = server->BaseUrl();
         }
         Engine::Player player;
+        Engine::RenderDevice::SetMode(opt.renderMode == "execute" ? Engine::RenderMode::Execute : Engine::RenderMode::Record);
+        if (opt.renderThreads > 0) Engine::RenderDevice::SetThreadCount(opt.renderThreads);
+        if (!opt.dumpTargets.empty() && !opt.dumpDir.empty())
+            Engine::RenderDump::Configure(Engine::RenderDump::SplitList(opt.dumpTargets), opt.dumpDir);
         std::printf("player: content '%s', data root '%s', platform %s\n", content.c_str(),
                     Engine::Application::DataRoot().c_str(), Engine::RuntimePlatformName(platform).c_str());
         if (server)
