@@ -16,6 +16,7 @@
 #include "resource/framework/resource/LoadResourceAgent.h"
 #include "resource/framework/base/ResFrameworkException.h"
 #include "resource/framework/resource/ResourceManager.h"
+#include "resource/runtime/facade/Extensions.h"
 #include "testing/TestPlayer.h"
 #include "testing/fixtures/LoadRecorder.h"
 #include "testing/fixtures/PackageWorldTest.h"
@@ -363,6 +364,12 @@ TEST_F(LoaderWorld, BinariesRoundTripThroughQuickAndFullDecryptionFromFilesAndPa
     EXPECT_EQ(Manager().GetBinaryPath("assets/data/packfull.bytes"), "");
     EXPECT_TRUE(player.Log().Contains("resource UseFileSystem true. asset: assets/data/packfull.bytes"));
     EXPECT_EQ(Manager().GetBinaryPath("assets/data/plain.bytes"), readOnly + "/data/plain.dat");
+    // The address a web request takes: a local path gets "file://" in front; a binary in a pack has no path.
+    EXPECT_EQ(Runtime::Extensions::GetBinaryUrl(Manager(), "assets/data/plain.bytes"),
+              "file://" + readOnly + "/data/plain.dat");
+    EXPECT_FALSE(player.Log().Contains("binary path null"));
+    EXPECT_EQ(Runtime::Extensions::GetBinaryUrl(Manager(), "assets/data/packfull.bytes"), std::nullopt);
+    EXPECT_TRUE(player.Log().Contains(Engine::LogType::Log, "binary path null"));
     EXPECT_EQ(Manager().GetBinaryLength("assets/data/nothing.bytes"), -1);
 
     LoadRecorder refused;

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/Exceptions.h"
 #include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
 #include "engine/player/Application.h"
@@ -22,6 +23,7 @@
 #include "resource/runtime/helpers/ResourceEngineHelper.h"
 #include "engine/assets/TextAsset.h"
 #include "resource/runtime/facade/ResourceV2Entry.h"
+#include "resource/runtime/variables/ObjectPool.h"
 #include "testing/TestPlayer.h"
 #include "testing/fixtures/ResourceFixture.h"
 #include "testing/fixtures/ModuleProbes.h"
@@ -298,6 +300,51 @@ TEST_F(LoaderFixture, AReleaseThatDropsAnotherLoaderDoesNotDeadlock) {
     player.Step();
     EXPECT_EQ(agent->PendingReleaseCount(), 0);
     EXPECT_EQ(SpawnCountOf("assets/ui/b.txt"), 0);
+}
+
+// A request whose return to its pool fails once: the error leaves UnloadReal.
+class FailingOnceResProvider final : public Runtime::ObjectPool<Res>::IProvider {
+public:
+    int32_t Priority() const override { return 0; }
+    std::shared_ptr<Res> Create() override { return m_Inner.Create(); }
+    void Use(const std::shared_ptr<Res>& res) override { m_Inner.Use(res); }
+    void Release(const std::shared_ptr<Res>& res) override {
+        if (m_Failed++ == 0) throw Engine::InvalidOperationException("the pool refuses the request");
+        m_Inner.Release(res);
+    }
+
+private:
+    Res::ResPoolProvider m_Inner;
+    int m_Failed = 0;
+};
+
+TEST_F(LoaderFixture, AnErrorInsideUnloadRealIsRaisedAfterItsQueueIsFreeAndStopsTheRecycling) {
+    auto loader = ResLoader::Alloc("Assets/UI/");
+    loader->Add2Load("a.txt").Add2Load("b.txt").Add2Load("c.txt");
+    loader->Load(Finished());
+    ASSERT_TRUE(Settle(player, [&] { return finished == 1; }));
+    auto agent = resource->ResGCReleaseAgent();
+    auto idle = ResLoader::Alloc();
+    const int32_t pooled = ResourceV2Entry::ResLoaderPool()->PooledCount();
+    Runtime::ObjectPool<Res>::Initialize(std::make_shared<FailingOnceResProvider>(), 0);
+    std::thread([dropped = std::move(loader)]() mutable { dropped.reset(); }).join();
+    agent->RecycleLoader(idle);
+    ASSERT_EQ(agent->PendingReleaseCount(), 3);
+
+    EXPECT_THROW(agent->UnloadReal(), Engine::InvalidOperationException);
+    EXPECT_EQ(agent->PendingReleaseCount(), 2) << "the requests not reached yet stay first in line";
+    EXPECT_EQ(agent->PendingRecycleCount(), 1) << "recycling does not run when releasing raised";
+    EXPECT_EQ(ResourceV2Entry::ResLoaderPool()->PooledCount(), pooled);
+    // The release queue's lock was let go: another thread can still hand work over.
+    std::thread([&agent, another = ResLoader::Alloc()] { agent->RecycleLoader(another); }).join();
+
+    agent->UnloadReal();
+    EXPECT_EQ(agent->PendingReleaseCount(), 0);
+    EXPECT_EQ(agent->PendingRecycleCount(), 0);
+    EXPECT_EQ(ResourceV2Entry::ResLoaderPool()->PooledCount(), pooled + 1) << "both loaders, one taken after";
+    EXPECT_EQ(SpawnCountOf("assets/ui/b.txt"), 0);
+    EXPECT_EQ(SpawnCountOf("assets/ui/c.txt"), 0);
+    QELResource::InitPool();
 }
 
 TEST_F(LoaderFixture, AfterShutdownADroppedLoaderLeavesItsRequestsAlone) {
