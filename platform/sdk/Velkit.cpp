@@ -32,7 +32,12 @@ void Velkit::Init(const std::string& sceneObjectName, std::shared_ptr<ICallBackM
         VelkitCallAndroid::getInstance().SetSceneObject(sceneObjectName);
     } catch (const std::exception& e) {
         SdkLog::Error(std::string("SDK receiver registration failed: ") + e.what());
-        if (m_CallbackImp) m_CallbackImp->OnException(-2, e.what());
+        if (!m_CallbackImp) return;
+        try {
+            m_CallbackImp->OnException(-2, e.what());
+        } catch (const std::exception& inner) {
+            SdkLog::Error(std::string("SDK callback manager failed while handling -2: ") + inner.what());
+        }
         return;
     }
     _isInitialized = true;

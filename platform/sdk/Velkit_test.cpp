@@ -97,6 +97,14 @@ TEST_F(VelkitOnAndroid, RequestsSendTheEmptyTextWithoutAMapAndAnObjectWithOne) {
     EXPECT_EQ(Velkit::getInstance().InvokeString("quendo", "getValue", SdkParams{{"key", "opid"}}),
               FakeQnSdk::kOpId);
     EXPECT_TRUE(Velkit::getInstance().InvokeBool("platform", "hasUserCenter"));
+
+    // Bad bytes in a value are repaired and the request still goes out.
+    fake->ClearCalls();
+    log.Clear();
+    Velkit::getInstance().Invoke("mobsharesdk", "mobShare", SdkParams{{"content", std::string("caf\xE9")}});
+    ASSERT_EQ(fake->Calls().size(), 1u);
+    EXPECT_EQ(fake->Calls()[0].params, "{\"content\":\"caf\xEF\xBF\xBD\"}");
+    EXPECT_EQ(log.Count(Engine::LogType::Warning), 1);
 }
 
 }  // namespace
