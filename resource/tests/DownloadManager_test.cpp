@@ -212,8 +212,9 @@ TEST(DownloadManager, ThirtySecondsWithoutDataFailsWithTheTimeoutMessage) {
 
 TEST(DownloadManager, SteadySlowDataNeverTimesOut) {
     DownloadRig rig(1);
-    rig.manager->SetTimeout(1.0f);
-    const auto bytes = Pattern(48 * 1024, 3);
+    // Pieces every 50 ms for twice the time-out: never a quarter of a second without data.
+    rig.manager->SetTimeout(0.25f);
+    const auto bytes = Pattern(12 * 1024, 3);
     const std::string url = rig.Serve("trickle.dat", bytes);
     rig.server.AddFault("/trickle.dat", Testing::Fault{.throttleBytesPerSecond = 24 * 1024});
     const std::string path = rig.target + "/trickle.dat";
@@ -238,7 +239,7 @@ TEST(DownloadManager, HooksAnnounceBusyAfterASecondAndIdleTwice) {
     Framework::GameHooks::DispatchDownloadFinish = [&] { ++finishes; };
     for (int i = 0; i < 3; ++i) {
         const std::string url = rig.Serve("h" + std::to_string(i) + ".dat", Pattern(1000, 9));
-        rig.server.AddFault("/h" + std::to_string(i) + ".dat", Testing::Fault{.delay = std::chrono::milliseconds(400)});
+        rig.server.AddFault("/h" + std::to_string(i) + ".dat", Testing::Fault{.delay = std::chrono::milliseconds(50)});
         rig.manager->AddDownload(rig.target + "/h" + std::to_string(i) + ".dat", url);
     }
     // 0.25 s frames: the start hook fires in the fourth frame with work, listing all three.
