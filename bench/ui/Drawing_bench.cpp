@@ -118,7 +118,8 @@ void BM_RasteriseLoadingScreen(benchmark::State& state) {
     Ref<Image> handle = scene.Child("Handle", {0, -300}, {30, 30})->AddComponent<Image>();
     const char* lines[4] = {"v 1.0.0.12", "Checking version info", "12.00 MB/24.00 MB 3/6", "Welcome"};
     for (int i = 0; i < 4; ++i) {
-        Ref<Text> t = scene.Child("Text" + std::to_string(i), {0, -200.0f + 60.0f * i}, {800, 40})->AddComponent<Text>();
+        Ref<SceneObject> o = scene.Child("Text" + std::to_string(i), {0, -200.0f + 60.0f * i}, {800, 40});
+        Ref<Text> t = o->AddComponent<Text>();
         t->SetFont(Font::GetDefault());
         t->SetFontSize(24);
         t->SetText(lines[i]);

@@ -106,7 +106,8 @@ void CanvasRasteriser::Flush(int32_t threads) {
     if (m_Commands.empty()) return;
     if (threads <= 0) {
         const int64_t pixels = static_cast<int64_t>(m_Width) * m_Height;
-        threads = pixels < 200000 ? 1 : static_cast<int32_t>(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        threads = pixels < 200000 ? 1 : static_cast<int32_t>(std::min(4u, cores));
     }
     threads = std::clamp(threads, 1, std::max(1, m_Height));
     auto band = [this, threads](int32_t k) {

@@ -240,7 +240,9 @@ Ref<Font> Font::LoadFromFile(const std::string& path) {
     return CreateFromBytes(name, bytes);
 }
 
-std::string Font::BuiltinFolder() { return g_BuiltinFolder.empty() ? std::string(TRAVOK_UI_BUILTIN_DIR) : g_BuiltinFolder; }
+std::string Font::BuiltinFolder() {
+    return g_BuiltinFolder.empty() ? std::string(TRAVOK_UI_BUILTIN_DIR) : g_BuiltinFolder;
+}
 void Font::SetBuiltinFolder(std::string folder) { g_BuiltinFolder = std::move(folder); }
 void Font::SetMetricDefault(bool on) {
     if (g_MetricDefault != on) g_Default = nullptr;

@@ -63,33 +63,38 @@ Ref<Texture2D> Graphic::mainTexture() const {
 
 void Graphic::CacheCanvas() const {
     m_Canvas = nullptr;
-    for (const SceneObject* o = SceneObjectPtr(); o; o = o->ParentPtr()) {
+    m_CanvasRef.Reset();
+    for (const SceneObject* o = SceneObjectPtr(); o && !m_Canvas; o = o->ParentPtr()) {
         for (const auto& c : o->Components()) {
             if (auto* cv = dynamic_cast<Canvas*>(c.get()); cv && cv->IsActiveAndEnabled() && !cv->IsDestroyed()) {
                 m_Canvas = cv;
+                m_CanvasRef = Ref<Canvas>(std::static_pointer_cast<Canvas>(c));
                 break;
             }
         }
-        if (m_Canvas) break;
     }
     m_CanvasCached = true;
 }
 
 Canvas* Graphic::canvas() const {
-    if (!m_CanvasCached || (m_Canvas && (m_Canvas->IsDestroyed() || !m_Canvas->IsActiveAndEnabled()))) CacheCanvas();
-    return m_Canvas;
+    if (!m_CanvasCached) CacheCanvas();
+    Ref<Canvas> c = m_CanvasRef.Lock();
+    if (m_Canvas && (!c || !c->IsActiveAndEnabled())) {
+        CacheCanvas();
+        c = m_CanvasRef.Lock();
+    }
+    return c.Get();
 }
 
 CanvasRenderer* Graphic::canvasRenderer() const {
-    if (m_CanvasRenderer && !m_CanvasRenderer->IsDestroyed() && m_CanvasRenderer->SceneObjectPtr() == SceneObjectPtr())
-        return m_CanvasRenderer;
-    m_CanvasRenderer = nullptr;
     SceneObject* o = SceneObjectPtr();
+    if (Ref<CanvasRenderer> r = m_CanvasRenderer.Lock(); r && o && r->SceneObjectPtr() == o) return r.Get();
+    m_CanvasRenderer.Reset();
     if (!o) return nullptr;
     Ref<CanvasRenderer> r = o->GetComponent<CanvasRenderer>();
     if (!r && !o->IsDestroyed()) r = o->AddComponent<CanvasRenderer>();
-    m_CanvasRenderer = r.Get();
-    return m_CanvasRenderer;
+    m_CanvasRenderer = r;
+    return r.Get();
 }
 
 void Graphic::QueueGraphicRebuild() {
@@ -324,7 +329,7 @@ void Graphic::OnEnable() {
 void Graphic::OnDisable() {
     GraphicRegistry::UnregisterGraphicForCanvas(m_Canvas, this);
     CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(this);
-    if (CanvasRenderer* r = m_CanvasRenderer && !m_CanvasRenderer->IsDestroyed() ? m_CanvasRenderer : nullptr) r->Clear();
+    if (Ref<CanvasRenderer> r = m_CanvasRenderer.Lock()) r->Clear();
     if (RectTransform* rt = rectTransform()) LayoutRebuilder::MarkLayoutForRebuild(rt);
 }
 
@@ -383,7 +388,9 @@ void GraphicRegistry::RegisterGraphicForCanvas(Canvas* canvas, Graphic* graphic)
 void GraphicRegistry::UnregisterGraphicForCanvas(Canvas* canvas, Graphic* graphic) {
     if (!graphic) return;
     auto& map = Graphics();
-    auto drop = [graphic](std::vector<Graphic*>& list) { list.erase(std::remove(list.begin(), list.end(), graphic), list.end()); };
+    auto drop = [graphic](std::vector<Graphic*>& list) {
+        list.erase(std::remove(list.begin(), list.end(), graphic), list.end());
+    };
     if (canvas) {
         auto it = map.find(canvas);
         if (it != map.end()) drop(it->second);

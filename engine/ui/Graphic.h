@@ -152,9 +152,10 @@ private:
     void CacheCanvas() const;
     void QueueGraphicRebuild();
 
-    mutable Canvas* m_Canvas = nullptr;
+    mutable WeakRef<Canvas> m_CanvasRef;
+    mutable Canvas* m_Canvas = nullptr;  // the registry's key for the cached canvas; never read through
     mutable bool m_CanvasCached = false;
-    mutable CanvasRenderer* m_CanvasRenderer = nullptr;
+    mutable WeakRef<CanvasRenderer> m_CanvasRenderer;
     bool m_VertsDirty = false;
     bool m_MaterialDirty = false;
     bool m_UseLegacyMeshGeneration = true;

@@ -161,14 +161,16 @@ void Image::SetNativeSize() {
 float Image::PreferredWidth() const {
     const Ref<Sprite> s = activeSprite();
     if (!s) return 0;
-    if (m_Type == Type::Sliced || m_Type == Type::Tiled) return (s->Border().x + s->Border().z) / multipliedPixelsPerUnit();
+    if (m_Type == Type::Sliced || m_Type == Type::Tiled)
+        return (s->Border().x + s->Border().z) / multipliedPixelsPerUnit();
     return s->Rect().width / pixelsPerUnit();
 }
 
 float Image::PreferredHeight() const {
     const Ref<Sprite> s = activeSprite();
     if (!s) return 0;
-    if (m_Type == Type::Sliced || m_Type == Type::Tiled) return (s->Border().y + s->Border().w) / multipliedPixelsPerUnit();
+    if (m_Type == Type::Sliced || m_Type == Type::Tiled)
+        return (s->Border().y + s->Border().w) / multipliedPixelsPerUnit();
     return s->Rect().height / pixelsPerUnit();
 }
 

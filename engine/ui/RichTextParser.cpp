@@ -194,7 +194,8 @@ void RichTextParser::Parse(std::u16string_view text, bool richText, float baseSi
             u.kind = TextUnit::Kind::LineFeed;
         } else if (c >= 0xD800 && c < 0xDC00 && i + 1 < n && text[static_cast<size_t>(i) + 1] >= 0xDC00 &&
                    text[static_cast<size_t>(i) + 1] < 0xE000) {
-            u.code = 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[static_cast<size_t>(i) + 1] - 0xDC00);
+            const char32_t low = text[static_cast<size_t>(i) + 1];
+            u.code = 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (low - 0xDC00);
             units[static_cast<size_t>(i) + 1].kind = TextUnit::Kind::LowSurrogate;
             units[static_cast<size_t>(i) + 1].code = text[static_cast<size_t>(i) + 1];
             units[static_cast<size_t>(i) + 1].size = baseSize;

@@ -47,7 +47,8 @@ void Subscribe() {
 
 Text::Text() = default;
 Text::Text(const Text& other)
-    : MaskableGraphic(other), ILayoutElement(), m_Text(other.m_Text), m_Font(other.m_Font), m_FontSize(other.m_FontSize),
+    : MaskableGraphic(other), ILayoutElement(), m_Text(other.m_Text), m_Font(other.m_Font),
+      m_FontSize(other.m_FontSize),
       m_FontStyle(other.m_FontStyle), m_Alignment(other.m_Alignment), m_AlignByGeometry(other.m_AlignByGeometry),
       m_RichText(other.m_RichText), m_BestFit(other.m_BestFit), m_MinSize(other.m_MinSize), m_MaxSize(other.m_MaxSize),
       m_HorizontalOverflow(other.m_HorizontalOverflow), m_VerticalOverflow(other.m_VerticalOverflow),

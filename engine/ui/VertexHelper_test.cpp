@@ -25,7 +25,8 @@ TEST(VertexHelper, QuadsTakeTwoTrianglesAndStreamSixVertices) {
     vh.GetUIVertexStream(stream);
     ASSERT_EQ(stream.size(), 12u);
     const int corner[6] = {0, 1, 2, 2, 3, 0};
-    for (int k = 0; k < 6; ++k) EXPECT_EQ(Vector2(stream[static_cast<size_t>(k)].position), Vector2(quad[corner[k]].position));
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(Vector2(stream[static_cast<size_t>(k)].position), Vector2(quad[corner[k]].position));
 }
 
 TEST(VertexHelper, ReadsAndWritesSingleVertices) {
