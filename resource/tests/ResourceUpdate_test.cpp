@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ListFault{"UnpackedLength", 5, 0, 0, 0, {}, "Latest version list length error"},
                       ListFault{"UnpackedHash", 0, 1, 0, 0, {}, "Latest version list hash code error"},
                       ListFault{"NotFound", 0, 0, 0, 0, {.status = 404}, "404"},
-                      ListFault{"Truncated", 0, 0, 0, 0, {.truncateAfterBytes = 10}, ""}),
+                      ListFault{"Truncated", 0, 0, 0, 0, {.truncateAfterBytes = 10}, "Failed to receive data"}),
     [](const ::testing::TestParamInfo<ListFault>& info) { return std::string(info.param.name); });
 
 TEST(VersionList, ASecondFetchWhileOneIsInFlightIsRefusedAndTheFirstCompletes) {
@@ -241,6 +241,55 @@ TEST(VersionList, ASecondFetchWhileOneIsInFlightIsRefusedAndTheFirstCompletes) {
     EXPECT_EQ(refusedCalls, 0);
 }
 
+TEST(VersionList, AFetchWhoseDownloadWasRemovedDoesNotBlockTheNext) {
+    Testing::TestPlayer player;
+    UpdateRig rig(player);
+    rig.WriteSource("a.bin", Pattern(10, 1));
+    rig.Build("7");
+    rig.Start();
+    rig.server.AddFault("/cdnA/ResFrameworkVersion", Testing::Fault{.delay = std::chrono::milliseconds(300), .times = 1});
+    int successes = 0, failures = 0;
+    auto callbacks = std::make_shared<UpdateVersionListCallbacks>(
+        [&](const std::string&, const std::string&) { ++successes; },
+        [&](const std::string&, const std::string&) { ++failures; });
+    const auto& b = rig.built;
+    rig.updatableSide->UpdateVersionList(b.versionListLength, b.versionListHashCode, b.versionListZipLength,
+                                         b.versionListZipHashCode, callbacks);
+    rig.Steps(2);
+    rig.downloadManager->RemoveAllDownloads();
+    EXPECT_EQ(MessageOf([&] {
+                  rig.updatableSide->UpdateVersionList(b.versionListLength, b.versionListHashCode,
+                                                       b.versionListZipLength, b.versionListZipHashCode, callbacks);
+              }),
+              "<none>");
+    ASSERT_TRUE(rig.Frames([&] { return successes + failures > 0; }));
+    EXPECT_EQ(successes, 1);
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(rig.updatableSide->CheckVersionList("7", "1.0.0"), CheckVersionListResult::Updated);
+}
+
+TEST(VersionList, ABodyLongerThanTheListIsStoppedWhileItArrives) {
+    Testing::TestPlayer player;
+    UpdateRig rig(player);
+    rig.WriteSource("a.bin", Pattern(10, 1));
+    rig.Build("7");
+    rig.Start();
+    constexpr size_t kHuge = 48u << 20;
+    rig.server.Route("GET", "/cdnA/ResFrameworkVersion.*", [](const Testing::RecordedRequest&, Testing::ServerResponse& res) {
+        res.body.assign(kHuge, 'x');
+        res.contentType = "application/octet-stream";
+    });
+    std::string failure;
+    EXPECT_FALSE(rig.UpdateVersionList(&failure));
+    EXPECT_NE(failure.find("downloaded length is larger than zip length, need '" +
+                           std::to_string(rig.built.versionListZipLength) + "'"),
+              std::string::npos)
+        << failure;
+    EXPECT_FALSE(Engine::File::Exists(rig.readWrite + "/ResFrameworkVersion.dat"));
+    EXPECT_FALSE(Engine::File::Exists(rig.readWrite + "/ResFrameworkVersion.dat.download"));
+    EXPECT_FALSE(Engine::File::Exists(rig.readWrite + "/ResFrameworkVersion.dat.download.dl"));
+}
+
 TEST(VersionList, GuardsAndCallbackChecks) {
     EXPECT_EQ(MessageOf([] { UpdateVersionListCallbacks callbacks(nullptr); }),
               "Update version list success callback is invalid.");
@@ -251,6 +300,100 @@ TEST(VersionList, GuardsAndCallbackChecks) {
     rig.Start();
     EXPECT_EQ(MessageOf([&] { rig.updatableSide->UpdateVersionList(1, 2, 3, 4, nullptr); }),
               "Update version list callbacks is invalid.");
+}
+
+TEST(ResourceUpdate, CheckDownloadFileVerifiesEachLoadTypeAsDownloaded) {
+    Testing::TestPlayer player;
+    UpdateRig rig(player);
+    WriteStandardSource(rig);
+    rig.Build("3");
+    rig.Start();
+    ASSERT_TRUE(rig.UpdateVersionList());
+    const auto check = rig.Check();
+    ASSERT_TRUE(check.done && !check.failed) << check.failure;
+    const std::vector<DownloadInfo> infos = rig.updatableSide->GetUpdateResources();
+    ASSERT_EQ(infos.size(), 6u);
+    const std::string scratch = player.PathIn("checked");
+    Engine::Directory::CreateDirectories(scratch);
+    for (const DownloadInfo& served : infos) {
+        const std::string name = served.ResourceName.Name();
+        const auto bytes = Engine::File::ReadAllBytes(rig.content + served.Url.substr(served.Url.find("/cdnA") + 5));
+        struct Row {
+            const char* what;
+            std::vector<uint8_t> bytes;
+            bool good;
+        };
+        std::vector<Row> rows{{"as served", bytes, true}};
+        std::vector<uint8_t> flipped = bytes;
+        flipped[flipped.size() / 2] ^= 0x40;
+        rows.push_back({"one byte flipped", flipped, false});
+        std::vector<uint8_t> shorter(bytes.begin(), bytes.end() - 1);
+        rows.push_back({"one byte short", shorter, false});
+        for (const Row& row : rows) {
+            DownloadInfo info = served;
+            info.Path = scratch + "/" + name.substr(name.find('/') + 1) + ".bin";
+            Engine::File::WriteAllBytesAtomic(info.Path, row.bytes);
+            EXPECT_EQ(rig.updatableSide->CheckDownloadFile(info), row.good) << name << ": " << row.what;
+            if (row.good) {
+                EXPECT_EQ(Engine::File::Length(info.Path), info.Length) << name << " is left unpacked";
+            }
+        }
+    }
+}
+
+bool ListHas(const std::string& listPath, const std::string& name, const std::optional<std::string>& variant) {
+    const auto stored = ReadReadWriteList(listPath);
+    for (const auto& r : stored.GetResources())
+        if (r.Name() == name && r.Variant() == variant) return true;
+    return false;
+}
+
+// A player who switches from French to English keeps the French copies only when asked to.
+TEST(ResourceUpdate, CopiesOfAnotherVariantStayRecordedOnlyWhenIgnored) {
+    Testing::TestPlayer player;
+    UpdateRig rig(player);
+    rig.WriteSource("data/a.bin", Pattern(2000, 1));
+    rig.WriteSource("art/hero.bin", Pattern(3000, 2));
+    rig.WriteSource("art/logo.bin", Pattern(4000, 3));
+    rig.WriteSource("art/flag.bin", Pattern(1500, 4));
+    rig.WriteSource("content.json", R"({"resources": {"data/a.bin": {"shipped": false},
+        "art/hero.bin": {"shipped": false, "variant": "en"}, "art/logo.bin": {"shipped": false, "variant": "fr"},
+        "art/flag.bin": {"shipped": false, "variant": "fr", "fileSystem": "packs/fr"}}})");
+    rig.Build("2");
+    const std::string list = rig.ReadWriteFile("ResFrameworkList.dat");
+    auto run = [&](const std::string& variant, bool ignoreOtherVariant, int expectedUpdates) {
+        player.Restart();
+        rig.Start();
+        rig.world->Manager().SetCurrentVariant(variant);
+        ASSERT_TRUE(rig.UpdateVersionList());
+        const auto check = rig.Check(ignoreOtherVariant);
+        ASSERT_TRUE(check.done && !check.failed) << check.failure;
+        EXPECT_EQ(check.updateCount, expectedUpdates) << variant;
+        GroupOutcome outcome;
+        rig.updatableSide->UpdateResources(Recorder(outcome));
+        ASSERT_TRUE(rig.Frames([&] { return outcome.calls == 1; }));
+        EXPECT_TRUE(outcome.result);
+        rig.Stop();
+    };
+    run("fr", false, 3);
+    ASSERT_TRUE(ListHas(list, "art/logo", "fr"));
+    ASSERT_TRUE(ListHas(list, "art/flag", "fr"));
+
+    run("en", true, 1);
+    EXPECT_TRUE(Engine::File::Exists(rig.ReadWriteFile("art/logo.fr.dat")) ||
+                Engine::File::Exists(rig.ReadWriteFile("art/logo.fr.bin")))
+        << "the French copy stays";
+    EXPECT_TRUE(ListHas(list, "art/logo", "fr")) << "and stays recorded";
+    EXPECT_TRUE(ListHas(list, "art/flag", "fr"));
+    EXPECT_TRUE(ListHas(list, "art/hero", "en"));
+
+    run("en", false, 0);
+    EXPECT_FALSE(ListHas(list, "art/logo", "fr"));
+    EXPECT_FALSE(ListHas(list, "art/flag", "fr"));
+    EXPECT_FALSE(Engine::File::Exists(rig.ReadWriteFile("art/logo.fr.bin")));
+    EXPECT_FALSE(Engine::File::Exists(rig.ReadWriteFile("packs/fr.dat"))) << "the emptied pack goes too";
+    EXPECT_TRUE(ListHas(list, "art/hero", "en"));
+    EXPECT_TRUE(ListHas(list, "data/a", std::nullopt));
 }
 
 // ---- the full road ---------------------------------------------------------------------------------------

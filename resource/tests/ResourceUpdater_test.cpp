@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <atomic>
+#include <csignal>
 
 #include "engine/assets/BundleFormat.h"
 #include "engine/io/File.h"
@@ -34,8 +37,6 @@ std::vector<uint8_t> Pattern(size_t size, uint32_t seed) {
     }
     return bytes;
 }
-
-std::string Text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 struct Watch {
     int starts = 0, successes = 0, failures = 0;
@@ -148,6 +149,7 @@ class UpdaterServerFaults : public ::testing::TestWithParam<ServerFault> {};
 
 TEST_P(UpdaterServerFaults, AreRetriedAndNeverLeaveAWrongFileInPlace) {
     const ServerFault& c = GetParam();
+    ASSERT_STRNE(c.message, "") << "an empty message would match any failure";
     Testing::TestPlayer player;
     UpdateRig rig(player);
     ThreeResources(rig);
@@ -195,11 +197,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ServerFault{"ServerError", {.status = 500}, 0, "500"},
                       ServerFault{"NotFound", {.status = 404}, 0, "404"},
                       ServerFault{"RangeNotSatisfiable", {.status = 416}, 0, "416"},
-                      ServerFault{"Truncated", {.truncateAfterBytes = 100}, 0, ""},
-                      ServerFault{"Dropped", {.dropBody = true}, 0, ""},
-                      ServerFault{"ClosedMidBody", {.closeChunkedAfterBytes = 50}, 0, ""},
+                      ServerFault{"Truncated", {.truncateAfterBytes = 100}, 0, "Failed to receive data"},
+                      ServerFault{"Dropped", {.dropBody = true}, 0, "Failed to receive data"},
+                      ServerFault{"ClosedMidBody", {.closeChunkedAfterBytes = 50}, 0, "Failed to receive data"},
                       ServerFault{"CorruptBody", {}, 1, "Resource zip hash code error, need '"},
-                      ServerFault{"LongerBody", {}, 2, ""}),
+                      ServerFault{"LongerBody", {}, 2,
+                                  "When download update, downloaded length is larger than zip length, need '"}),
     [](const ::testing::TestParamInfo<ServerFault>& info) { return std::string(info.param.name); });
 
 TEST(ResourceUpdater, A416DeletesTheTemporaryFileAndA404KeepsIt) {
@@ -258,6 +261,66 @@ TEST(ResourceUpdater, AShutdownBeforeTheTimerWritesTheWaitingReadWriteList) {
     EXPECT_TRUE(Engine::File::Exists(list)) << "a quit right after the downloads must still record them";
 }
 
+// Writes fail as on a full disk while alive: the file-size limit of the process, with its signal ignored.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        m_OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_Old);
+        rlimit limit = m_Old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_Old);
+        std::signal(SIGXFSZ, m_OldHandler);
+    }
+
+private:
+    rlimit m_Old{};
+    void (*m_OldHandler)(int) = nullptr;
+};
+
+TEST(ResourceUpdater, ReadWriteListWritesThatFailKeepTheLastGoodListAndAreReportedOnce) {
+    Testing::TestPlayer player;
+    UpdateRig rig(player);
+    ThreeResources(rig);
+    rig.Build("2");
+    StartChecked(rig, 3);
+    std::vector<std::string> listFailures;
+    rig.updatableSide->ResourceUpdateFailure.Add(
+        [&](const Framework::ResFrameworkObject&, const ResourceUpdateFailureEventArgs& e) {
+            if (e.Name() == "ResFrameworkList.dat") listFailures.push_back(e.ErrorMessage());
+        });
+    Watch watch;
+    watch.Attach(*rig.updatableSide);
+    rig.updatableSide->UpdateResources("", watch.Complete(), watch.WaitingRetry());
+    const std::string list = rig.ReadWriteFile("ResFrameworkList.dat");
+    ASSERT_TRUE(rig.Frames([&] { return watch.completions == 1; }));
+    rig.Steps(12, 0.1);
+    ASSERT_TRUE(Engine::File::Exists(list));
+    const std::vector<uint8_t> good = Engine::File::ReadAllBytes(list);
+    {
+        // Two writes in a row fail: one on the timer, one at the quit.
+        FileSizeLimit limit(good.size() / 2);
+        rig.updatableSide->GetResourceUpdater()->GenerateReadWriteVersionList();
+        rig.Steps(12, 0.1);
+        rig.Steps(12, 0.1);
+        rig.Stop();
+    }
+    EXPECT_EQ(listFailures.size(), 1u) << "reported once, not retried in a loop";
+    if (!listFailures.empty()) {
+        EXPECT_NE(listFailures[0].find("Generate read write version list exception"), std::string::npos);
+    }
+    EXPECT_EQ(Engine::File::ReadAllBytes(list), good) << "the last good list stays in place";
+
+    player.Restart();
+    rig.Start();
+    const auto check = rig.Check();
+    ASSERT_TRUE(check.done && !check.failed) << check.failure;
+    EXPECT_EQ(check.updateCount, 0) << "nothing is fetched again";
+}
+
 TEST(ResourceUpdater, AQuitMidUpdateAndARestartFinishWithEveryFileIntact) {
     Testing::TestPlayer player;
     UpdateRig rig(player);
@@ -269,7 +332,6 @@ TEST(ResourceUpdater, AQuitMidUpdateAndARestartFinishWithEveryFileIntact) {
     rig.WriteSource("content.json", manifest + "}}");
     rig.Build("5");
     StartChecked(rig, 12);
-    rig.world->Manager().SetGenerateReadWriteVersionListLength(1);  // a rewrite after every download
     rig.server.AddFault("/cdnA/r/", Testing::Fault{.throttleBytesPerSecond = 100000});
     Watch watch;
     watch.Attach(*rig.updatableSide);
@@ -277,6 +339,7 @@ TEST(ResourceUpdater, AQuitMidUpdateAndARestartFinishWithEveryFileIntact) {
     ASSERT_TRUE(rig.Frames([&] { return watch.successes >= 4; }, 20000, 0.05));
     rig.Steps(30, 0.05);
     ASSERT_LT(watch.successes, 12) << "the quit must come mid-update";
+    const int placedBeforeQuit = watch.successes;
     rig.Stop();
     rig.server.ClearFaults();
 
@@ -290,8 +353,7 @@ TEST(ResourceUpdater, AQuitMidUpdateAndARestartFinishWithEveryFileIntact) {
     EXPECT_EQ(rig.updatableSide->CheckVersionList("5", "1.0.0"), CheckVersionListResult::Updated);
     const auto check = rig.Check();
     ASSERT_TRUE(check.done && !check.failed) << check.failure;
-    EXPECT_LT(check.updateCount, 12) << "what the first run finished and recorded is kept";
-    EXPECT_GT(check.updateCount, 0);
+    EXPECT_EQ(check.updateCount, 12 - placedBeforeQuit) << "every file placed before the quit is recorded and kept";
     Watch second;
     rig.updatableSide->UpdateResources("", second.Complete(), second.WaitingRetry());
     ASSERT_TRUE(rig.Frames([&] { return second.completions == 1; }, 20000));
@@ -479,6 +541,16 @@ TEST(ResourceUpdater, WhilePlayingAMissingResourceIsFetchedForItsLoadAndABrokenO
     ASSERT_TRUE(check.done && !check.failed) << check.failure;
     EXPECT_EQ(check.updateCount, 0) << "listed but not shipped: fetched while playing";
     EXPECT_EQ(rig.updatableSide->GetUpdateInBackgroundResourceCount(), 2);
+    int64_t total = 0, panelZip = 0;
+    for (const DownloadInfo& d : rig.updatableSide->GetUpdateInBackgroundResources()) {
+        total += d.ZipLength;
+        if (d.ResourceName.Name() == "ui/panel") panelZip = d.ZipLength;
+    }
+    ASSERT_GT(panelZip, 0);
+    // What a loading screen shows: the sizes to fetch while playing and how much is there.
+    EXPECT_EQ(rig.updatableSide->GetUnpackedResourceSize(), total);
+    EXPECT_EQ(rig.world->Manager().GetUnpackedResourceSize(), total);
+    EXPECT_EQ(rig.updatableSide->GetDownloadedUnpackedResourceSize(), 0);
     rig.world->Manager().SetInitializated(true);
 
     Testing::LoadRecorder first;
@@ -488,6 +560,8 @@ TEST(ResourceUpdater, WhilePlayingAMissingResourceIsFetchedForItsLoadAndABrokenO
     EXPECT_EQ(Testing::LoadRecorder::TextOf(first.Last().asset), "panel");
     EXPECT_TRUE(Engine::File::Exists(rig.ReadWriteFile("ui/panel.bundle")));
     EXPECT_EQ(rig.updatableSide->GetUpdateInBackgroundResourceCount(), 1);
+    EXPECT_EQ(rig.updatableSide->GetDownloadedUnpackedResourceSize(), panelZip);
+    EXPECT_EQ(rig.world->Manager().GetDownloadedUnpackedResourceSize(), panelZip);
 
     // A downloaded file that goes missing fails its load, and is fetched again for the loads after it.
     Testing::LoadRecorder iconLoad;

@@ -129,8 +129,10 @@ public:
     virtual void InitResources(InitResourcesCompleteCallback initResourcesCompleteCallback) = 0;
     virtual void CheckResources(bool ignoreOtherVariant, CheckResourcesCompleteCallback checkResourcesCompleteCallback) = 0;
     virtual bool IsPackageDownloaded() const = 0;
-    virtual int32_t GetUnpackedResourceSize() const = 0;
-    virtual int32_t GetDownloadedUnpackedResourceSize() const = 0;
+    // Compressed bytes of the resources kept in or fetched to the read-write folder, and how many of them are
+    // there already (64-bit: a loading screen shows them).
+    virtual int64_t GetUnpackedResourceSize() const = 0;
+    virtual int64_t GetDownloadedUnpackedResourceSize() const = 0;
 
     // ---- assets ----
     virtual HasAssetResult HasAsset(const std::string& assetName) = 0;

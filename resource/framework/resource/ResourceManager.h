@@ -155,8 +155,12 @@ public:
     void InitResources(InitResourcesCompleteCallback initResourcesCompleteCallback) override;
     void CheckResources(bool ignoreOtherVariant, CheckResourcesCompleteCallback checkResourcesCompleteCallback) override;
     bool IsPackageDownloaded() const override { return m_IsReadWriteResourceReady; }
-    int32_t GetUnpackedResourceSize() const override { return m_UnpackedZipLength; }
-    int32_t GetDownloadedUnpackedResourceSize() const override { return m_DownloadedZipLength; }
+    int64_t GetUnpackedResourceSize() const override { return m_UnpackedZipLength; }
+    int64_t GetDownloadedUnpackedResourceSize() const override { return m_DownloadedZipLength; }
+    void SetUnpackedResourceSizes(int64_t unpacked, int64_t downloaded) {
+        m_UnpackedZipLength = unpacked;
+        m_DownloadedZipLength = downloaded;
+    }
 
     // ---- assets ----
     HasAssetResult HasAsset(const std::string& assetName) override;
@@ -274,8 +278,8 @@ private:
     std::shared_ptr<IResourceUpdater> m_ResourceUpdater;
     std::unique_ptr<ResourceLoader> m_ResourceLoader;
     std::shared_ptr<IResourceHelper> m_ResourceHelper;
-    int32_t m_DownloadedZipLength = 0;
-    int32_t m_UnpackedZipLength = 0;
+    int64_t m_DownloadedZipLength = 0;
+    int64_t m_UnpackedZipLength = 0;
     std::string m_ReadOnlyPath;
     std::string m_ReadWritePath;
     ResourceMode m_ResourceMode = ResourceMode::Unspecified;

@@ -301,7 +301,6 @@ void ResourceChecker::OnLoadUpdatableVersionList(const std::string& fileUri, con
                 for (int32_t index : fileSystem.GetResourceIndexes()) {
                     if (!InRange(index, resources.size())) continue;
                     const auto& r = resources[static_cast<size_t>(index)];
-                    if (!IsCurrentVariant(r.Variant())) continue;
                     GetOrAddCheckInfo(r.Name(), r.RawName(), r.Variant(), r.Extension())
                         .SetCachedFileSystemName(fileSystem.Name());
                 }
@@ -310,8 +309,14 @@ void ResourceChecker::OnLoadUpdatableVersionList(const std::string& fileUri, con
             const std::shared_ptr<ResourceGroup> defaultGroup = manager.GetOrAddResourceGroup(std::string());
             for (size_t i = 0; i < resources.size(); ++i) {
                 const auto& r = resources[i];
-                if (!IsCurrentVariant(r.Variant())) continue;
                 CheckInfo& checkInfo = GetOrAddCheckInfo(r.Name(), r.RawName(), r.Variant(), r.Extension());
+                if (!IsCurrentVariant(r.Variant())) {
+                    // Known but unavailable: its downloaded copy is kept or removed as the caller asked, never
+                    // taken for a resource the list dropped.
+                    checkInfo.SetVersionInfo(static_cast<LoadType>(r.LoadType()), r.Length(), r.HashCode(),
+                                             r.ZipLength(), r.ZipHashCode());
+                    continue;
+                }
                 const ResourceName& resourceName = checkInfo.GetResourceName();
                 for (int32_t assetIndex : r.GetAssetIndexes()) {
                     if (!InRange(assetIndex, assets.size())) continue;
@@ -411,6 +416,13 @@ void ResourceChecker::RefreshCheckInfoStatus() {
                 break;
             }
             case CheckStatus::Unavailable:
+                // A kept copy of another variant stays in the read-write list, so the next rewrite keeps it too.
+                if (!ci.NeedRemove() && w.m_Exist && w.m_Status == LocalVersionList::Downloaded) {
+                    std::lock_guard<std::mutex> lock(readWriteTable->Lock);
+                    readWriteTable->Infos[name] = ReadWriteResourceInfo(w.m_FileSystemName, w.m_LoadType, w.m_Length,
+                                                                        w.m_HashCode);
+                }
+                break;
             case CheckStatus::Disuse:
                 break;
             case CheckStatus::Update:

@@ -48,8 +48,6 @@ ResourceUpdater::ResourceUpdater(UpdatableResources& owner)
     const std::string& readWritePath = owner.GetResourceManager().ReadWritePath();
     if (!readWritePath.empty()) {
         m_ReadWriteVersionListFileName = *UpdateFiles::Join(readWritePath, ResourceManager::LocalVersionListFileName);
-        m_ReadWriteVersionListBackupFileName =
-            Utility::Text::Format("{0}.{1}", m_ReadWriteVersionListFileName, ResourceManager::BackupExtension);
     }
 }
 
@@ -73,9 +71,9 @@ void ResourceUpdater::SetDownloadManager(std::shared_ptr<Download::IDownloadMana
 }
 
 void ResourceUpdater::Shutdown() {
-    // A rewrite still waiting for its timer records downloads that are already in place; dropping it would make
-    // the next run fetch them again.
-    if (needGenerateReadWriteVersionList) {
+    // Files placed since the last write are on disk but not yet in the list; dropping them would make the next
+    // run fetch them again.
+    if (needGenerateReadWriteVersionList || m_PlacedSinceListWrite) {
         needGenerateReadWriteVersionList = false;
         generateReadWriteVersionListTimer = 0;
         RealGenerateReadWriteVersionList();
@@ -111,9 +109,10 @@ void ResourceUpdater::AddResourceUpdateInBackground(const ResourceName& resource
                                                     const std::string& resourcePath) {
     if (m_UpdateInBackgroundInfo.contains(resourceName))
         throw Engine::ArgumentException("An item with the same key has already been added.");
-    m_UpdateInBackgroundInfo.set(resourceName, std::make_shared<UpdateInfo>(resourceName, fileSystemName, loadType,
-                                                                            length, hashCode, zipLength, zipHashCode,
-                                                                            resourcePath));
+    auto info = std::make_shared<UpdateInfo>(resourceName, fileSystemName, loadType, length, hashCode, zipLength,
+                                             zipHashCode, resourcePath);
+    info->InBackground = true;
+    m_UpdateInBackgroundInfo.set(resourceName, std::move(info));
 }
 
 void ResourceUpdater::AddResourceUpdateInBackground(const std::shared_ptr<ResourceInfo>& info) {
@@ -543,6 +542,7 @@ void ResourceUpdater::MarkUpdated(const ResourceName& resourceName, const std::s
         std::lock_guard<std::mutex> lock(table->Lock);
         table->Infos[resourceName] = ReadWriteResourceInfo(fileSystemName, loadType, length, hashCode);
     }
+    m_PlacedSinceListWrite = true;
 }
 
 void ResourceUpdater::AddGeneratedLength(int64_t zipLength, bool force) {
@@ -569,6 +569,7 @@ void ResourceUpdater::OnDownloadSuccess(const ResFrameworkObject&, const Downloa
     MarkUpdated(info->GetResourceName(), info->FileSystemName(), info->GetLoadType(), info->Length(), info->HashCode());
     AddGeneratedLength(info->ZipLength(), m_UpdatingCount <= 0);
     MarkResourceUpdated(info->GetResourceName());
+    if (info->InBackground) m_Owner->AddDownloadedUnpackedSize(info->ZipLength());
     ResourceUpdateSuccess.Invoke(info->GetResourceName(), info->ResourcePath(), downloadUri, info->Length(),
                                  info->ZipLength());
     if (GameHooks::OnDownloadSuccess) GameHooks::OnDownloadSuccess(info->GetResourceName().RawName());
@@ -712,40 +713,34 @@ void ResourceUpdater::RealGenerateReadWriteVersionList() {
     const LocalVersionList list(manager.InternalResourceVersion(), std::move(resources), std::move(fileSystems),
                                 m_Owner->IsPackageDownloaded());
 
+    // One whole list at every instant: the bytes go to a temporary beside the list, reach the disk, and are
+    // renamed over it. A failed write leaves the last good list; it is reported once and written again only
+    // when something new is placed or at shutdown, never in a loop against a full disk.
     const std::string& path = m_ReadWriteVersionListFileName;
-    const std::string& backup = m_ReadWriteVersionListBackupFileName;
-    std::unique_ptr<Engine::FileStream> stream;
     try {
-        if (Engine::File::Exists(path)) {
-            if (Engine::File::Exists(backup)) Engine::File::Delete(backup);
-            Engine::File::Move(path, backup);
-        }
         Engine::MemoryStream bytes;
         const auto& serializer = manager.GetReadWriteVersionListSerializer();
         if (!serializer || !serializer->Serialize(bytes, list))
             throw ResFrameworkException("Serialize read write version list failure.");
         UpdateFiles::EnsureDirectoryOf(path);
-        stream = std::make_unique<Engine::FileStream>(path, Engine::FileMode::Create, Engine::FileAccess::Write);
-        stream->Write(bytes.Data(), bytes.Size());
-        // On disk before the backup goes: a crash now leaves one whole list or the other.
-        stream->Flush(true);
-        stream->Close();
-        stream.reset();
-        UpdateFiles::TryDelete(backup);
-    } catch (const Engine::IOException& e) {
-        if (stream && !stream->IsClosed()) stream->Close();
-        ResourceEngine::LogWarning("Generate read write version list exception '{0}'.", UpdateFiles::MessageOf(e));
-        GenerateReadWriteVersionList();
+        Engine::File::WriteAllBytesAtomic(path, std::span<const uint8_t>(bytes.Data(), bytes.Size()));
+        m_PlacedSinceListWrite = false;
+        m_ListWriteFailed = false;
     } catch (const std::exception& e) {
-        if (stream && !stream->IsClosed()) stream->Close();
-        stream.reset();
-        UpdateFiles::TryDelete(path);
-        try {
-            if (Engine::File::Exists(backup)) Engine::File::Move(backup, path, true);
-        } catch (const std::exception&) {
+        const bool first = !m_ListWriteFailed;
+        m_ListWriteFailed = true;
+        m_PlacedSinceListWrite = true;  // the list on disk is behind the table: shutdown tries once more
+        if (first) {
+            const std::string message =
+                Utility::Text::Format("Generate read write version list exception '{0}'.", UpdateFiles::MessageOf(e));
+            ResourceEngine::LogError("{0}", message);
+            const std::string fileName = ResourceManager::LocalVersionListFileName;
+            const size_t dot = fileName.find_last_of('.');
+            const std::string stem = fileName.substr(0, dot);
+            const ResourceName listName(stem, stem, std::nullopt,
+                                        dot == std::string::npos ? std::string() : fileName.substr(dot + 1));
+            ResourceUpdateFailure.Invoke(listName, path, 0, m_UpdateRetryCount, message);
         }
-        ResourceEngine::LogError("Generate read write version list exception '{0}'.", UpdateFiles::MessageOf(e));
-        GenerateReadWriteVersionList();
     }
 }
 

@@ -61,6 +61,7 @@ public:
         int32_t RetryCount() const { return m_RetryCount; }
         void SetRetryCount(int32_t value) { m_RetryCount = value; }
         bool IsPreDownloaded = false;
+        bool InBackground = false;  // fetched while playing: counts towards the unpacked sizes
 
     private:
         ResourceName m_ResourceName;
@@ -145,6 +146,8 @@ public:
     int32_t GetUpdateInBackgroundResourceCount() const { return static_cast<int32_t>(m_UpdateInBackgroundInfo.size()); }
     int32_t RetryAllCount() const { return m_RetryAllCount; }
     bool NeedGenerateReadWriteVersionList() const { return needGenerateReadWriteVersionList; }
+    // True while a file placed since the last list write is not yet recorded on disk.
+    bool HasUnrecordedPlacements() const { return m_PlacedSinceListWrite; }
 
     // The server name of a resource: "{raw}.{hash:x8}.dat", or "{raw}.{variant}.{hash:x8}.dat".
     static std::string GetRemoteResourceName(const ResourceName& resourceName, int32_t hashCode);
@@ -210,7 +213,8 @@ private:
     double m_FailureFlagTime = 0;
     double m_GameTime = 0;
     std::string m_ReadWriteVersionListFileName;
-    std::string m_ReadWriteVersionListBackupFileName;
+    bool m_PlacedSinceListWrite = false;  // a file placed that the list on disk does not record yet
+    bool m_ListWriteFailed = false;       // the last write failed (reported once until one succeeds)
     bool needGenerateReadWriteVersionList = false;
     float generateReadWriteVersionListTimer = 0;
 };

@@ -1,5 +1,6 @@
 #include "resource/framework/update/UpdatableResources.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "engine/io/File.h"
@@ -220,6 +221,7 @@ void UpdatableResources::OnCheckerResourceCheckComplete(int32_t movedCount, int3
     if (m_ResourceUpdater) m_ResourceUpdater->CheckResourceComplete(movedCount > 0 || removedCount > 0);
     m_DownloadedZipLength = downloadedZipLength;
     m_UnpackedZipLength = unpackedZipLength;
+    m_ResourceManager.SetUnpackedResourceSizes(m_UnpackedZipLength, m_DownloadedZipLength);
     CheckResourcesCompleteCallback callback = std::move(m_CheckResourcesCompleteCallback);
     m_CheckResourcesCompleteCallback = nullptr;
     m_CheckResourcesFailureCallback = nullptr;
@@ -341,8 +343,17 @@ void UpdatableResources::MarkResourcePreDownloaded(const ResourceName& resourceN
     if (m_ResourceUpdater) m_ResourceUpdater->MarkResourcePreDownloaded(resourceName);
 }
 
+void UpdatableResources::AddDownloadedUnpackedSize(int64_t zipLength) {
+    m_DownloadedZipLength = std::min(m_UnpackedZipLength, m_DownloadedZipLength + std::max<int64_t>(0, zipLength));
+    m_ResourceManager.SetUnpackedResourceSizes(m_UnpackedZipLength, m_DownloadedZipLength);
+}
+
 bool UpdatableResources::CheckDownloadFile(const DownloadInfo& downloadInfo) {
-    return ResourceUpdater::VerifyFile(downloadInfo.Path, LoadType::LoadFromFile, downloadInfo.Length,
+    // The hash of a scrambled resource is taken over its unscrambled bytes: the check needs its load type.
+    LoadType loadType = LoadType::LoadFromFile;
+    if (const std::shared_ptr<ResourceInfo> info = m_ResourceManager.GetResourceInfo(downloadInfo.ResourceName))
+        loadType = info->GetLoadType();
+    return ResourceUpdater::VerifyFile(downloadInfo.Path, loadType, downloadInfo.Length,
                                        downloadInfo.HashCode, downloadInfo.ZipLength, downloadInfo.ZipHashCode,
                                        DecompressCachedStream(), false)
         .empty();

@@ -63,6 +63,8 @@ public:
     bool IsPackageDownloaded() const { return m_IsReadWriteResourceReady; }
     int64_t GetUnpackedResourceSize() const { return m_UnpackedZipLength; }
     int64_t GetDownloadedUnpackedResourceSize() const { return m_DownloadedZipLength; }
+    // A resource fetched while playing is now in the read-write folder.
+    void AddDownloadedUnpackedSize(int64_t zipLength);
     const std::string& RemoteResourceVersion() const { return m_RemoteResourceVersion; }
 
     // ---- update ----

@@ -39,12 +39,14 @@ void VersionListProcessor::SetDownloadManager(std::shared_ptr<Download::IDownloa
     if (!downloadManager) throw ResFrameworkException("Download manager is invalid.");
     Shutdown();
     m_DownloadManager = std::move(downloadManager);
+    m_DownloadManager->DownloadUpdate().Add(Engine::MakeDelegate(this, &VersionListProcessor::OnDownloadUpdate));
     m_DownloadManager->DownloadSuccess().Add(Engine::MakeDelegate(this, &VersionListProcessor::OnDownloadSuccess));
     m_DownloadManager->DownloadFailure().Add(Engine::MakeDelegate(this, &VersionListProcessor::OnDownloadFailure));
 }
 
 void VersionListProcessor::Shutdown() {
     if (!m_DownloadManager) return;
+    m_DownloadManager->DownloadUpdate().Remove(Engine::MakeDelegate(this, &VersionListProcessor::OnDownloadUpdate));
     m_DownloadManager->DownloadSuccess().Remove(Engine::MakeDelegate(this, &VersionListProcessor::OnDownloadSuccess));
     m_DownloadManager->DownloadFailure().Remove(Engine::MakeDelegate(this, &VersionListProcessor::OnDownloadFailure));
     if (m_UpdatingSerialId != 0) m_DownloadManager->RemoveDownload(m_UpdatingSerialId);
@@ -86,6 +88,7 @@ void VersionListProcessor::UpdateVersionList(int32_t versionListLength, int32_t 
                                              int32_t versionListZipLength, int32_t versionListZipHashCode) {
     if (!m_DownloadManager) throw ResFrameworkException("You must set download manager first.");
     // Two fetches would share the download path and be checked against one set of values.
+    if (m_UpdatingSerialId != 0 && !FetchRunning()) m_UpdatingSerialId = 0;
     if (m_UpdatingSerialId != 0) throw ResFrameworkException("There is already a version list being updated.");
     ResourceManager& manager = m_Owner.GetResourceManager();
     if (manager.ReadWritePath().empty()) throw ResFrameworkException("Read-write path is invalid.");
@@ -98,6 +101,13 @@ void VersionListProcessor::UpdateVersionList(int32_t versionListLength, int32_t 
         UpdateFiles::RemoteJoin(manager.UpdatePrefixUri(), GetRemoteVersionListName(m_VersionListHashCode));
     m_UpdatingSerialId = m_DownloadManager->AddDownload(GetDownloadingPath(m_VersionListPath), downloadUri,
                                                         ResFrameworkUserData(this));
+}
+
+bool VersionListProcessor::FetchRunning() const {
+    if (!m_DownloadManager || m_UpdatingSerialId == 0) return false;
+    for (const TaskInfo& task : m_DownloadManager->GetAllDownloadInfos())
+        if (task.SerialId == m_UpdatingSerialId) return true;
+    return false;
 }
 
 bool VersionListProcessor::IsMine(const ResFrameworkUserData& userData) const {
@@ -180,6 +190,21 @@ void VersionListProcessor::OnDownloadSuccess(const ResFrameworkObject&, const Do
         return;
     }
     VersionListUpdateSuccess.Invoke(m_VersionListPath, downloadUri);
+}
+
+void VersionListProcessor::OnDownloadUpdate(const ResFrameworkObject&, const Download::DownloadUpdateEventArgs& e) {
+    if (!IsMine(e.UserData())) return;
+    // A body longer than the list can be is stopped as it arrives, never kept whole.
+    if (e.CurrentLength() <= m_VersionListZipLength) return;
+    const std::string downloadPath = e.DownloadPath();
+    const std::string downloadUri = e.DownloadUri();
+    const int32_t currentLength = e.CurrentLength();
+    m_UpdatingSerialId = 0;
+    m_DownloadManager->RemoveDownload(e.SerialId());
+    UpdateFiles::TryDelete(Utility::Text::Format("{0}.dl", downloadPath));
+    Fail(downloadPath, downloadUri,
+         Utility::Text::Format("When download update, downloaded length is larger than zip length, need '{0}', downloaded '{1}'.",
+                               m_VersionListZipLength, currentLength));
 }
 
 void VersionListProcessor::OnDownloadFailure(const ResFrameworkObject&, const Download::DownloadFailureEventArgs& e) {

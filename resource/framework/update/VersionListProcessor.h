@@ -33,7 +33,7 @@ public:
     // A second fetch while one is in flight raises "There is already a version list being updated.".
     void UpdateVersionList(int32_t versionListLength, int32_t versionListHashCode, int32_t versionListZipLength,
                            int32_t versionListZipHashCode);
-    bool Updating() const { return m_UpdatingSerialId != 0; }
+    bool Updating() const { return m_UpdatingSerialId != 0 && FetchRunning(); }
     void Shutdown();
 
     // The list's name on the server: "ResFrameworkVersion.{hash:x8}.dat".
@@ -44,6 +44,9 @@ public:
 private:
     void OnDownloadSuccess(const ResFrameworkObject& sender, const Download::DownloadSuccessEventArgs& e);
     void OnDownloadFailure(const ResFrameworkObject& sender, const Download::DownloadFailureEventArgs& e);
+    void OnDownloadUpdate(const ResFrameworkObject& sender, const Download::DownloadUpdateEventArgs& e);
+    // The fetch is still a task of the download manager (one removed from outside raises no event).
+    bool FetchRunning() const;
     bool IsMine(const ResFrameworkUserData& userData) const;
     void Fail(const std::string& downloadPath, const std::string& downloadUri, const std::string& errorMessage);
 

@@ -12,6 +12,7 @@
 #include "engine/player/SystemInfo.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scenes/SceneManager.h"
+#include "resource/framework/core/ResFrameworkEntry.h"
 #include "resource/runtime/facade/BaseComponent.h"
 #include "resource/runtime/helpers/Log.h"
 #include "resource/runtime/facade/QELResource.h"
@@ -86,6 +87,9 @@ void ResourceV2Entry::QuitApplication() {
                            [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
             for (const char* word : kHardExitModels) {
                 if (model.find(word) != std::string::npos) {
+                    // The process ends before the frame that would destroy the components: the framework shuts
+                    // down here, so downloads placed since the last list write are recorded.
+                    Framework::ResFrameworkEntry::Shutdown();
                     Engine::Prefs::Save();
                     Engine::JavaClass("java.lang.System").CallStatic("exit", int32_t{0});
                     return;
