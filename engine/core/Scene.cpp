@@ -246,11 +246,16 @@ void SceneRegistry::RemoveDetached(const SceneObject* root) noexcept { R().detac
 
 std::vector<std::shared_ptr<SceneObject>> CoreDetail::LoadedRoots() {
     std::vector<std::shared_ptr<SceneObject>> out;
+    LoadedRoots(out);
+    return out;
+}
+
+void CoreDetail::LoadedRoots(std::vector<std::shared_ptr<SceneObject>>& out) {
+    out.clear();
     Registry& r = R();
     for (int32_t h : r.loadOrder)
         if (const SceneData* s = Find(h)) out.insert(out.end(), s->roots.begin(), s->roots.end());
     if (r.survive) out.insert(out.end(), r.survive->roots.begin(), r.survive->roots.end());
-    return out;
 }
 
 }  // namespace Engine

@@ -131,6 +131,8 @@ Ref<Object> InstantiateObject(const Ref<Object>& original, SceneObject* parent, 
                               const Vector3* position, const Quaternion* rotation);
 // Live roots of every loaded scene, the survive-load scene last.
 std::vector<std::shared_ptr<SceneObject>> LoadedRoots();
+// The same into a vector the caller keeps (per-frame queries reuse its capacity).
+void LoadedRoots(std::vector<std::shared_ptr<SceneObject>>& out);
 // Appends the live components of o that are a T.
 template <class T>
 void AppendComponents(const SceneObject& o, std::vector<Ref<T>>& out) {

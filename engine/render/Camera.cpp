@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/player/Screen.h"
+#include "engine/render/SceneQuery.h"
 
 namespace Engine {
 
@@ -111,14 +112,20 @@ std::array<Vector3, 4> Camera::PlaneCorners(float distance) const {
 
 std::array<Vector3, 4> Camera::FarPlaneCorners() const { return PlaneCorners(m_Far); }
 
-std::vector<Ref<Camera>> Camera::AllSorted() {
-    std::vector<Ref<Camera>> all = FindObjectsOfType<Camera>();
+void Camera::AllSorted(std::vector<Ref<Camera>>& all) {
+    CollectComponents(all);
     all.erase(std::remove_if(all.begin(), all.end(), [](const Ref<Camera>& c) { return !c->IsActiveAndEnabled(); }),
               all.end());
-    std::stable_sort(all.begin(), all.end(), [](const Ref<Camera>& a, const Ref<Camera>& b) {
+    // Depth, then instance id: a total order.
+    std::sort(all.begin(), all.end(), [](const Ref<Camera>& a, const Ref<Camera>& b) {
         if (a->depth != b->depth) return a->depth < b->depth;
         return a->GetInstanceID() < b->GetInstanceID();
     });
+}
+
+std::vector<Ref<Camera>> Camera::AllSorted() {
+    std::vector<Ref<Camera>> all;
+    AllSorted(all);
     return all;
 }
 

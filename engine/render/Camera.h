@@ -81,6 +81,8 @@ public:
     static Ref<Camera> Main();
     // Enabled cameras, by depth then instance id.
     static std::vector<Ref<Camera>> AllSorted();
+    // The same into a vector the caller keeps.
+    static void AllSorted(std::vector<Ref<Camera>>& out);
 
 private:
     float m_FieldOfView = 60;

@@ -537,12 +537,14 @@ void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSe
         }
     }
     const bool backToFront = drawing.sorting == SortingCriteria::CommonTransparent;
+    // A total order (down to the sub-mesh), so the sort needs no buffer.
     if (drawing.sorting != SortingCriteria::None)
-        std::stable_sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+        std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
             if (a.queue != b.queue) return a.queue < b.queue;
             if (a.distance != b.distance) return backToFront ? a.distance > b.distance : a.distance < b.distance;
             if (a.instance != b.instance) return a.instance < b.instance;
-            return a.tagOrder < b.tagOrder;
+            if (a.tagOrder != b.tagOrder) return a.tagOrder < b.tagOrder;
+            return a.subMesh < b.subMesh;
         });
     TraceRecord r = Rec(TraceOp::DrawRenderers, drawing.passTags.empty() ? 0 : drawing.passTags[0]);
     r.i[0] = filtering.queueMin;

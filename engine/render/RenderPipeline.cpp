@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/player/Player.h"
+#include "engine/render/SceneQuery.h"
 #include "engine/render/Volume.h"
 
 namespace Engine {
@@ -202,27 +203,43 @@ CameraData RenderPipeline::MakeCameraData(const Camera& camera, const RenderPipe
 
 CullingResults RenderPipeline::Cull(const Camera& camera, uint32_t cullingMask) {
     CullingResults r;
+    Cull(camera, cullingMask, r);
+    return r;
+}
+
+void RenderPipeline::Cull(const Camera& camera, uint32_t cullingMask, CullingResults& r) {
+    r.visibleRenderers.clear();
     auto t = camera.GetTransform();
     r.cameraPosition = t ? t->Position() : Vector3();
     r.cameraForward = t ? t->Forward() : Vector3::forward;
-    if (cullingMask == 0) return r;
+    if (cullingMask == 0) return;
     Plane planes[6];
     FrustumPlanes(camera.ProjectionMatrix() * camera.WorldToCameraMatrix(), planes);
-    for (const Ref<MeshRenderer>& mr : FindObjectsOfType<MeshRenderer>()) {
+    thread_local std::vector<Ref<MeshRenderer>> all;
+    CollectComponents(all);
+    for (const Ref<MeshRenderer>& mr : all) {
         if (!mr->IsActiveAndEnabled()) continue;
         const int32_t layer = mr->Layer();
         if (layer < 0 || layer > 31 || !(cullingMask & (1u << layer))) continue;
         if (!BoxInside(planes, mr->WorldBounds())) continue;
         r.visibleRenderers.push_back(mr);
     }
-    return r;
+    all.clear();
 }
 
 std::vector<VisibleLight> RenderPipeline::CullLights(const Camera& camera) {
     std::vector<VisibleLight> out;
+    CullLights(camera, out);
+    return out;
+}
+
+void RenderPipeline::CullLights(const Camera& camera, std::vector<VisibleLight>& out) {
+    out.clear();
     Plane planes[6];
     FrustumPlanes(camera.ProjectionMatrix() * camera.WorldToCameraMatrix(), planes);
-    for (const Ref<Light>& l : FindObjectsOfType<Light>()) {
+    thread_local std::vector<Ref<Light>> all;
+    CollectComponents(all);
+    for (const Ref<Light>& l : all) {
         if (!l->IsActiveAndEnabled()) continue;
         auto t = l->GetTransform();
         const Vector3 pos = t ? t->Position() : Vector3();
@@ -236,7 +253,7 @@ std::vector<VisibleLight> RenderPipeline::CullLights(const Camera& camera) {
         v.spotAngle = l->spotAngle;
         out.push_back(v);
     }
-    return out;
+    all.clear();
 }
 
 namespace {
@@ -244,13 +261,16 @@ void RenderCamera(RenderPipelineAsset& asset, Camera& camera, bool last, int64_t
     auto data = DataOf(camera);
     Renderer* renderer = asset.GetRenderer(data ? data->rendererIndex : -1);
     if (!renderer) return;
-    RenderingData rd;
+    // Reused between cameras, so a steady frame keeps the capacity of its lists.
+    static RenderingData& rd = *new RenderingData();
     rd.cameraData = RenderPipeline::MakeCameraData(camera, asset, last);
     rd.cameraData.renderer = renderer;
     VolumeManager::Update(rd.cameraData.worldSpaceCameraPos);
-    rd.cullResults = RenderPipeline::Cull(camera, camera.cullingMask);
+    RenderPipeline::Cull(camera, camera.cullingMask, rd.cullResults);
     renderer->SetupCullingParameters(rd.cullResults, rd.cameraData);
-    rd.visibleLights = RenderPipeline::CullLights(camera);
+    RenderPipeline::CullLights(camera, rd.visibleLights);
+    rd.lightData = LightData();
+    rd.shadowData = ShadowData();
     rd.lightData.visibleLights = &rd.visibleLights;
     rd.lightData.supportsMainLightPerPixel = asset.mainLightPerPixel;
     rd.shadowData.supportsMainLightShadows = asset.supportsMainLightShadows;
@@ -260,7 +280,7 @@ void RenderCamera(RenderPipelineAsset& asset, Camera& camera, bool last, int64_t
     rd.shadowData.supportsSoftShadows = asset.supportsSoftShadows;
     rd.postProcessingEnabled = rd.cameraData.postProcessEnabled;
 
-    RenderContext ctx;
+    static RenderContext& ctx = *new RenderContext();
     ctx.SetCameraTarget(camera.targetTexture);
     ctx.SetCameraName(camera.Name());
     ctx.SetViewProjection(rd.cameraData.viewMatrix, rd.cameraData.projectionMatrix);
@@ -275,12 +295,19 @@ void RenderCamera(RenderPipelineAsset& asset, Camera& camera, bool last, int64_t
     renderer->SetupLights(ctx, rd);
     renderer->Setup(ctx, rd);
     std::vector<RenderPass*>& queue = renderer->ActiveRenderPassQueue();
-    std::stable_sort(queue.begin(), queue.end(), [](const RenderPass* a, const RenderPass* b) {
-        const int32_t ea = a ? a->renderPassEvent : 0, eb = b ? b->renderPassEvent : 0;
-        return ea < eb;
-    });
+    // A stable sort by event alone; insertion sort keeps ties in enqueue order without a buffer.
+    for (size_t i = 1; i < queue.size(); ++i) {
+        RenderPass* p = queue[i];
+        const int32_t e = p ? p->renderPassEvent : 0;
+        size_t j = i;
+        while (j > 0 && (queue[j - 1] ? queue[j - 1]->renderPassEvent : 0) > e) {
+            queue[j] = queue[j - 1];
+            --j;
+        }
+        queue[j] = p;
+    }
     RenderTextureDesc descriptor = rd.cameraData.cameraTargetDescriptor;
-    CommandBuffer cmd("Camera Pass Setup");
+    static CommandBuffer& cmd = *new CommandBuffer("Camera Pass Setup");
     for (size_t i = 0; i < queue.size(); ++i) {
         RenderPass* pass = queue[i];
         if (!pass) continue;
@@ -323,6 +350,11 @@ void RenderCamera(RenderPipelineAsset& asset, Camera& camera, bool last, int64_t
     ctx.Mark(TraceOp::EndCamera, cameraName);
     ctx.EndCamera();
     ctx.Submit();
+    ctx.SetCameraTarget({});
+    // Nothing of this camera is kept alive until the next one.
+    rd.cullResults.visibleRenderers.clear();
+    rd.visibleLights.clear();
+    rd.cameraData = CameraData();
 }
 }  // namespace
 
@@ -331,19 +363,24 @@ void RenderPipeline::RenderFrame() {
     if (!s.asset) return;
     RenderDevice::Trace().Clear();
     const int64_t frame = RenderDevice::FrameIndex();
-    const std::vector<Ref<Camera>> cameras = Camera::AllSorted();
-    std::set<const Camera*> rendered;
+    thread_local std::vector<Ref<Camera>> cameras;
+    thread_local std::vector<const Camera*> rendered;
+    thread_local std::vector<Camera*> stack;
+    Camera::AllSorted(cameras);
+    rendered.clear();
+    auto wasRendered = [](const Camera* c) { return std::find(rendered.begin(), rendered.end(), c) != rendered.end(); };
     for (const Ref<Camera>& base : cameras) {
         auto data = DataOf(*base);
         if (data && data->renderType == CameraRenderType::Overlay) continue;
-        if (rendered.count(base.Get())) continue;
-        std::vector<Camera*> stack{base.Get()};
+        if (wasRendered(base.Get())) continue;
+        stack.clear();
+        stack.push_back(base.Get());
         if (data)
             for (size_t k = 0; k < data->cameraStack.size(); ++k) {
                 const Ref<Camera>& o = data->cameraStack[k];
                 const auto od = o ? DataOf(*o) : Ref<AdditionalCameraData>();
                 const bool valid = o && o->IsActiveAndEnabled() && od && od->renderType == CameraRenderType::Overlay &&
-                                   !rendered.count(o.Get()) && std::find(stack.begin(), stack.end(), o.Get()) == stack.end();
+                                   !wasRendered(o.Get()) && std::find(stack.begin(), stack.end(), o.Get()) == stack.end();
                 if (!valid) {
                     if (s.warnedStackEntries.insert({base->GetInstanceID(), static_cast<int32_t>(k)}).second)
                         Log::Warning("Camera '" + base->Name() + "' stack entry " + std::to_string(k) +
@@ -353,10 +390,11 @@ void RenderPipeline::RenderFrame() {
                 stack.push_back(o.Get());
             }
         for (size_t i = 0; i < stack.size(); ++i) {
-            rendered.insert(stack[i]);
+            rendered.push_back(stack[i]);
             RenderCamera(*s.asset, *stack[i], i + 1 == stack.size(), frame);
         }
     }
+    cameras.clear();  // no camera is kept alive between frames
     RenderDevice::EndFrame();
 }
 

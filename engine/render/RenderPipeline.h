@@ -106,7 +106,9 @@ public:
 
     // Pieces of the loop, for the renderers and for tests.
     static CullingResults Cull(const Camera& camera, uint32_t cullingMask);
+    static void Cull(const Camera& camera, uint32_t cullingMask, CullingResults& out);
     static std::vector<VisibleLight> CullLights(const Camera& camera);
+    static void CullLights(const Camera& camera, std::vector<VisibleLight>& out);
     static CameraData MakeCameraData(const Camera& camera, const RenderPipelineAsset& asset, bool lastOfStack);
 };
 

@@ -16,6 +16,11 @@ std::vector<VolumeComponentRegistry::Entry>& RegistryEntries() {
     return *v;
 }
 std::atomic<uint64_t> g_VolumeOrder{0};
+// Every live volume, so an update walks them without a scene search.
+std::vector<Volume*>& AllVolumes() {
+    static auto* v = new std::vector<Volume*>();
+    return *v;
+}
 }  // namespace
 
 bool VolumeComponentRegistry::Add(Entry e) {
@@ -41,8 +46,11 @@ VolumeProfile::VolumeProfile(const VolumeProfile& o) : Object(o) {
     for (const auto& [type, c] : o.m_Components) m_Components.push_back({type, c->Clone()});
 }
 
-Volume::Volume() : m_Order(++g_VolumeOrder) {}
-Volume::~Volume() = default;
+Volume::Volume() : m_Order(++g_VolumeOrder) { AllVolumes().push_back(this); }
+Volume::~Volume() {
+    auto& all = AllVolumes();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
 
 float Volume::DistanceTo(Vector3 world) const {
     auto t = GetTransform();
@@ -93,13 +101,14 @@ void VolumeManager::Update(VolumeStack& stack, Vector3 position, uint32_t layerM
     stack.ResetToDefaults();
     thread_local std::vector<Volume*> volumes;
     volumes.clear();
-    for (const Ref<Volume>& v : FindObjectsOfType<Volume>()) {
-        if (!v->IsActiveAndEnabled() || !v->sharedProfile) continue;
+    for (Volume* v : AllVolumes()) {
+        if (v->IsDestroyed() || !v->IsActiveAndEnabled() || !v->sharedProfile) continue;
         const int32_t layer = v->SceneObjectPtr() ? v->SceneObjectPtr()->Layer() : 0;
         if (layer < 0 || layer > 31 || !(layerMask & (1u << layer))) continue;
-        volumes.push_back(v.Get());
+        volumes.push_back(v);
     }
-    std::stable_sort(volumes.begin(), volumes.end(), [](const Volume* a, const Volume* b) {
+    // Priority, then registration: a total order, so an unstable sort (which needs no buffer) is enough.
+    std::sort(volumes.begin(), volumes.end(), [](const Volume* a, const Volume* b) {
         if (a->priority != b->priority) return a->priority < b->priority;
         return a->RegistrationOrder() < b->RegistrationOrder();
     });
