@@ -114,7 +114,23 @@ void ScrollRect::UpdateBounds() {
         m_ContentBounds = Bounds();
         return;
     }
-    m_ContentBounds = RectTransformUtility::CalculateRelativeRectTransformBounds(view, c);
+    // The content's own rectangle in the view's space (its children do not count: the layout sizes it).
+    {
+        Vector3 lo{0, 0, 0}, hi{0, 0, 0};
+        bool first = true, ok = true;
+        for (const Vector3& corner : c->GetWorldCorners()) {
+            Vector3 local;
+            if (!view->TryInverseTransformPoint(corner, local)) {
+                ok = false;
+                break;
+            }
+            lo = first ? local : Vector3::Min(lo, local);
+            hi = first ? local : Vector3::Max(hi, local);
+            first = false;
+        }
+        m_ContentBounds = Bounds();
+        if (ok) m_ContentBounds.SetMinMax(lo, hi);
+    }
     // A content smaller than the view counts as the view's size, placed by its pivot.
     Vector3 size = m_ContentBounds.Size();
     Vector3 centre = m_ContentBounds.center;
