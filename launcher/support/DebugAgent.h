@@ -26,6 +26,7 @@ public:
     static bool OverridesAllowed() noexcept;
     static void SetOverridesAllowed(bool allowed) noexcept;
 
+    using Singleton<DebugAgent>::Initialize;
     void Initialize() { Load(); }
     std::string FilesPath() const;
     void Load();
