@@ -43,7 +43,8 @@ class BenchRenderer : public Renderer {
 public:
     BenchRenderer(RendererData& d, std::vector<std::unique_ptr<TypicalPass>>* passes) : Renderer(d), m_Passes(passes) {}
     void Setup(RenderContext&, RenderingData&) override {
-        for (auto& p : *m_Passes) EnqueuePass(p.get());
+        for (auto& p : *m_Passes)
+            EnqueuePass(p.get());
     }
 
 private:
@@ -65,7 +66,8 @@ void BM_CameraFrame(benchmark::State& state) {
     pass.name = "Main";
     auto material = MakeObject<Material>(Shader::Register("Bench/Frame", {pass}));
     auto data = MakeObject<BenchData>();
-    for (int i = 0; i < 20; ++i) data->passes.push_back(std::make_unique<TypicalPass>((i % 5) * 100, material));
+    for (int i = 0; i < 20; ++i)
+        data->passes.push_back(std::make_unique<TypicalPass>((i % 5) * 100, material));
     auto asset = MakeObject<RenderPipelineAsset>();
     asset->m_RendererDataList.push_back(data);
     RenderPipeline::SetAsset(asset);
@@ -80,10 +82,13 @@ void BM_CameraFrame(benchmark::State& state) {
         mr->SetMaterial(material);
         objects.push_back(o);
     }
-    for (int i = 0; i < 5; ++i) player.Tick(1.0 / 60);
+    for (int i = 0; i < 5; ++i)
+        player.Tick(1.0 / 60);
     const long before = g_Allocations.load();
-    for (auto _ : state) player.Tick(1.0 / 60);
-    state.counters["allocs_per_frame"] = static_cast<double>(g_Allocations.load() - before) / static_cast<double>(state.iterations());
+    for (auto _ : state)
+        player.Tick(1.0 / 60);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(g_Allocations.load() - before) / static_cast<double>(state.iterations());
     state.counters["trace_records"] = static_cast<double>(RenderDevice::Trace().Records().size());
     RenderPipeline::SetAsset({});
     objects.clear();
@@ -109,8 +114,10 @@ void BM_VolumeUpdate(benchmark::State& state) {
     VolumeStack stack;
     VolumeManager::Update(stack, {1, 0, 0});
     const long before = g_Allocations.load();
-    for (auto _ : state) VolumeManager::Update(stack, {1, 0, 0});
-    state.counters["allocs_per_update"] = static_cast<double>(g_Allocations.load() - before) / static_cast<double>(state.iterations());
+    for (auto _ : state)
+        VolumeManager::Update(stack, {1, 0, 0});
+    state.counters["allocs_per_update"] =
+        static_cast<double>(g_Allocations.load() - before) / static_cast<double>(state.iterations());
 }
 
 }  // namespace

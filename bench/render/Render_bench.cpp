@@ -18,7 +18,8 @@ constexpr size_t kFloats = static_cast<size_t>(kWidth) * kHeight * 4;
 
 std::vector<float> SourceImage() {
     std::vector<float> v(kFloats);
-    for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<float>(i % 1031) / 1000.0f;
+    for (size_t i = 0; i < v.size(); ++i)
+        v[i] = static_cast<float>(i % 1031) / 1000.0f;
     return v;
 }
 
@@ -111,14 +112,16 @@ void BM_FullscreenOnThreads(benchmark::State& state) {
 void BM_TemporaryPoolPair(benchmark::State& state) {
     TemporaryPool pool;
     const RenderTextureDesc desc(kWidth, kHeight, GraphicsFormat::RGBA16F);
-    for (int i = 0; i < 8; ++i) pool.Get(RenderTextureDesc(64 * (i + 1), 64));
+    for (int i = 0; i < 8; ++i)
+        pool.Get(RenderTextureDesc(64 * (i + 1), 64));
     pool.Release(pool.Get(desc));
     const long before = g_Allocations.load();
     for (auto _ : state) {
         Ref<RenderTexture> t = pool.Get(desc);
         pool.Release(t);
     }
-    state.counters["allocs_per_pair"] = static_cast<double>(g_Allocations.load() - before) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_pair"] =
+        static_cast<double>(g_Allocations.load() - before) / static_cast<double>(state.iterations());
     pool.Clear();
 }
 
@@ -175,7 +178,8 @@ void BM_RecordModeCommands(benchmark::State& state) {
         RenderDevice::Trace().Clear();
     }
     state.counters["commands"] = static_cast<double>(cmd.Size());
-    state.counters["allocs_per_frame"] = static_cast<double>(g_Allocations.load() - before) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(g_Allocations.load() - before) / static_cast<double>(state.iterations());
     RenderDevice::Reset();
 }
 

@@ -60,13 +60,15 @@ Vector2Int Camera::ScaledPixelSize(float renderScale) const {
 
 Matrix4x4 Camera::CameraToWorldMatrix() const {
     auto t = GetTransform();
-    const Matrix4x4 objectToWorld = t ? Matrix4x4::TRS(t->Position(), t->Rotation(), Vector3::one) : Matrix4x4::identity;
+    const Matrix4x4 objectToWorld =
+        t ? Matrix4x4::TRS(t->Position(), t->Rotation(), Vector3::one) : Matrix4x4::identity;
     return objectToWorld * Matrix4x4::Scale({1, 1, -1});
 }
 
 Matrix4x4 Camera::WorldToCameraMatrix() const {
     auto t = GetTransform();
-    const Matrix4x4 objectToWorld = t ? Matrix4x4::TRS(t->Position(), t->Rotation(), Vector3::one) : Matrix4x4::identity;
+    const Matrix4x4 objectToWorld =
+        t ? Matrix4x4::TRS(t->Position(), t->Rotation(), Vector3::one) : Matrix4x4::identity;
     return Matrix4x4::Scale({1, 1, -1}) * objectToWorld.Inverse();
 }
 
@@ -103,10 +105,11 @@ std::array<Vector3, 4> Camera::PlaneCorners(float distance) const {
     halfW = halfH * Aspect();
     const Matrix4x4 toWorld = CameraToWorldMatrix();
     // View space looks down -z.
-    const Vector3 local[4] = {{-halfW, -halfH, -distance}, {-halfW, halfH, -distance}, {halfW, halfH, -distance},
-                              {halfW, -halfH, -distance}};
+    const Vector3 local[4] = {
+        {-halfW, -halfH, -distance}, {-halfW, halfH, -distance}, {halfW, halfH, -distance}, {halfW, -halfH, -distance}};
     std::array<Vector3, 4> out;
-    for (int i = 0; i < 4; ++i) out[static_cast<size_t>(i)] = toWorld.MultiplyPoint3x4(local[i]);
+    for (int i = 0; i < 4; ++i)
+        out[static_cast<size_t>(i)] = toWorld.MultiplyPoint3x4(local[i]);
     return out;
 }
 

@@ -20,7 +20,11 @@ class Material;
 enum class CameraClearFlags : int32_t { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 enum class CameraType : int32_t { Game = 1, SceneView = 2, Preview = 4 };
 enum class CameraRenderType : int32_t { Base = 0, Overlay = 1 };
-enum class AntialiasingMode : int32_t { None = 0, FastApproximateAntialiasing = 1, SubpixelMorphologicalAntiAliasing = 2 };
+enum class AntialiasingMode : int32_t {
+    None = 0,
+    FastApproximateAntialiasing = 1,
+    SubpixelMorphologicalAntiAliasing = 2
+};
 enum class AntialiasingQuality : int32_t { Low = 0, Medium = 1, High = 2 };
 enum class CameraOverrideOption : int32_t { Off = 0, On = 1, UsePipelineSettings = 2 };
 enum class Downsampling : int32_t { None = 0, _2xBilinear = 1, _4xBox = 2, _4xBilinear = 3 };

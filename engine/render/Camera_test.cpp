@@ -20,19 +20,22 @@ TEST(Matrix, InverseTransposeAndSingular) {
     const Matrix4x4 m = Matrix4x4::TRS({1, 2, 3}, Quaternion::Euler(10, 20, 30), {2, 3, 4});
     const Matrix4x4 back = m * m.Inverse();
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) EXPECT_NEAR(back.At(r, c), r == c ? 1 : 0, 1e-5);
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(back.At(r, c), r == c ? 1 : 0, 1e-5);
     EXPECT_EQ(m.Transpose().At(0, 3), m.At(3, 0));
     ExpectNear(m.MultiplyPoint({0, 0, 0}), {1, 2, 3}, "translation");
     ExpectNear(m.MultiplyVector({0, 0, 0}), {0, 0, 0}, "vectors ignore translation");
     LogCapture log;
     const Matrix4x4 z = Matrix4x4::Scale({1, 0, 1}).Inverse();
-    for (float v : z.m) EXPECT_EQ(v, 0.0f) << "a singular matrix inverts to zero, never NaN";
+    for (float v : z.m)
+        EXPECT_EQ(v, 0.0f) << "a singular matrix inverts to zero, never NaN";
     EXPECT_EQ(log.Count(LogType::Warning), 1);
 }
 
 TEST(Matrix, LookAtInverseIsTheViewAndProjectionsMapByHand) {
     // Camera at (0, 0, -10) looking at the origin: view space looks down -z, so the origin is at z = -10.
-    const Matrix4x4 view = Matrix4x4::Scale({1, 1, -1}) * Matrix4x4::LookAt({0, 0, -10}, {0, 0, 0}, Vector3::up).Inverse();
+    const Matrix4x4 view =
+        Matrix4x4::Scale({1, 1, -1}) * Matrix4x4::LookAt({0, 0, -10}, {0, 0, 0}, Vector3::up).Inverse();
     ExpectNear(view.MultiplyPoint({0, 0, 0}), {0, 0, -10}, "origin in view space");
     ExpectNear(view.MultiplyPoint({1, 2, 0}), {1, 2, -10}, "x right, y up");
     // 90 degrees vertical, aspect 2, near 1, far 101: a point at depth n maps to clip z -1, at f to +1.
@@ -96,8 +99,10 @@ TEST_F(CameraTest, PixelRectsAndScaledSizes) {
         float scale;
         Vector2Int size;
     };
-    const ScaleCase cases[] = {{1, {400, 200}}, {0.5f, {200, 100}}, {0.333f, {133, 66}}, {0.0001f, {1, 1}}, {2, {800, 400}}};
-    for (const auto& c : cases) EXPECT_EQ(cam->ScaledPixelSize(c.scale), c.size) << c.scale;
+    const ScaleCase cases[] = {
+        {1, {400, 200}}, {0.5f, {200, 100}}, {0.333f, {133, 66}}, {0.0001f, {1, 1}}, {2, {800, 400}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(cam->ScaledPixelSize(c.scale), c.size) << c.scale;
     cam->targetTexture = MakeObject<RenderTexture>(RenderTextureDesc(64, 32), "target");
     EXPECT_EQ(cam->PixelRect(), Rect(32, 0, 32, 16));
 }

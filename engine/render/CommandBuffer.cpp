@@ -18,9 +18,12 @@ RenderTargetIdentifier RenderTargetIdentifier::CameraTarget() {
 
 int32_t RenderTargetIdentifier::TraceName() const noexcept {
     switch (kind) {
-        case Kind::None: return 0;
-        case Kind::CameraTarget: return kCameraTargetName;
-        default: return nameId;
+        case Kind::None:
+            return 0;
+        case Kind::CameraTarget:
+            return kCameraTargetName;
+        default:
+            return nameId;
     }
 }
 
@@ -117,9 +120,9 @@ void CommandBuffer::DrawMeshInstanced(const Ref<Mesh>& mesh, int32_t subMesh, co
     if (count < 0 || static_cast<size_t>(count) > matrices.size())
         throw ArgumentOutOfRangeException("count", "The instance count exceeds the matrices given.");
     if (count > RenderDevice::Capabilities().maxInstancesPerDraw)
-        throw ArgumentOutOfRangeException("count", "The instance count exceeds the device's limit of " +
-                                                       std::to_string(RenderDevice::Capabilities().maxInstancesPerDraw) +
-                                                       ".");
+        throw ArgumentOutOfRangeException("count",
+                                          "The instance count exceeds the device's limit of " +
+                                              std::to_string(RenderDevice::Capabilities().maxInstancesPerDraw) + ".");
     if (count == 0) return;
     auto& c = Add(CommandOp::DrawMeshInstanced);
     c.mesh = mesh;
@@ -199,8 +202,12 @@ void CommandBuffer::SetGlobalBuffer(int32_t id, const Ref<ComputeBuffer>& b) {
     c.id = id;
     c.buffer = b;
 }
-void CommandBuffer::EnableShaderKeyword(std::string_view k) { Add(CommandOp::EnableShaderKeyword).id = PropertyId::Of(k); }
-void CommandBuffer::DisableShaderKeyword(std::string_view k) { Add(CommandOp::DisableShaderKeyword).id = PropertyId::Of(k); }
+void CommandBuffer::EnableShaderKeyword(std::string_view k) {
+    Add(CommandOp::EnableShaderKeyword).id = PropertyId::Of(k);
+}
+void CommandBuffer::DisableShaderKeyword(std::string_view k) {
+    Add(CommandOp::DisableShaderKeyword).id = PropertyId::Of(k);
+}
 
 namespace {
 void NeedCompute(const Ref<ComputeShader>& cs) {
@@ -296,9 +303,7 @@ void CommandBuffer::SetViewProjectionMatrices(const Matrix4x4& view, const Matri
     c.matrix2 = projection;
 }
 
-void CommandBuffer::SetViewport(const Rect& r) {
-    Add(CommandOp::SetViewport).vector = {r.x, r.y, r.width, r.height};
-}
+void CommandBuffer::SetViewport(const Rect& r) { Add(CommandOp::SetViewport).vector = {r.x, r.y, r.width, r.height}; }
 
 void CommandBuffer::BeginSample(std::string_view name) { Add(CommandOp::BeginSample).id = PropertyId::Of(name); }
 void CommandBuffer::EndSample(std::string_view name) { Add(CommandOp::EndSample).id = PropertyId::Of(name); }

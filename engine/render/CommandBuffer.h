@@ -29,9 +29,9 @@ enum class RenderBufferStoreAction : int32_t { Store = 0, Resolve = 1, StoreAndR
 struct RenderTargetIdentifier {
     enum class Kind : int32_t { None = 0, Property = 1, Texture = 2, CameraTarget = 3 };
     Kind kind = Kind::None;
-    int32_t nameId = 0;       // property id, or the texture's interned name
+    int32_t nameId = 0;  // property id, or the texture's interned name
     Ref<Texture> texture;
-    int32_t depthSlice = 0;   // slice of a 3D or cube target
+    int32_t depthSlice = 0;  // slice of a 3D or cube target
 
     RenderTargetIdentifier() = default;
     RenderTargetIdentifier(int32_t propertyId) : kind(Kind::Property), nameId(propertyId) {}
@@ -39,8 +39,8 @@ struct RenderTargetIdentifier {
     RenderTargetIdentifier(const char* propertyName) : RenderTargetIdentifier(std::string_view(propertyName)) {}
     RenderTargetIdentifier(const Ref<Texture>& t);
     template <class T>
-        requires std::is_base_of_v<Texture, T>
-    RenderTargetIdentifier(const Ref<T>& t) : RenderTargetIdentifier(Ref<Texture>(t)) {}
+    requires std::is_base_of_v<Texture, T> RenderTargetIdentifier(const Ref<T>& t)
+        : RenderTargetIdentifier(Ref<Texture>(t)) {}
     static RenderTargetIdentifier CameraTarget();
     static RenderTargetIdentifier None() { return {}; }
     RenderTargetIdentifier WithSlice(int32_t slice) const {
@@ -87,15 +87,24 @@ public:
     explicit CommandBuffer(std::string name = "Unnamed command buffer") : m_Name(std::move(name)) {}
 
     const std::string& Name() const noexcept { return m_Name; }
-    void SetName(std::string n) { m_Name = std::move(n); m_NameId = 0; }
+    void SetName(std::string n) {
+        m_Name = std::move(n);
+        m_NameId = 0;
+    }
     int32_t NameId() const;
     // Keeps capacity.
     void Clear() noexcept;
     size_t Size() const noexcept { return m_Commands.size(); }
     const std::vector<RenderCommand>& Commands() const noexcept { return m_Commands; }
-    std::span<const Vector4> Vectors(const RenderCommand& c) const noexcept { return {m_Vectors.data() + c.arrayStart, c.arrayCount}; }
-    std::span<const float> Floats(const RenderCommand& c) const noexcept { return {m_Floats.data() + c.arrayStart, c.arrayCount}; }
-    std::span<const Matrix4x4> Matrices(const RenderCommand& c) const noexcept { return {m_Matrices.data() + c.arrayStart, c.arrayCount}; }
+    std::span<const Vector4> Vectors(const RenderCommand& c) const noexcept {
+        return {m_Vectors.data() + c.arrayStart, c.arrayCount};
+    }
+    std::span<const float> Floats(const RenderCommand& c) const noexcept {
+        return {m_Floats.data() + c.arrayStart, c.arrayCount};
+    }
+    std::span<const Matrix4x4> Matrices(const RenderCommand& c) const noexcept {
+        return {m_Matrices.data() + c.arrayStart, c.arrayCount};
+    }
 
     // ---- temporaries ----
     void GetTemporaryRT(int32_t id, const RenderTextureDesc& desc, FilterMode filter = FilterMode::Bilinear);
@@ -140,7 +149,9 @@ public:
     void SetGlobalBuffer(int32_t id, const Ref<ComputeBuffer>& buffer);
     void EnableShaderKeyword(std::string_view keyword);
     void DisableShaderKeyword(std::string_view keyword);
-    void SetKeyword(std::string_view keyword, bool on) { on ? EnableShaderKeyword(keyword) : DisableShaderKeyword(keyword); }
+    void SetKeyword(std::string_view keyword, bool on) {
+        on ? EnableShaderKeyword(keyword) : DisableShaderKeyword(keyword);
+    }
 
     // ---- compute ----
     void SetComputeFloatParam(const Ref<ComputeShader>& cs, int32_t id, float v);

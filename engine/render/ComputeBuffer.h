@@ -64,7 +64,8 @@ public:
     }
 
 private:
-    void CopyIn(const void* src, size_t srcCount, size_t elem, int32_t managedStart, int32_t bufferStart, int32_t count);
+    void CopyIn(const void* src, size_t srcCount, size_t elem, int32_t managedStart, int32_t bufferStart,
+                int32_t count);
     void CopyOut(void* dst, size_t dstCount, size_t elem, int32_t managedStart, int32_t bufferStart,
                  int32_t count) const;
     int32_t m_Count;

@@ -20,10 +20,10 @@ class ComputeShader;
 class KernelContext {
 public:
     Vector3Int groupId;
-    Vector3Int groupSize;   // threads per group
-    Vector3Int groupCount;  // of the dispatch
-    const PropertySheet* values = nullptr;   // the compute shader's values
-    const PropertySheet* bindings = nullptr; // the kernel's textures and buffers
+    Vector3Int groupSize;                     // threads per group
+    Vector3Int groupCount;                    // of the dispatch
+    const PropertySheet* values = nullptr;    // the compute shader's values
+    const PropertySheet* bindings = nullptr;  // the kernel's textures and buffers
     const PropertySheet* globals = nullptr;
     const KeywordSet* keywords = nullptr;
     const KeywordSet* globalKeywords = nullptr;

@@ -28,9 +28,8 @@ UploadCache& Cache() {
 
 void CheckTextureSide(int32_t value, const char* name) {
     if (value < 1 || value > 16384)
-        throw ArgumentNamedException("Texture " + std::string(name) + " " + std::to_string(value) +
-                                         " is outside 1 to 16384.",
-                                     name);
+        throw ArgumentNamedException(
+            "Texture " + std::string(name) + " " + std::to_string(value) + " is outside 1 to 16384.", name);
 }
 
 const PixelImage* ImageOf(const Texture* texture) {

@@ -10,7 +10,7 @@ namespace Engine {
 
 namespace {
 constexpr const char* kNames[kGraphicsFormatCount] = {"None",    "R8",         "RGBA8",   "RGBA8_SRGB", "R16F",
-                                                     "RGBA16F", "R11G11B10F", "Depth16", "Depth24"};
+                                                      "RGBA16F", "R11G11B10F", "Depth16", "Depth24"};
 
 inline uint32_t Bits(float v) noexcept {
     uint32_t u;
@@ -99,10 +99,14 @@ int ChannelCount(GraphicsFormat format) noexcept {
         case GraphicsFormat::R8:
         case GraphicsFormat::R16F:
         case GraphicsFormat::Depth16:
-        case GraphicsFormat::Depth24: return 1;
-        case GraphicsFormat::R11G11B10F: return 3;
-        case GraphicsFormat::None: return 0;
-        default: return 4;
+        case GraphicsFormat::Depth24:
+            return 1;
+        case GraphicsFormat::R11G11B10F:
+            return 3;
+        case GraphicsFormat::None:
+            return 0;
+        default:
+            return 4;
     }
 }
 
@@ -136,15 +140,24 @@ float SrgbToLinear(float v) noexcept {
 Color QuantiseColor(GraphicsFormat format, Color c) noexcept {
     using namespace Quantise;
     switch (format) {
-        case GraphicsFormat::R8: return {Unorm8(c.r), 0, 0, 1};
-        case GraphicsFormat::RGBA8: return {Unorm8(c.r), Unorm8(c.g), Unorm8(c.b), Unorm8(c.a)};
-        case GraphicsFormat::RGBA8_SRGB: return {Srgb8(c.r), Srgb8(c.g), Srgb8(c.b), Unorm8(c.a)};
-        case GraphicsFormat::R16F: return {Half(c.r), 0, 0, 1};
-        case GraphicsFormat::RGBA16F: return {Half(c.r), Half(c.g), Half(c.b), Half(c.a)};
-        case GraphicsFormat::R11G11B10F: return {UFloat(c.r, 6), UFloat(c.g, 6), UFloat(c.b, 5), 1};
-        case GraphicsFormat::Depth16: return {Unorm16(c.r), 0, 0, 1};
-        case GraphicsFormat::Depth24: return {Unorm24(c.r), 0, 0, 1};
-        case GraphicsFormat::None: return {0, 0, 0, 1};
+        case GraphicsFormat::R8:
+            return {Unorm8(c.r), 0, 0, 1};
+        case GraphicsFormat::RGBA8:
+            return {Unorm8(c.r), Unorm8(c.g), Unorm8(c.b), Unorm8(c.a)};
+        case GraphicsFormat::RGBA8_SRGB:
+            return {Srgb8(c.r), Srgb8(c.g), Srgb8(c.b), Unorm8(c.a)};
+        case GraphicsFormat::R16F:
+            return {Half(c.r), 0, 0, 1};
+        case GraphicsFormat::RGBA16F:
+            return {Half(c.r), Half(c.g), Half(c.b), Half(c.a)};
+        case GraphicsFormat::R11G11B10F:
+            return {UFloat(c.r, 6), UFloat(c.g, 6), UFloat(c.b, 5), 1};
+        case GraphicsFormat::Depth16:
+            return {Unorm16(c.r), 0, 0, 1};
+        case GraphicsFormat::Depth24:
+            return {Unorm24(c.r), 0, 0, 1};
+        case GraphicsFormat::None:
+            return {0, 0, 0, 1};
     }
     return {0, 0, 0, 1};
 }
@@ -182,7 +195,8 @@ void QuantiseTexels(GraphicsFormat format, float* t, size_t count) noexcept {
         }
         case GraphicsFormat::RGBA16F: {
             // Four at a time; the same bit operations as HalfFast.
-            const __m128i signMask = _mm_set1_epi32(static_cast<int>(0x80000000u)), absMask = _mm_set1_epi32(0x7FFFFFFF);
+            const __m128i signMask = _mm_set1_epi32(static_cast<int>(0x80000000u)),
+                          absMask = _mm_set1_epi32(0x7FFFFFFF);
             const __m128i minNormal = _mm_set1_epi32(0x38800000), overflow = _mm_set1_epi32(0x477FF000 - 1);
             const __m128i infinity = _mm_set1_epi32(0x7F800000), infMinus1 = _mm_set1_epi32(0x7F800000 - 1);
             const __m128i roundBias = _mm_set1_epi32(0xFFF), oneBit = _mm_set1_epi32(1);
@@ -196,7 +210,8 @@ void QuantiseTexels(GraphicsFormat format, float* t, size_t count) noexcept {
                 const __m128i x = _mm_castps_si128(_mm_loadu_ps(t + i));
                 const __m128i sign = _mm_and_si128(x, signMask), abs = _mm_and_si128(x, absMask);
                 const __m128i normal = _mm_and_si128(
-                    _mm_add_epi32(_mm_add_epi32(abs, roundBias), _mm_and_si128(_mm_srli_epi32(abs, 13), oneBit)), keepMask);
+                    _mm_add_epi32(_mm_add_epi32(abs, roundBias), _mm_and_si128(_mm_srli_epi32(abs, 13), oneBit)),
+                    keepMask);
                 const __m128 smallF = _mm_mul_ps(
                     _mm_sub_ps(_mm_add_ps(_mm_mul_ps(_mm_castsi128_ps(abs), scale), magic), magic), invScale);
                 __m128i r = select(_mm_cmplt_epi32(abs, minNormal), _mm_castps_si128(smallF), normal);

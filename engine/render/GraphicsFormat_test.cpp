@@ -25,10 +25,17 @@ struct Case {
 // Values worked by hand: unorm 8 steps are k/255; half keeps 11 significant bits; the 11-bit float 7, the
 // 10-bit float 6.
 TEST(Quantise, Unorm8EdgesAndRounding) {
-    const Case cases[] = {{0, 0},           {1, 1},           {0.5f, 128 / 255.0f}, {-1, 0},
-                          {2, 1},           {kNaN, 0},        {0.51f / 255, 1 / 255.0f},
-                          {1.49f / 255, 1 / 255.0f}, {1.51f / 255, 2 / 255.0f}};
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(Quantise::Unorm8(c.in), c.out) << "input " << c.in;
+    const Case cases[] = {{0, 0},
+                          {1, 1},
+                          {0.5f, 128 / 255.0f},
+                          {-1, 0},
+                          {2, 1},
+                          {kNaN, 0},
+                          {0.51f / 255, 1 / 255.0f},
+                          {1.49f / 255, 1 / 255.0f},
+                          {1.51f / 255, 2 / 255.0f}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(Quantise::Unorm8(c.in), c.out) << "input " << c.in;
 }
 
 TEST(Quantise, HalfRoundsToNearestEvenAndOverflowsToInfinity) {
@@ -41,23 +48,34 @@ TEST(Quantise, HalfRoundsToNearestEvenAndOverflowsToInfinity) {
                           {70000, kInf},
                           {-70000, -kInf},
                           {-1, -1},
-                          {1.0f + 1.0f / 2048, 1},                   // a tie rounds to the even mantissa
-                          {1.0f + 3.0f / 2048, 1.0f + 2.0f / 1024},  // a tie rounds up to even
+                          {1.0f + 1.0f / 2048, 1},                         // a tie rounds to the even mantissa
+                          {1.0f + 3.0f / 2048, 1.0f + 2.0f / 1024},        // a tie rounds up to even
                           {std::ldexp(1.0f, -24), std::ldexp(1.0f, -24)},  // smallest subnormal half
                           {std::ldexp(1.0f, -26), 0}};
-    for (const Case& c : cases) EXPECT_EQ(Quantise::Half(c.in), c.out) << "input " << c.in;
+    for (const Case& c : cases)
+        EXPECT_EQ(Quantise::Half(c.in), c.out) << "input " << c.in;
     EXPECT_TRUE(std::isnan(Quantise::Half(kNaN)));
 }
 
 TEST(Quantise, SmallUnsignedFloatsClampInsteadOfOverflowing) {
-    const Case eleven[] = {{0, 0},           {1, 1},       {0.5f, 0.5f},   {-1, 0},       {kNaN, 0},
-                           {65024, 65024},   {70000, 65024}, {kInf, 65024}, {65504, 65024},
+    const Case eleven[] = {{0, 0},
+                           {1, 1},
+                           {0.5f, 0.5f},
+                           {-1, 0},
+                           {kNaN, 0},
+                           {65024, 65024},
+                           {70000, 65024},
+                           {kInf, 65024},
+                           {65504, 65024},
                            {std::ldexp(1.0f, -20), std::ldexp(1.0f, -20)},  // smallest 11-bit subnormal
                            {std::ldexp(1.0f, -22), 0},
                            {1.0f + 1.0f / 128, 1}};  // a tie to even
-    for (const Case& c : eleven) EXPECT_EQ(Quantise::UFloat(c.in, 6), c.out) << "11-bit input " << c.in;
-    const Case ten[] = {{65504, 64512}, {70000, 64512}, {1.0f + 1.0f / 64, 1}, {std::ldexp(1.0f, -19), std::ldexp(1.0f, -19)}};
-    for (const Case& c : ten) EXPECT_EQ(Quantise::UFloat(c.in, 5), c.out) << "10-bit input " << c.in;
+    for (const Case& c : eleven)
+        EXPECT_EQ(Quantise::UFloat(c.in, 6), c.out) << "11-bit input " << c.in;
+    const Case ten[] = {
+        {65504, 64512}, {70000, 64512}, {1.0f + 1.0f / 64, 1}, {std::ldexp(1.0f, -19), std::ldexp(1.0f, -19)}};
+    for (const Case& c : ten)
+        EXPECT_EQ(Quantise::UFloat(c.in, 5), c.out) << "10-bit input " << c.in;
 }
 
 TEST(Quantise, ColoursPerFormat) {
@@ -123,7 +141,9 @@ TEST_F(ImageRoundTrip, PngPerFormat) {
         const DecodedImage back = PngCodec::Decode(png);
         ASSERT_EQ(back.width, 3);
         ASSERT_EQ(back.height, 2);
-        for (int k = 0; k < 4; ++k) EXPECT_EQ(back.rgba[static_cast<size_t>(k)], c.expect[k]) << GraphicsFormatName(c.format) << " channel " << k;
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(back.rgba[static_cast<size_t>(k)], c.expect[k])
+                << GraphicsFormatName(c.format) << " channel " << k;
     }
 }
 
@@ -132,7 +152,8 @@ TEST_F(ImageRoundTrip, VolumeBecomesASliceAtlas) {
     Texture3D volume(2, 2, 5, GraphicsFormat::RGBA8, "volume");
     for (int32_t z = 0; z < 5; ++z)
         for (int32_t y = 0; y < 2; ++y)
-            for (int32_t x = 0; x < 2; ++x) volume.SetPixel(x, y, z, {z * 50 / 255.0f, 0, 0, 1});
+            for (int32_t x = 0; x < 2; ++x)
+                volume.SetPixel(x, y, z, {z * 50 / 255.0f, 0, 0, 1});
     const DecodedImage atlas = PngCodec::Decode(ImageEncoding::EncodeToPNG(&volume));
     ASSERT_EQ(atlas.width, 6);
     ASSERT_EQ(atlas.height, 4);
@@ -140,11 +161,11 @@ TEST_F(ImageRoundTrip, VolumeBecomesASliceAtlas) {
         const int y = atlas.height - 1 - yFromTop;
         return atlas.rgba[(static_cast<size_t>(y) * 6 + static_cast<size_t>(x)) * 4];
     };
-    EXPECT_EQ(redAt(0, 0), 0);    // slice 0 top-left
-    EXPECT_EQ(redAt(2, 0), 50);   // slice 1
-    EXPECT_EQ(redAt(4, 1), 100);  // slice 2
-    EXPECT_EQ(redAt(0, 2), 150);  // slice 3, second row
-    EXPECT_EQ(redAt(2, 3), 200);  // slice 4
+    EXPECT_EQ(redAt(0, 0), 0);                      // slice 0 top-left
+    EXPECT_EQ(redAt(2, 0), 50);                     // slice 1
+    EXPECT_EQ(redAt(4, 1), 100);                    // slice 2
+    EXPECT_EQ(redAt(0, 2), 150);                    // slice 3, second row
+    EXPECT_EQ(redAt(2, 3), 200);                    // slice 4
     EXPECT_EQ(atlas.rgba[(0 * 6 + 4) * 4 + 3], 0);  // the unused cell is transparent
 }
 

@@ -35,7 +35,8 @@ std::vector<Color> ImageEncoding::ReadPixels(const PixelImage& img, int32_t slic
     if (img.Empty() || slice < 0 || slice >= img.Slices()) return out;
     out.reserve(static_cast<size_t>(img.Width()) * static_cast<size_t>(img.Height()));
     for (int32_t y = 0; y < img.Height(); ++y)
-        for (int32_t x = 0; x < img.Width(); ++x) out.push_back(img.Read(x, y, slice));
+        for (int32_t x = 0; x < img.Width(); ++x)
+            out.push_back(img.Read(x, y, slice));
     return out;
 }
 
@@ -58,8 +59,9 @@ EncodedPixels ImageEncoding::ToRgba8(const PixelImage& img, bool cube) {
         const int32_t ox = cx * w, oy = (rows - 1 - cy) * h;  // cell row 0 is the top of the picture
         for (int32_t y = 0; y < h; ++y)
             for (int32_t x = 0; x < w; ++x) {
-                uint8_t* px = &e.rgba[(static_cast<size_t>(oy + y) * static_cast<size_t>(e.width) +
-                                       static_cast<size_t>(ox + x)) * 4];
+                uint8_t* px =
+                    &e.rgba[(static_cast<size_t>(oy + y) * static_cast<size_t>(e.width) + static_cast<size_t>(ox + x)) *
+                            4];
                 PutTexel(img, img.Read(x, y, s), px);
             }
     }

@@ -9,7 +9,10 @@ Material::Material(const Ref<Shader>& shader) : Object(shader ? shader->Name() :
 }
 
 Material::Material(const Material& other)
-    : Object(other), m_Shader(other.m_Shader), m_Values(other.m_Values), m_Keywords(other.m_Keywords),
+    : Object(other),
+      m_Shader(other.m_Shader),
+      m_Values(other.m_Values),
+      m_Keywords(other.m_Keywords),
       m_RenderQueue(other.m_RenderQueue) {}
 
 void Material::SetShader(const Ref<Shader>& shader) {

@@ -18,7 +18,9 @@ public:
     const Ref<Shader>& GetShader() const noexcept { return m_Shader; }
     void SetShader(const Ref<Shader>& shader);
     // -1: the shader's queue.
-    int32_t RenderQueue() const noexcept { return m_RenderQueue >= 0 ? m_RenderQueue : (m_Shader ? m_Shader->RenderQueue() : 2000); }
+    int32_t RenderQueue() const noexcept {
+        return m_RenderQueue >= 0 ? m_RenderQueue : (m_Shader ? m_Shader->RenderQueue() : 2000);
+    }
     void SetRenderQueue(int32_t q) noexcept { m_RenderQueue = q; }
     int32_t PassCount() const noexcept { return m_Shader ? m_Shader->PassCount() : 0; }
     int32_t FindPass(std::string_view name) const noexcept { return m_Shader ? m_Shader->FindPass(name) : -1; }
@@ -39,7 +41,9 @@ public:
     void SetTexture(std::string_view n, const Ref<Texture>& t) { m_Values.SetTexture(PropertyId::Of(n), t); }
     void SetBuffer(int32_t id, const Ref<ComputeBuffer>& b) { m_Values.SetBuffer(id, b); }
     void SetVectorArray(int32_t id, std::span<const Vector4> v) { m_Values.SetVectorArray(id, v); }
-    void SetVectorArray(std::string_view n, std::span<const Vector4> v) { m_Values.SetVectorArray(PropertyId::Of(n), v); }
+    void SetVectorArray(std::string_view n, std::span<const Vector4> v) {
+        m_Values.SetVectorArray(PropertyId::Of(n), v);
+    }
     void SetFloatArray(int32_t id, std::span<const float> v) { m_Values.SetFloatArray(id, v); }
     void SetMatrixArray(int32_t id, std::span<const Matrix4x4> v) { m_Values.SetMatrixArray(id, v); }
     float GetFloat(int32_t id) const noexcept { return m_Values.GetFloat(id); }

@@ -48,7 +48,8 @@ Matrix4x4 Matrix4x4::Rotate(Quaternion q) {
 Matrix4x4 Matrix4x4::TRS(Vector3 t, Quaternion q, Vector3 s) {
     Matrix4x4 r = Rotate(q);
     for (int c = 0; c < 3; ++c)
-        for (int row = 0; row < 3; ++row) r.At(row, c) *= s[c];
+        for (int row = 0; row < 3; ++row)
+            r.At(row, c) *= s[c];
     r.At(0, 3) = t.x;
     r.At(1, 3) = t.y;
     r.At(2, 3) = t.z;
@@ -95,7 +96,8 @@ Matrix4x4 Matrix4x4::LookAt(Vector3 eye, Vector3 target, Vector3 up) {
 Matrix4x4 Matrix4x4::DeviceProjection(const Matrix4x4& p) {
     // z' = 0.5 z + 0.5 w
     Matrix4x4 r = p;
-    for (int c = 0; c < 4; ++c) r.At(2, c) = 0.5f * p.At(2, c) + 0.5f * p.At(3, c);
+    for (int c = 0; c < 4; ++c)
+        r.At(2, c) = 0.5f * p.At(2, c) + 0.5f * p.At(3, c);
     return r;
 }
 
@@ -107,9 +109,12 @@ float Matrix4x4::Determinant() const {
         int cols[3], k = 0;
         for (int j = 0; j < 4; ++j)
             if (j != c) cols[k++] = j;
-        minor = static_cast<double>(a.At(1, cols[0])) * (a.At(2, cols[1]) * a.At(3, cols[2]) - a.At(2, cols[2]) * a.At(3, cols[1])) -
-                static_cast<double>(a.At(1, cols[1])) * (a.At(2, cols[0]) * a.At(3, cols[2]) - a.At(2, cols[2]) * a.At(3, cols[0])) +
-                static_cast<double>(a.At(1, cols[2])) * (a.At(2, cols[0]) * a.At(3, cols[1]) - a.At(2, cols[1]) * a.At(3, cols[0]));
+        minor = static_cast<double>(a.At(1, cols[0])) *
+                    (a.At(2, cols[1]) * a.At(3, cols[2]) - a.At(2, cols[2]) * a.At(3, cols[1])) -
+                static_cast<double>(a.At(1, cols[1])) *
+                    (a.At(2, cols[0]) * a.At(3, cols[2]) - a.At(2, cols[2]) * a.At(3, cols[0])) +
+                static_cast<double>(a.At(1, cols[2])) *
+                    (a.At(2, cols[0]) * a.At(3, cols[1]) - a.At(2, cols[1]) * a.At(3, cols[0]));
         det += ((c % 2) ? -1.0 : 1.0) * a.At(0, c) * minor;
     }
     return static_cast<float>(det);
@@ -119,7 +124,8 @@ Matrix4x4 Matrix4x4::Inverse() const {
     // Gauss-Jordan with partial pivoting in double precision.
     double a[4][8];
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 8; ++c) a[r][c] = c < 4 ? At(r, c) : (c - 4 == r ? 1.0 : 0.0);
+        for (int c = 0; c < 8; ++c)
+            a[r][c] = c < 4 ? At(r, c) : (c - 4 == r ? 1.0 : 0.0);
     for (int col = 0; col < 4; ++col) {
         int pivot = col;
         for (int r = col + 1; r < 4; ++r)
@@ -129,19 +135,23 @@ Matrix4x4 Matrix4x4::Inverse() const {
             return Zero();
         }
         if (pivot != col)
-            for (int c = 0; c < 8; ++c) std::swap(a[pivot][c], a[col][c]);
+            for (int c = 0; c < 8; ++c)
+                std::swap(a[pivot][c], a[col][c]);
         const double inv = 1.0 / a[col][col];
-        for (int c = 0; c < 8; ++c) a[col][c] *= inv;
+        for (int c = 0; c < 8; ++c)
+            a[col][c] *= inv;
         for (int r = 0; r < 4; ++r) {
             if (r == col) continue;
             const double f = a[r][col];
             if (f == 0.0) continue;
-            for (int c = 0; c < 8; ++c) a[r][c] -= f * a[col][c];
+            for (int c = 0; c < 8; ++c)
+                a[r][c] -= f * a[col][c];
         }
     }
     Matrix4x4 out;
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) out.At(r, c) = static_cast<float>(a[r][c + 4]);
+        for (int c = 0; c < 4; ++c)
+            out.At(r, c) = static_cast<float>(a[r][c + 4]);
     for (float v : out.m)
         if (!std::isfinite(v)) {
             Log::Warning("Matrix4x4.Inverse: the matrix is singular; the result is zero.");
@@ -153,7 +163,8 @@ Matrix4x4 Matrix4x4::Inverse() const {
 Matrix4x4 Matrix4x4::Transpose() const {
     Matrix4x4 t;
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) t.At(r, c) = At(c, r);
+        for (int c = 0; c < 4; ++c)
+            t.At(r, c) = At(c, r);
     return t;
 }
 
@@ -187,7 +198,8 @@ Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
     for (int row = 0; row < 4; ++row)
         for (int c = 0; c < 4; ++c) {
             float s = 0;
-            for (int k = 0; k < 4; ++k) s += a.At(row, k) * b.At(k, c);
+            for (int k = 0; k < 4; ++k)
+                s += a.At(row, k) * b.At(k, c);
             r.At(row, c) = s;
         }
     return r;

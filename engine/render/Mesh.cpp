@@ -27,7 +27,8 @@ Bounds Bounds::Transformed(const Matrix4x4& m) const {
     out.center = m.MultiplyPoint3x4(center);
     for (int r = 0; r < 3; ++r) {
         float e = 0;
-        for (int c = 0; c < 3; ++c) e += std::fabs(m.At(r, c)) * extents[c];
+        for (int c = 0; c < 3; ++c)
+            e += std::fabs(m.At(r, c)) * extents[c];
         out.extents[r] = e;
     }
     return out;
@@ -35,7 +36,8 @@ Bounds Bounds::Transformed(const Matrix4x4& m) const {
 
 void Mesh::SetTriangles(std::vector<int32_t> triangles, int32_t subMesh) {
     if (subMesh < 0) throw ArgumentOutOfRangeException("submesh");
-    if (triangles.size() % 3 != 0) throw ArgumentNamedException("The index count must be a multiple of 3.", "triangles");
+    if (triangles.size() % 3 != 0)
+        throw ArgumentNamedException("The index count must be a multiple of 3.", "triangles");
     for (int32_t i : triangles)
         if (i < 0 || static_cast<size_t>(i) >= vertices.size())
             throw ArgumentOutOfRangeException("triangles", "A triangle index is outside the vertices.");
@@ -102,7 +104,8 @@ Ref<Mesh> Mesh::Cube() {
                 m->normals.push_back(normal);
                 m->uv.push_back(uvs[i]);
             }
-            for (int32_t i : {0, 1, 2, 0, 2, 3}) tris.push_back(base + i);
+            for (int32_t i : {0, 1, 2, 0, 2, 3})
+                tris.push_back(base + i);
         }
         m->SetTriangles(std::move(tris));
         return m;

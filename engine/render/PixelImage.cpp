@@ -12,9 +12,7 @@ PixelImage::PixelImage(int32_t width, int32_t height, int32_t slices, GraphicsFo
 
 namespace {
 // What a never-written texel reads: zero in every channel the format has, alpha 1 when it has none.
-Color ZeroTexel(GraphicsFormat f) {
-    return ChannelCount(f) == 4 ? Color(0, 0, 0, 0) : Color(0, 0, 0, 1);
-}
+Color ZeroTexel(GraphicsFormat f) { return ChannelCount(f) == 4 ? Color(0, 0, 0, 0) : Color(0, 0, 0, 1); }
 
 int32_t Wrap(int32_t i, int32_t n, TextureWrapMode mode) {
     if (mode == TextureWrapMode::Clamp) return std::clamp(i, 0, n - 1);

@@ -42,7 +42,8 @@ void KeywordSet::Disable(int32_t id) {
 bool KeywordSet::IsEnabled(int32_t id) const noexcept { return std::binary_search(m_Ids.begin(), m_Ids.end(), id); }
 std::vector<std::string> KeywordSet::Names() const {
     std::vector<std::string> out;
-    for (int32_t id : m_Ids) out.push_back(PropertyId::Name(id));
+    for (int32_t id : m_Ids)
+        out.push_back(PropertyId::Name(id));
     std::sort(out.begin(), out.end());
     return out;
 }

@@ -19,7 +19,18 @@ namespace Engine {
 class Texture;
 class ComputeBuffer;
 
-enum class ShaderValueKind : int32_t { Float, Int, Vector, Color, Matrix, Texture, VectorArray, FloatArray, MatrixArray, Buffer };
+enum class ShaderValueKind : int32_t {
+    Float,
+    Int,
+    Vector,
+    Color,
+    Matrix,
+    Texture,
+    VectorArray,
+    FloatArray,
+    MatrixArray,
+    Buffer
+};
 
 struct ShaderValue {
     ShaderValueKind kind = ShaderValueKind::Float;

@@ -71,11 +71,16 @@ Varyings Interpolate(const ScreenTriangle& t, float la, float lb, float lc) {
 
 Color Rasterizer::Blend(BlendMode mode, Color s, Color d) noexcept {
     switch (mode) {
-        case BlendMode::Off: return s;
-        case BlendMode::Alpha: return s * s.a + d * (1.0f - s.a);
-        case BlendMode::Additive: return s + d;
-        case BlendMode::Premultiplied: return s + d * (1.0f - s.a);
-        case BlendMode::Multiply: return s * d;
+        case BlendMode::Off:
+            return s;
+        case BlendMode::Alpha:
+            return s * s.a + d * (1.0f - s.a);
+        case BlendMode::Additive:
+            return s + d;
+        case BlendMode::Premultiplied:
+            return s + d * (1.0f - s.a);
+        case BlendMode::Multiply:
+            return s * d;
     }
     return s;
 }
@@ -94,8 +99,8 @@ void Rasterizer::ForEachTile(const RasterTarget& t,
     });
 }
 
-void Rasterizer::DrawFullscreen(const RasterTarget& t, const ShaderPass& pass, const ShaderContext& ctx,
-                                bool testDepth, float depthValue) {
+void Rasterizer::DrawFullscreen(const RasterTarget& t, const ShaderPass& pass, const ShaderContext& ctx, bool testDepth,
+                                float depthValue) {
     if (!pass.fragment) return;
     PrepareStorage(t);
     const float vw = static_cast<float>(t.width), vh = static_cast<float>(t.height);
@@ -153,7 +158,8 @@ void Rasterizer::DrawMesh(const RasterTarget& t, const ShaderPass& pass, const S
             float area = Edge(tri.a.x, tri.a.y, tri.b.x, tri.b.y, tri.c.x, tri.c.y);
             if (!(std::fabs(area) > 0) || !std::isfinite(area)) continue;
             const bool frontFacing = area < 0;  // clockwise on screen
-            if ((pass.cull == CullMode::Back && !frontFacing) || (pass.cull == CullMode::Front && frontFacing)) continue;
+            if ((pass.cull == CullMode::Back && !frontFacing) || (pass.cull == CullMode::Front && frontFacing))
+                continue;
             if (area < 0) {
                 std::swap(tri.b, tri.c);
                 area = -area;

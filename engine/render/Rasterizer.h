@@ -32,10 +32,11 @@ public:
     static void DrawFullscreen(const RasterTarget& target, const ShaderPass& pass, const ShaderContext& ctx,
                                bool testDepth = false, float depthValue = 1.0f);
     // Triangles of a sub-mesh, once per model matrix (instance i gets instanceId i).
-    static void DrawMesh(const RasterTarget& target, const ShaderPass& pass, const ShaderContext& ctx,
-                         const Mesh& mesh, int32_t subMesh, std::span<const Matrix4x4> models);
+    static void DrawMesh(const RasterTarget& target, const ShaderPass& pass, const ShaderContext& ctx, const Mesh& mesh,
+                         int32_t subMesh, std::span<const Matrix4x4> models);
     // Tiles of the target's viewport; body(x0, y0, x1, y1) for each, in parallel.
-    static void ForEachTile(const RasterTarget& target, const std::function<void(int32_t, int32_t, int32_t, int32_t)>& body);
+    static void ForEachTile(const RasterTarget& target,
+                            const std::function<void(int32_t, int32_t, int32_t, int32_t)>& body);
 };
 
 }  // namespace Engine

@@ -37,7 +37,8 @@ protected:
     static Matrix4x4 ViewFrom(Vector3 eye, Vector3 target) {
         return Matrix4x4::Scale({1, 1, -1}) * Matrix4x4::LookAt(eye, target, Vector3::up).Inverse();
     }
-    static Ref<RenderTexture> Target(int32_t w, int32_t h, GraphicsFormat f = GraphicsFormat::RGBA8, int32_t depth = 0) {
+    static Ref<RenderTexture> Target(int32_t w, int32_t h, GraphicsFormat f = GraphicsFormat::RGBA8,
+                                     int32_t depth = 0) {
         auto rt = MakeObject<RenderTexture>(RenderTextureDesc(w, h, f, depth), "target");
         rt->Create();
         return rt;
@@ -45,10 +46,11 @@ protected:
 };
 
 TEST_F(ExecuteMode, FullscreenGradientMatchesAReferenceLoop) {
-    auto shader = Shader::Register("Test/Gradient", {Pass([](const FragmentInput& in, const ShaderContext&, Color& out) {
-                                       out = {in.uv.x, in.uv.y, 0.25f, 1};
-                                       return true;
-                                   })});
+    auto shader =
+        Shader::Register("Test/Gradient", {Pass([](const FragmentInput& in, const ShaderContext&, Color& out) {
+                             out = {in.uv.x, in.uv.y, 0.25f, 1};
+                             return true;
+                         })});
     auto material = MakeObject<Material>(shader);
     auto rt = Target(130, 70, GraphicsFormat::RGBA16F);  // not a multiple of the tile size
     CommandBuffer cmd("Gradient");
@@ -74,19 +76,21 @@ TEST_F(ExecuteMode, EachBlendStateMatchesItsFormula) {
     const float a = src.a;
     const BlendCase cases[] = {
         {BlendMode::Off, src},
-        {BlendMode::Alpha, {src.r * a + dst.r * (1 - a), src.g * a + dst.g * (1 - a), src.b * a + dst.b * (1 - a),
-                            src.a * a + dst.a * (1 - a)}},
+        {BlendMode::Alpha,
+         {src.r * a + dst.r * (1 - a), src.g * a + dst.g * (1 - a), src.b * a + dst.b * (1 - a),
+          src.a * a + dst.a * (1 - a)}},
         {BlendMode::Additive, {src.r + dst.r, src.g + dst.g, src.b + dst.b, src.a + dst.a}},
-        {BlendMode::Premultiplied, {src.r + dst.r * (1 - a), src.g + dst.g * (1 - a), src.b + dst.b * (1 - a),
-                                    src.a + dst.a * (1 - a)}},
+        {BlendMode::Premultiplied,
+         {src.r + dst.r * (1 - a), src.g + dst.g * (1 - a), src.b + dst.b * (1 - a), src.a + dst.a * (1 - a)}},
         {BlendMode::Multiply, {src.r * dst.r, src.g * dst.g, src.b * dst.b, src.a * dst.a}},
     };
     for (const BlendCase& c : cases) {
-        auto shader = Shader::Register("Test/Blend", {Pass([src](const FragmentInput&, const ShaderContext&, Color& out) {
-                                                         out = src;
-                                                         return true;
-                                                     },
-                                                     c.mode)});
+        auto shader = Shader::Register("Test/Blend", {Pass(
+                                                         [src](const FragmentInput&, const ShaderContext&, Color& out) {
+                                                             out = src;
+                                                             return true;
+                                                         },
+                                                         c.mode)});
         auto rt = Target(3, 3, GraphicsFormat::RGBA16F);
         rt->Image().Fill(dst);
         CommandBuffer cmd("Blend");
@@ -199,13 +203,16 @@ TEST_F(ExecuteMode, ImagesAreIdenticalForAnyThreadCount) {
     const int32_t mainTex = PropertyId::Of("_MainTex");
     auto source = Target(97, 61, GraphicsFormat::RGBA16F);
     for (int32_t y = 0; y < 61; ++y)
-        for (int32_t x = 0; x < 97; ++x) source->Image().Write(x, y, 0, {x / 97.0f, y / 61.0f, (x * y % 7) / 7.0f, 1});
+        for (int32_t x = 0; x < 97; ++x)
+            source->Image().Write(x, y, 0, {x / 97.0f, y / 61.0f, (x * y % 7) / 7.0f, 1});
     auto blur = MakeObject<Material>(Shader::Register(
-        "Test/Blur", {Pass([mainTex](const FragmentInput& in, const ShaderContext& ctx, Color& out) {
-                         out = (ctx.Sample(mainTex, in.uv) + ctx.Sample(mainTex, {in.uv.x + 0.013f, in.uv.y - 0.02f})) * 0.6f;
-                         return true;
-                     },
-                     BlendMode::Alpha)}));
+        "Test/Blur",
+        {Pass(
+            [mainTex](const FragmentInput& in, const ShaderContext& ctx, Color& out) {
+                out = (ctx.Sample(mainTex, in.uv) + ctx.Sample(mainTex, {in.uv.x + 0.013f, in.uv.y - 0.02f})) * 0.6f;
+                return true;
+            },
+            BlendMode::Alpha)}));
     auto red = Solid("Test/RedThreads", {1, 0, 0, 0.5f});
     std::vector<std::vector<uint8_t>> pictures;
     for (int32_t threads : {1, 2, 8}) {
@@ -229,7 +236,8 @@ TEST_F(ExecuteMode, SamplersAtTexelCentresAndEdges) {
     // Four texels in a row: 0, 0.2, 0.6, 1 (red).
     auto tex = Target(4, 1, GraphicsFormat::RGBA16F);
     const float values[4] = {0, 0.25f, 0.5f, 1};
-    for (int32_t x = 0; x < 4; ++x) tex->Image().Write(x, 0, 0, {values[x], 0, 0, 1});
+    for (int32_t x = 0; x < 4; ++x)
+        tex->Image().Write(x, 0, 0, {values[x], 0, 0, 1});
     struct SampleCase {
         FilterMode filter;
         TextureWrapMode wrap;
@@ -256,8 +264,10 @@ TEST_F(ExecuteMode, SamplersAtTexelCentresAndEdges) {
     // Trilinear across the slices of a volume: halfway between the centres of slices 0 and 1.
     Texture3D volume(1, 1, 2, GraphicsFormat::RGBA16F);
     volume.SetPixels(std::vector<Color>{{0, 0, 0, 1}, {1, 0, 0, 1}});
-    EXPECT_FLOAT_EQ(volume.Image().Sample3D({0.5f, 0.5f, 0.5f}, {FilterMode::Trilinear, TextureWrapMode::Clamp}).r, 0.5f);
-    EXPECT_FLOAT_EQ(volume.Image().Sample3D({0.5f, 0.5f, 0.25f}, {FilterMode::Trilinear, TextureWrapMode::Clamp}).r, 0.0f);
+    EXPECT_FLOAT_EQ(volume.Image().Sample3D({0.5f, 0.5f, 0.5f}, {FilterMode::Trilinear, TextureWrapMode::Clamp}).r,
+                    0.5f);
+    EXPECT_FLOAT_EQ(volume.Image().Sample3D({0.5f, 0.5f, 0.25f}, {FilterMode::Trilinear, TextureWrapMode::Clamp}).r,
+                    0.0f);
 }
 
 TEST_F(ExecuteMode, SamplingAReleasedTextureReadsTransparentBlackAndLogsOnce) {
@@ -266,11 +276,11 @@ TEST_F(ExecuteMode, SamplingAReleasedTextureReadsTransparentBlackAndLogsOnce) {
     auto gone = Target(4, 4);
     gone->Image().Fill(Color::white);
     gone->Release();
-    auto material = MakeObject<Material>(Shader::Register(
-        "Test/Gone", {Pass([mainTex](const FragmentInput& in, const ShaderContext& ctx, Color& out) {
-            out = ctx.Sample(mainTex, in.uv);
-            return true;
-        })}));
+    auto material = MakeObject<Material>(
+        Shader::Register("Test/Gone", {Pass([mainTex](const FragmentInput& in, const ShaderContext& ctx, Color& out) {
+                             out = ctx.Sample(mainTex, in.uv);
+                             return true;
+                         })}));
     material->SetTexture(mainTex, gone);
     auto rt = Target(8, 8, GraphicsFormat::RGBA8);
     rt->Image().Fill(Color::white);

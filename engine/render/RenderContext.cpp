@@ -42,7 +42,8 @@ std::set<int32_t>& LoggedLeaks() {
 
 RenderContext::RenderContext() = default;
 RenderContext::~RenderContext() {
-    for (auto& t : m_Temporaries) RenderDevice::Temporaries().Release(t.texture);
+    for (auto& t : m_Temporaries)
+        RenderDevice::Temporaries().Release(t.texture);
 }
 
 std::vector<std::function<void()>>& RenderContext::RenderObjectCallbacks() {
@@ -83,9 +84,12 @@ Ref<RenderTexture> RenderContext::NamedTemporary(int32_t id) const {
 
 RenderTexture* RenderContext::Resolve(const RenderTargetIdentifier& id) const {
     switch (id.kind) {
-        case RenderTargetIdentifier::Kind::None: return nullptr;
-        case RenderTargetIdentifier::Kind::CameraTarget: return CameraColorTarget().Get();
-        case RenderTargetIdentifier::Kind::Texture: return dynamic_cast<RenderTexture*>(id.texture.Get());
+        case RenderTargetIdentifier::Kind::None:
+            return nullptr;
+        case RenderTargetIdentifier::Kind::CameraTarget:
+            return CameraColorTarget().Get();
+        case RenderTargetIdentifier::Kind::Texture:
+            return dynamic_cast<RenderTexture*>(id.texture.Get());
         case RenderTargetIdentifier::Kind::Property: {
             for (const auto& t : m_Temporaries)
                 if (t.id == id.nameId) return t.texture.Get();
@@ -97,9 +101,12 @@ RenderTexture* RenderContext::Resolve(const RenderTargetIdentifier& id) const {
 
 Ref<Texture> RenderContext::ResolveTexture(const RenderTargetIdentifier& id) const {
     switch (id.kind) {
-        case RenderTargetIdentifier::Kind::None: return {};
-        case RenderTargetIdentifier::Kind::CameraTarget: return CameraColorTarget();
-        case RenderTargetIdentifier::Kind::Texture: return id.texture;
+        case RenderTargetIdentifier::Kind::None:
+            return {};
+        case RenderTargetIdentifier::Kind::CameraTarget:
+            return CameraColorTarget();
+        case RenderTargetIdentifier::Kind::Texture:
+            return id.texture;
         case RenderTargetIdentifier::Kind::Property: {
             for (const auto& t : m_Temporaries)
                 if (t.id == id.nameId) return t.texture;
@@ -134,7 +141,8 @@ RasterTarget RenderContext::Target() const {
         t.colorSlice = m_Slice;
     }
     if (m_Depth) {
-        t.depth = m_Depth->HasDepthBuffer() ? &m_Depth->DepthImage() : (m_Depth->IsDepthFormat() ? &m_Depth->Image() : nullptr);
+        t.depth = m_Depth->HasDepthBuffer() ? &m_Depth->DepthImage()
+                                            : (m_Depth->IsDepthFormat() ? &m_Depth->Image() : nullptr);
         t.depthSlice = m_Slice;
     }
     if (m_Color && m_Color->IsDepthFormat() && !t.depth) {
@@ -172,7 +180,8 @@ void RenderContext::DrawMeshNow(const Mesh& mesh, std::span<const Matrix4x4> mod
         if (pass < shader->PassCount()) Rasterizer::DrawMesh(target, shader->Pass(pass), ctx, mesh, subMesh, models);
         return;
     }
-    for (int32_t p = 0; p < shader->PassCount(); ++p) Rasterizer::DrawMesh(target, shader->Pass(p), ctx, mesh, subMesh, models);
+    for (int32_t p = 0; p < shader->PassCount(); ++p)
+        Rasterizer::DrawMesh(target, shader->Pass(p), ctx, mesh, subMesh, models);
 }
 
 void RenderContext::Mark(TraceOp op, int32_t name, int32_t value) {
@@ -183,13 +192,16 @@ void RenderContext::Mark(TraceOp op, int32_t name, int32_t value) {
 
 void RenderContext::ExecuteCommandBuffer(const CommandBuffer& buffer) {
     Put(Rec(TraceOp::ExecuteCommandBuffer, buffer.NameId()));
-    for (const RenderCommand& c : buffer.Commands()) Run(buffer, c);
+    for (const RenderCommand& c : buffer.Commands())
+        Run(buffer, c);
 }
 
 void RenderContext::Run(const CommandBuffer& b, const RenderCommand& c) {
     switch (c.op) {
 #define ENGINE_COMMAND_CASE(name, format) \
-    case CommandOp::name: Run##name(b, c); break;
+    case CommandOp::name:                 \
+        Run##name(b, c);                  \
+        break;
         ENGINE_RENDER_COMMANDS(ENGINE_COMMAND_CASE)
 #undef ENGINE_COMMAND_CASE
     }
@@ -297,7 +309,8 @@ void RenderContext::RunBlit(const CommandBuffer&, const RenderCommand& c) {
     const ShaderContext ctx = ContextFor(*c.material, &block);
     const int32_t first = c.ints[0] >= 0 ? c.ints[0] : 0;
     const int32_t last = c.ints[0] >= 0 ? c.ints[0] : shader->PassCount() - 1;
-    for (int32_t p = first; p <= last && p < shader->PassCount(); ++p) Rasterizer::DrawFullscreen(Target(), shader->Pass(p), ctx);
+    for (int32_t p = first; p <= last && p < shader->PassCount(); ++p)
+        Rasterizer::DrawFullscreen(Target(), shader->Pass(p), ctx);
 }
 
 void RenderContext::RunCopyTexture(const CommandBuffer&, const RenderCommand& c) {
@@ -320,7 +333,8 @@ void RenderContext::RunCopyTexture(const CommandBuffer&, const RenderCommand& c)
     PixelImage& out = dst->Image();
     for (int32_t s = 0; s < std::min(src->Slices(), out.Slices()); ++s)
         for (int32_t y = 0; y < out.Height(); ++y)
-            for (int32_t x = 0; x < out.Width(); ++x) out.Write(x, y, s, src->Read(x, y, s));
+            for (int32_t x = 0; x < out.Width(); ++x)
+                out.Write(x, y, s, src->Read(x, y, s));
 }
 
 void RenderContext::RunDrawMesh(const CommandBuffer&, const RenderCommand& c) {
@@ -475,7 +489,8 @@ void RenderContext::RunDisableComputeKeyword(const CommandBuffer&, const RenderC
     c.compute->DisableKeyword(PropertyId::Name(c.id));
 }
 void RenderContext::RunDispatchCompute(const CommandBuffer&, const RenderCommand& c) {
-    TraceRecord r = Rec(TraceOp::DispatchCompute, 0, NameOf(c.compute.Get()), PropertyId::Of(c.compute->Kernel(c.ints[3]).name));
+    TraceRecord r =
+        Rec(TraceOp::DispatchCompute, 0, NameOf(c.compute.Get()), PropertyId::Of(c.compute->Kernel(c.ints[3]).name));
     r.i[0] = c.ints[0];
     r.i[1] = c.ints[1];
     r.i[2] = c.ints[2];
@@ -496,7 +511,9 @@ void RenderContext::RunSetViewport(const CommandBuffer&, const RenderCommand& c)
     Put(r);
     m_Viewport = Rect(c.vector.x, c.vector.y, c.vector.z, c.vector.w);
 }
-void RenderContext::RunBeginSample(const CommandBuffer&, const RenderCommand& c) { Put(Rec(TraceOp::BeginSample, c.id)); }
+void RenderContext::RunBeginSample(const CommandBuffer&, const RenderCommand& c) {
+    Put(Rec(TraceOp::BeginSample, c.id));
+}
 void RenderContext::RunEndSample(const CommandBuffer&, const RenderCommand& c) { Put(Rec(TraceOp::EndSample, c.id)); }
 
 // ---- context actions ----
@@ -644,7 +661,8 @@ void RenderContext::EndCamera() {
         if (first)
             Log::Warning("The temporary render texture '" + PropertyId::Name(t.id) +
                          "' was still held when the camera finished; it is released.");
-        if (RenderDevice::Globals().GetTexture(t.id).Get() == t.texture.Get()) RenderDevice::Globals().ClearTexture(t.id);
+        if (RenderDevice::Globals().GetTexture(t.id).Get() == t.texture.Get())
+            RenderDevice::Globals().ClearTexture(t.id);
         RenderDevice::Temporaries().Release(t.texture);
     }
     m_Temporaries.clear();

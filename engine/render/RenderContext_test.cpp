@@ -110,7 +110,8 @@ TEST_F(RecordMode, PoolFreesWhatStaysUnusedFor15Frames) {
     TemporaryPool& pool = RenderDevice::Temporaries();
     auto t = pool.Get(RenderTextureDesc(16, 16));
     pool.Release(t);
-    for (int i = 0; i < 14; ++i) RenderDevice::EndFrame();
+    for (int i = 0; i < 14; ++i)
+        RenderDevice::EndFrame();
     EXPECT_EQ(pool.FreeCount(), 1);
     RenderDevice::EndFrame();
     EXPECT_EQ(pool.FreeCount(), 0);
@@ -189,7 +190,8 @@ TEST_F(RecordMode, BadInputIsRefusedWithAClearError) {
         {"SetData past the array", [&] { buffer.SetData(std::span<const float>(data), 6, 0, 3); }, ""},
         {"GetData negative", [&] { buffer.GetData(std::span<float>(data), 0, -1, 1); }, ""},
     };
-    for (const BadCase& c : rangeCases) EXPECT_THROW(c.call(), ArgumentOutOfRangeException) << c.what;
+    for (const BadCase& c : rangeCases)
+        EXPECT_THROW(c.call(), ArgumentOutOfRangeException) << c.what;
     EXPECT_EQ(cmd.Size(), 0u) << "nothing was recorded";
 
     cmd.DrawMeshInstanced(Mesh::Quad(), 0, material, 0, four, 0);
@@ -246,11 +248,14 @@ TEST(PropertyIdTest, InterningIsThreadSafe) {
     std::vector<int32_t> ids(8);
     for (int t = 0; t < 8; ++t)
         threads.emplace_back([&, t] {
-            for (int i = 0; i < 200; ++i) PropertyId::Of("_Shared" + std::to_string(i));
+            for (int i = 0; i < 200; ++i)
+                PropertyId::Of("_Shared" + std::to_string(i));
             ids[static_cast<size_t>(t)] = PropertyId::Of("_Shared199");
         });
-    for (auto& th : threads) th.join();
-    for (int32_t id : ids) EXPECT_EQ(id, ids[0]);
+    for (auto& th : threads)
+        th.join();
+    for (int32_t id : ids)
+        EXPECT_EQ(id, ids[0]);
 }
 
 }  // namespace

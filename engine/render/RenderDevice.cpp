@@ -53,11 +53,16 @@ ENGINE_PROCESS_RESET_HOOK(&RenderDevice::Reset);
 
 const char* DeviceTypeName(DeviceType t) noexcept {
     switch (t) {
-        case DeviceType::Vulkan: return "Vulkan";
-        case DeviceType::Metal: return "Metal";
-        case DeviceType::OpenGLES2: return "OpenGLES2";
-        case DeviceType::OpenGLES3: return "OpenGLES3";
-        case DeviceType::Other: return "Other";
+        case DeviceType::Vulkan:
+            return "Vulkan";
+        case DeviceType::Metal:
+            return "Metal";
+        case DeviceType::OpenGLES2:
+            return "OpenGLES2";
+        case DeviceType::OpenGLES3:
+            return "OpenGLES3";
+        case DeviceType::Other:
+            return "Other";
     }
     return "Other";
 }
@@ -90,12 +95,14 @@ void RenderDevice::EndFrame() {
 void RenderDevice::ParallelFor(int32_t count, const std::function<void(int32_t)>& body) {
     if (count <= 0) return;
     if (State().threads == 1 || count == 1) {
-        for (int32_t i = 0; i < count; ++i) body(i);
+        for (int32_t i = 0; i < count; ++i)
+            body(i);
         return;
     }
     Arena().execute([&] {
         tbb::parallel_for(tbb::blocked_range<int32_t>(0, count, 1), [&](const tbb::blocked_range<int32_t>& r) {
-            for (int32_t i = r.begin(); i != r.end(); ++i) body(i);
+            for (int32_t i = r.begin(); i != r.end(); ++i)
+                body(i);
         });
     });
 }
@@ -103,7 +110,8 @@ void RenderDevice::ParallelFor(int32_t count, const std::function<void(int32_t)>
 void RenderDevice::LoseAllTextures() {
     DeviceState& s = State();
     std::lock_guard g(s.texturesLock);
-    for (RenderTexture* t : s.textures) t->Lose();
+    for (RenderTexture* t : s.textures)
+        t->Lose();
 }
 
 void RenderDevice::RegisterTexture(RenderTexture* t) {

@@ -64,7 +64,9 @@ public:
     static void SetGlobalFloat(std::string_view n, float v) { Globals().SetFloat(PropertyId::Of(n), v); }
     static void SetGlobalVector(std::string_view n, Vector4 v) { Globals().SetVector(PropertyId::Of(n), v); }
     static void SetGlobalColor(std::string_view n, Color c) { Globals().SetColor(PropertyId::Of(n), c); }
-    static void SetGlobalTexture(std::string_view n, const Ref<Texture>& t) { Globals().SetTexture(PropertyId::Of(n), t); }
+    static void SetGlobalTexture(std::string_view n, const Ref<Texture>& t) {
+        Globals().SetTexture(PropertyId::Of(n), t);
+    }
     static void EnableKeyword(std::string_view n) { GlobalKeywords().Enable(PropertyId::Of(n)); }
     static void DisableKeyword(std::string_view n) { GlobalKeywords().Disable(PropertyId::Of(n)); }
     static bool IsKeywordEnabled(std::string_view n) { return GlobalKeywords().IsEnabled(PropertyId::Of(n)); }

@@ -45,7 +45,8 @@ void OnPass(const PassHookInfo& info) {
 std::string RenderDump::CleanName(const std::string& name) {
     std::string out;
     for (char c : name)
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.')
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+            c == '.')
             out += c;
     return out.empty() ? "unnamed" : out;
 }

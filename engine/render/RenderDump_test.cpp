@@ -25,7 +25,8 @@ public:
         CommandBuffer cmd(Name());
         const bool camera = m_Target == "camera";
         if (!camera) cmd.GetTemporaryRT(PropertyId::Of(m_Target), 8, 4);
-        const RenderTargetIdentifier id = camera ? RenderTargetIdentifier::CameraTarget() : RenderTargetIdentifier(m_Target);
+        const RenderTargetIdentifier id =
+            camera ? RenderTargetIdentifier::CameraTarget() : RenderTargetIdentifier(m_Target);
         cmd.SetRenderTarget(id);
         cmd.ClearRenderTarget(false, true, m_Color);
         context.ExecuteCommandBuffer(cmd);
@@ -41,7 +42,9 @@ public:
     class TwoPassRenderer : public Renderer {
     public:
         TwoPassRenderer(RendererData& d)
-            : Renderer(d), first("Fill Temp", 100, "_Temp", Color::red), hostile("Hostile", 150, "../../escape", Color::green),
+            : Renderer(d),
+              first("Fill Temp", 100, "_Temp", Color::red),
+              hostile("Hostile", 150, "../../escape", Color::green),
               second("Fill/Camera", 200, "camera", Color::blue) {}
         void Setup(RenderContext&, RenderingData&) override {
             EnqueuePass(&first);
@@ -70,7 +73,8 @@ TEST(RenderDumpTest, APlayerFrameDumpsTheNamedTargetsOfEachPass) {
 
     std::vector<std::string> files;
     for (const auto& f : std::filesystem::recursive_directory_iterator(player.DataRoot()))
-        if (f.path().extension() == ".png") files.push_back(std::filesystem::relative(f.path(), player.DataRoot()).string());
+        if (f.path().extension() == ".png")
+            files.push_back(std::filesystem::relative(f.path(), player.DataRoot()).string());
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{"dumps/0-MainCamera-0-FillTemp-_Temp.png",
                                                "dumps/0-MainCamera-1-Hostile-....escape.png",

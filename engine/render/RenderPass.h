@@ -44,7 +44,10 @@ public:
     int32_t renderPassEvent = RenderPassEvent::AfterRenderingOpaques;
 
     const std::string& Name() const noexcept { return m_Name; }
-    void SetName(std::string n) { m_Name = std::move(n); m_NameId = 0; }
+    void SetName(std::string n) {
+        m_Name = std::move(n);
+        m_NameId = 0;
+    }
     int32_t NameId() const;
 
     // Before Execute, with the frame's current camera descriptor; changes to it reach later passes.

@@ -20,24 +20,30 @@ RenderPipelineAsset::~RenderPipelineAsset() { DisposeRenderers(); }
 
 Vector3 RenderPipelineAsset::CascadeSplits() const noexcept {
     switch (m_CascadeCount) {
-        case 2: return {cascade2Split, 0, 0};
-        case 3: return {cascade4Split.x, cascade4Split.y, 0};
-        case 4: return cascade4Split;
-        default: return {1, 0, 0};
+        case 2:
+            return {cascade2Split, 0, 0};
+        case 3:
+            return {cascade4Split.x, cascade4Split.y, 0};
+        case 4:
+            return cascade4Split;
+        default:
+            return {1, 0, 0};
     }
 }
 
 Renderer* RenderPipelineAsset::GetRenderer(int32_t index) {
     if (m_RendererDataList.empty()) return nullptr;
     if (index < 0) index = m_DefaultRendererIndex;
-    if (index < 0 || static_cast<size_t>(index) >= m_RendererDataList.size() || !m_RendererDataList[static_cast<size_t>(index)]) {
+    if (index < 0 || static_cast<size_t>(index) >= m_RendererDataList.size() ||
+        !m_RendererDataList[static_cast<size_t>(index)]) {
         if (!m_WarnedBadIndex) {
             m_WarnedBadIndex = true;
             Log::Warning("Renderer index " + std::to_string(index) + " is not a renderer of the pipeline asset '" +
                          Name() + "'; the default renderer is used.");
         }
         index = m_DefaultRendererIndex;
-        if (index < 0 || static_cast<size_t>(index) >= m_RendererDataList.size() || !m_RendererDataList[static_cast<size_t>(index)])
+        if (index < 0 || static_cast<size_t>(index) >= m_RendererDataList.size() ||
+            !m_RendererDataList[static_cast<size_t>(index)])
             return nullptr;
     }
     if (m_Renderers.size() < m_RendererDataList.size()) m_Renderers.resize(m_RendererDataList.size());
@@ -99,12 +105,14 @@ struct Plane {
 void FrustumPlanes(const Matrix4x4& m, Plane out[6]) {
     const Vector4 r0 = m.GetRow(0), r1 = m.GetRow(1), r2 = m.GetRow(2), r3 = m.GetRow(3);
     const Vector4 p[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-    for (int i = 0; i < 6; ++i) out[i] = {{p[i].x, p[i].y, p[i].z}, p[i].w};
+    for (int i = 0; i < 6; ++i)
+        out[i] = {{p[i].x, p[i].y, p[i].z}, p[i].w};
 }
 bool BoxInside(const Plane planes[6], const Bounds& b) {
     for (int i = 0; i < 6; ++i) {
         const Plane& p = planes[i];
-        const float r = b.extents.x * std::fabs(p.n.x) + b.extents.y * std::fabs(p.n.y) + b.extents.z * std::fabs(p.n.z);
+        const float r =
+            b.extents.x * std::fabs(p.n.x) + b.extents.y * std::fabs(p.n.y) + b.extents.z * std::fabs(p.n.z);
         if (Vector3::Dot(p.n, b.center) + p.d < -r) return false;
     }
     return true;
@@ -126,7 +134,8 @@ void RenderPipeline::SetAsset(const Ref<RenderPipelineAsset>& asset) {
     if (s.asset && s.asset.Get() != asset.Get()) s.asset->DisposeRenderers();
     s.asset = asset;
     const auto handler = Delegate<void()>(&CameraPhase);
-    if (asset && !Player::HasPhaseHandler(FramePhase::Cameras, handler)) Player::AddPhaseHandler(FramePhase::Cameras, handler);
+    if (asset && !Player::HasPhaseHandler(FramePhase::Cameras, handler))
+        Player::AddPhaseHandler(FramePhase::Cameras, handler);
     if (!asset) Player::RemovePhaseHandler(FramePhase::Cameras, handler);
 }
 
@@ -147,7 +156,8 @@ Renderer* RenderPipeline::GetRenderer(const Camera* camera) {
 
 CameraData RenderPipeline::MakeCameraData(const Camera& camera, const RenderPipelineAsset& asset, bool lastOfStack) {
     CameraData d;
-    d.camera = Ref<Camera>(std::static_pointer_cast<Camera>(std::const_pointer_cast<Object>(camera.shared_from_this())));
+    d.camera =
+        Ref<Camera>(std::static_pointer_cast<Camera>(std::const_pointer_cast<Object>(camera.shared_from_this())));
     d.additional = DataOf(camera);
     d.cameraType = camera.cameraType;
     d.isSceneViewCamera = camera.cameraType == CameraType::SceneView;
@@ -166,8 +176,8 @@ CameraData RenderPipeline::MakeCameraData(const Camera& camera, const RenderPipe
     auto pick = [](CameraOverrideOption o, bool pipeline) {
         return o == CameraOverrideOption::UsePipelineSettings ? pipeline : o == CameraOverrideOption::On;
     };
-    d.requiresDepthTexture = pick(a ? a->requiresDepthTexture : CameraOverrideOption::UsePipelineSettings,
-                                  asset.supportsCameraDepthTexture);
+    d.requiresDepthTexture =
+        pick(a ? a->requiresDepthTexture : CameraOverrideOption::UsePipelineSettings, asset.supportsCameraDepthTexture);
     d.requiresOpaqueTexture = pick(a ? a->requiresOpaqueTexture : CameraOverrideOption::UsePipelineSettings,
                                    asset.supportsCameraOpaqueTexture);
     d.opaqueTextureDownsampling = a ? a->opaqueDownsampling : asset.opaqueDownsampling;
@@ -380,7 +390,8 @@ void RenderPipeline::RenderFrame() {
                 const Ref<Camera>& o = data->cameraStack[k];
                 const auto od = o ? DataOf(*o) : Ref<AdditionalCameraData>();
                 const bool valid = o && o->IsActiveAndEnabled() && od && od->renderType == CameraRenderType::Overlay &&
-                                   !wasRendered(o.Get()) && std::find(stack.begin(), stack.end(), o.Get()) == stack.end();
+                                   !wasRendered(o.Get()) &&
+                                   std::find(stack.begin(), stack.end(), o.Get()) == stack.end();
                 if (!valid) {
                     if (s.warnedStackEntries.insert({base->GetInstanceID(), static_cast<int32_t>(k)}).second)
                         Log::Warning("Camera '" + base->Name() + "' stack entry " + std::to_string(k) +

@@ -40,7 +40,8 @@ public:
     TestRenderer(RendererData& d, std::vector<std::string>* log) : Renderer(d), m_Log(log) {}
     void Setup(RenderContext&, RenderingData& rd) override {
         m_Log->push_back("Setup@" + rd.cameraData.camera->Name());
-        for (RenderPass* p : toEnqueue) EnqueuePass(p);
+        for (RenderPass* p : toEnqueue)
+            EnqueuePass(p);
         for (auto& f : rendererFeatures())
             if (f->IsActive()) f->EnqueuePasses(*this, rd);
     }
@@ -64,7 +65,8 @@ public:
     std::unique_ptr<Renderer> CreateRenderer() override {
         auto r = std::make_unique<TestRenderer>(*this, m_Log);
         last = r.get();
-        for (RenderPass* p : passes) r->toEnqueue.push_back(p);
+        for (RenderPass* p : passes)
+            r->toEnqueue.push_back(p);
         return r;
     }
     std::vector<RenderPass*> passes;
@@ -139,9 +141,9 @@ TEST_F(PipelineTest, BaseCameraWithTwoOverlaysCallsInStackOrder) {
     base->GetSceneObject()->GetComponent<AdditionalCameraData>()->cameraStack = {o1, o2};
     player.Step();
     const std::vector<std::string> expected = {
-        "Setup@Base",  "P.Configure", "P.Execute@Base",  "P.FrameCleanup", "FinishRendering",
-        "Setup@Over1", "P.Configure", "P.Execute@Over1", "P.FrameCleanup", "FinishRendering",
-        "Setup@Over2", "P.Configure", "P.Execute@Over2", "P.FrameCleanup", "FinishRendering", "P.OnFinishStack"};
+        "Setup@Base",      "P.Configure",     "P.Execute@Base",  "P.FrameCleanup",  "FinishRendering", "Setup@Over1",
+        "P.Configure",     "P.Execute@Over1", "P.FrameCleanup",  "FinishRendering", "Setup@Over2",     "P.Configure",
+        "P.Execute@Over2", "P.FrameCleanup",  "FinishRendering", "P.OnFinishStack"};
     EXPECT_EQ(log, expected);
 }
 
@@ -155,7 +157,8 @@ TEST_F(PipelineTest, ACameraInTwoStacksRendersOnceAndBadEntriesWarnOnce) {
     b->GetSceneObject()->GetComponent<AdditionalCameraData>()->cameraStack = {o};
     player.Steps(2);
     int overlayRuns = 0;
-    for (const auto& l : log) overlayRuns += l == "P.Execute@O" ? 1 : 0;
+    for (const auto& l : log)
+        overlayRuns += l == "P.Execute@O" ? 1 : 0;
     EXPECT_EQ(overlayRuns, 2) << "once per frame, two frames";
     EXPECT_EQ(player.Log().Count(LogType::Warning), 2) << "the empty entry and the second stack, each once";
 }
@@ -214,7 +217,8 @@ TEST_F(PipelineTest, CameraDataDescriptor) {
     EXPECT_EQ(d.cameraTargetDescriptor.colorFormat, GraphicsFormat::RGBA16F);
     EXPECT_EQ(d.cameraTargetDescriptor.depthBufferBits, 24);
     cam->allowHDR = false;
-    EXPECT_EQ(RenderPipeline::MakeCameraData(*cam, *asset, true).cameraTargetDescriptor.colorFormat, GraphicsFormat::RGBA8);
+    EXPECT_EQ(RenderPipeline::MakeCameraData(*cam, *asset, true).cameraTargetDescriptor.colorFormat,
+              GraphicsFormat::RGBA8);
     cam->targetTexture = MakeObject<RenderTexture>(RenderTextureDesc(64, 64, GraphicsFormat::Depth24), "shadow");
     EXPECT_TRUE(RenderPipeline::MakeCameraData(*cam, *asset, true).isDepthTarget);
 }
@@ -271,9 +275,10 @@ TEST_F(PipelineTest, MainLightIsTheBrightestDirectional) {
         RenderContext ctx;
         data->CreateRenderer()->SetupLights(ctx, rd);
         EXPECT_EQ(rd.lightData.mainLightIndex, c.expect) << c.what;
-        EXPECT_EQ(rd.lightData.additionalLightsCount,
-                  static_cast<int32_t>(c.lights.size()) - (c.expect >= 0 ? 1 : 0)) << c.what;
-        for (auto& o : objects) Object::DestroyImmediate(o);
+        EXPECT_EQ(rd.lightData.additionalLightsCount, static_cast<int32_t>(c.lights.size()) - (c.expect >= 0 ? 1 : 0))
+            << c.what;
+        for (auto& o : objects)
+            Object::DestroyImmediate(o);
     }
 }
 

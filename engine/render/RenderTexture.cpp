@@ -7,9 +7,12 @@ namespace Engine {
 
 const char* TextureDimensionName(TextureDimension d) noexcept {
     switch (d) {
-        case TextureDimension::Tex2D: return "Tex2D";
-        case TextureDimension::Tex3D: return "Tex3D";
-        case TextureDimension::Cube: return "Cube";
+        case TextureDimension::Tex2D:
+            return "Tex2D";
+        case TextureDimension::Tex3D:
+            return "Tex3D";
+        case TextureDimension::Cube:
+            return "Cube";
     }
     return "Tex2D";
 }
@@ -30,9 +33,12 @@ void RenderTextureDesc::Validate() const {
 
 int32_t RenderTextureDesc::Slices() const noexcept {
     switch (dimension) {
-        case TextureDimension::Tex3D: return volumeDepth;
-        case TextureDimension::Cube: return 6;
-        default: return 1;
+        case TextureDimension::Tex3D:
+            return volumeDepth;
+        case TextureDimension::Cube:
+            return 6;
+        default:
+            return 1;
     }
 }
 
@@ -49,9 +55,9 @@ GraphicsFormat DepthFormatFor(int32_t bits) {
 RenderTexture::RenderTexture(const RenderTextureDesc& desc, std::string name)
     : DeviceTexture(std::move(name), Checked(desc).width, desc.height, desc.Slices(), desc.colorFormat),
       m_Desc(desc),
-      m_Depth(desc.depthBufferBits > 0 ? PixelImage(desc.width, desc.height, desc.Slices(),
-                                                    DepthFormatFor(desc.depthBufferBits))
-                                       : PixelImage()) {
+      m_Depth(desc.depthBufferBits > 0
+                  ? PixelImage(desc.width, desc.height, desc.Slices(), DepthFormatFor(desc.depthBufferBits))
+                  : PixelImage()) {
     RenderDevice::RegisterTexture(this);
 }
 

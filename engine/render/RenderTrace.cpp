@@ -37,12 +37,24 @@ std::string PrintRecord(const TraceRecord& r) {
         if (p[0] == '%' && p[1] && p[2] >= '0' && p[2] <= '3') {
             const int k = p[2] - '0';
             switch (p[1]) {
-                case 'n': out += NameText(r.n[k]); break;
-                case 'i': out += std::to_string(r.i[k]); break;
-                case 'f': out += ToText(r.f[k]); break;
-                case 'g': out += GraphicsFormatName(static_cast<GraphicsFormat>(r.i[k])); break;
-                case 'b': out += r.i[k] ? "true" : "false"; break;
-                default: out += p[1]; break;
+                case 'n':
+                    out += NameText(r.n[k]);
+                    break;
+                case 'i':
+                    out += std::to_string(r.i[k]);
+                    break;
+                case 'f':
+                    out += ToText(r.f[k]);
+                    break;
+                case 'g':
+                    out += GraphicsFormatName(static_cast<GraphicsFormat>(r.i[k]));
+                    break;
+                case 'b':
+                    out += r.i[k] ? "true" : "false";
+                    break;
+                default:
+                    out += p[1];
+                    break;
             }
             p += 2;
             continue;
@@ -55,7 +67,8 @@ std::string PrintRecord(const TraceRecord& r) {
 std::vector<std::string> RenderTrace::Lines() const {
     std::vector<std::string> out;
     out.reserve(m_Records.size());
-    for (const auto& r : m_Records) out.push_back(PrintRecord(r));
+    for (const auto& r : m_Records)
+        out.push_back(PrintRecord(r));
     return out;
 }
 

@@ -13,54 +13,54 @@
 namespace Engine {
 
 // X(name, format): the command buffer's commands.
-#define ENGINE_RENDER_COMMANDS(X)                                                                       \
-    X(GetTemporaryRT, "GetTemporaryRT %n0 %i0x%i1 depth=%i2 format=%g3 filter=%n1")                    \
-    X(ReleaseTemporaryRT, "ReleaseTemporaryRT %n0")                                                    \
-    X(SetRenderTarget, "SetRenderTarget %n0 depth=%n1 load=%n2 store=%n3")                             \
-    X(ClearRenderTarget, "ClearRenderTarget depth=%b0 color=%b1 (%f0, %f1, %f2, %f3)")                 \
-    X(Blit, "Blit %n0 -> %n1 material=%n2 pass=%i0")                                                   \
-    X(CopyTexture, "CopyTexture %n0 -> %n1")                                                           \
-    X(DrawMesh, "DrawMesh %n0 material=%n1 submesh=%i0 pass=%i1")                                      \
-    X(DrawMeshInstanced, "DrawMeshInstanced %n0 material=%n1 submesh=%i0 pass=%i1 count=%i2")          \
-    X(DrawRenderer, "DrawRenderer %n0 material=%n1 submesh=%i0 pass=%i1")                              \
-    X(SetGlobalFloat, "SetGlobalFloat %n0 %f0")                                                        \
-    X(SetGlobalInt, "SetGlobalInt %n0 %i0")                                                            \
-    X(SetGlobalVector, "SetGlobalVector %n0 (%f0, %f1, %f2, %f3)")                                     \
-    X(SetGlobalColor, "SetGlobalColor %n0 (%f0, %f1, %f2, %f3)")                                       \
-    X(SetGlobalMatrix, "SetGlobalMatrix %n0")                                                          \
-    X(SetGlobalTexture, "SetGlobalTexture %n0 %n1")                                                    \
-    X(SetGlobalVectorArray, "SetGlobalVectorArray %n0 count=%i0")                                      \
-    X(SetGlobalFloatArray, "SetGlobalFloatArray %n0 count=%i0")                                        \
-    X(SetGlobalMatrixArray, "SetGlobalMatrixArray %n0 count=%i0")                                      \
-    X(SetGlobalBuffer, "SetGlobalBuffer %n0 %n1")                                                      \
-    X(EnableShaderKeyword, "EnableShaderKeyword %n0")                                                  \
-    X(DisableShaderKeyword, "DisableShaderKeyword %n0")                                                \
-    X(SetComputeFloatParam, "SetComputeFloatParam %n1 %n0 %f0")                                        \
-    X(SetComputeIntParam, "SetComputeIntParam %n1 %n0 %i0")                                            \
-    X(SetComputeVectorParam, "SetComputeVectorParam %n1 %n0 (%f0, %f1, %f2, %f3)")                     \
-    X(SetComputeVectorArrayParam, "SetComputeVectorArrayParam %n1 %n0 count=%i0")                      \
-    X(SetComputeMatrixParam, "SetComputeMatrixParam %n1 %n0")                                          \
-    X(SetComputeTextureParam, "SetComputeTextureParam %n1 kernel=%n2 %n0 %n3")                         \
-    X(SetComputeBufferParam, "SetComputeBufferParam %n1 kernel=%n2 %n0 %n3")                           \
-    X(EnableComputeKeyword, "EnableComputeKeyword %n1 %n0")                                            \
-    X(DisableComputeKeyword, "DisableComputeKeyword %n1 %n0")                                          \
-    X(DispatchCompute, "DispatchCompute %n1 kernel=%n2 (%i0, %i1, %i2)")                               \
-    X(SetViewProjectionMatrices, "SetViewProjectionMatrices")                                          \
-    X(SetViewport, "SetViewport (%f0, %f1, %f2, %f3)")                                                 \
-    X(BeginSample, "BeginSample %n0")                                                                  \
+#define ENGINE_RENDER_COMMANDS(X)                                                             \
+    X(GetTemporaryRT, "GetTemporaryRT %n0 %i0x%i1 depth=%i2 format=%g3 filter=%n1")           \
+    X(ReleaseTemporaryRT, "ReleaseTemporaryRT %n0")                                           \
+    X(SetRenderTarget, "SetRenderTarget %n0 depth=%n1 load=%n2 store=%n3")                    \
+    X(ClearRenderTarget, "ClearRenderTarget depth=%b0 color=%b1 (%f0, %f1, %f2, %f3)")        \
+    X(Blit, "Blit %n0 -> %n1 material=%n2 pass=%i0")                                          \
+    X(CopyTexture, "CopyTexture %n0 -> %n1")                                                  \
+    X(DrawMesh, "DrawMesh %n0 material=%n1 submesh=%i0 pass=%i1")                             \
+    X(DrawMeshInstanced, "DrawMeshInstanced %n0 material=%n1 submesh=%i0 pass=%i1 count=%i2") \
+    X(DrawRenderer, "DrawRenderer %n0 material=%n1 submesh=%i0 pass=%i1")                     \
+    X(SetGlobalFloat, "SetGlobalFloat %n0 %f0")                                               \
+    X(SetGlobalInt, "SetGlobalInt %n0 %i0")                                                   \
+    X(SetGlobalVector, "SetGlobalVector %n0 (%f0, %f1, %f2, %f3)")                            \
+    X(SetGlobalColor, "SetGlobalColor %n0 (%f0, %f1, %f2, %f3)")                              \
+    X(SetGlobalMatrix, "SetGlobalMatrix %n0")                                                 \
+    X(SetGlobalTexture, "SetGlobalTexture %n0 %n1")                                           \
+    X(SetGlobalVectorArray, "SetGlobalVectorArray %n0 count=%i0")                             \
+    X(SetGlobalFloatArray, "SetGlobalFloatArray %n0 count=%i0")                               \
+    X(SetGlobalMatrixArray, "SetGlobalMatrixArray %n0 count=%i0")                             \
+    X(SetGlobalBuffer, "SetGlobalBuffer %n0 %n1")                                             \
+    X(EnableShaderKeyword, "EnableShaderKeyword %n0")                                         \
+    X(DisableShaderKeyword, "DisableShaderKeyword %n0")                                       \
+    X(SetComputeFloatParam, "SetComputeFloatParam %n1 %n0 %f0")                               \
+    X(SetComputeIntParam, "SetComputeIntParam %n1 %n0 %i0")                                   \
+    X(SetComputeVectorParam, "SetComputeVectorParam %n1 %n0 (%f0, %f1, %f2, %f3)")            \
+    X(SetComputeVectorArrayParam, "SetComputeVectorArrayParam %n1 %n0 count=%i0")             \
+    X(SetComputeMatrixParam, "SetComputeMatrixParam %n1 %n0")                                 \
+    X(SetComputeTextureParam, "SetComputeTextureParam %n1 kernel=%n2 %n0 %n3")                \
+    X(SetComputeBufferParam, "SetComputeBufferParam %n1 kernel=%n2 %n0 %n3")                  \
+    X(EnableComputeKeyword, "EnableComputeKeyword %n1 %n0")                                   \
+    X(DisableComputeKeyword, "DisableComputeKeyword %n1 %n0")                                 \
+    X(DispatchCompute, "DispatchCompute %n1 kernel=%n2 (%i0, %i1, %i2)")                      \
+    X(SetViewProjectionMatrices, "SetViewProjectionMatrices")                                 \
+    X(SetViewport, "SetViewport (%f0, %f1, %f2, %f3)")                                        \
+    X(BeginSample, "BeginSample %n0")                                                         \
     X(EndSample, "EndSample %n0")
 
 // X(name, format): what the render context and the pipeline do around the commands.
-#define ENGINE_RENDER_ACTIONS(X)                                                                        \
-    X(ExecuteCommandBuffer, "ExecuteCommandBuffer %n0")                                                \
-    X(DrawRenderers, "DrawRenderers %n0 queue=%i0..%i1 mask=%i2 count=%i3")                            \
-    X(DrawSkybox, "DrawSkybox %n0")                                                                    \
-    X(DrawShadows, "DrawShadows light=%i0 cascade=%i1 casters=%i2")                                    \
-    X(InvokeOnRenderObjectCallbacks, "InvokeOnRenderObjectCallbacks")                                 \
-    X(Submit, "Submit")                                                                                \
-    X(BeginCamera, "BeginCamera %n0")                                                                  \
-    X(EndCamera, "EndCamera %n0")                                                                      \
-    X(BeginPass, "BeginPass %n0 event=%i0")                                                            \
+#define ENGINE_RENDER_ACTIONS(X)                                            \
+    X(ExecuteCommandBuffer, "ExecuteCommandBuffer %n0")                     \
+    X(DrawRenderers, "DrawRenderers %n0 queue=%i0..%i1 mask=%i2 count=%i3") \
+    X(DrawSkybox, "DrawSkybox %n0")                                         \
+    X(DrawShadows, "DrawShadows light=%i0 cascade=%i1 casters=%i2")         \
+    X(InvokeOnRenderObjectCallbacks, "InvokeOnRenderObjectCallbacks")       \
+    X(Submit, "Submit")                                                     \
+    X(BeginCamera, "BeginCamera %n0")                                       \
+    X(EndCamera, "EndCamera %n0")                                           \
+    X(BeginPass, "BeginPass %n0 event=%i0")                                 \
     X(EndPass, "EndPass %n0")
 
 enum class TraceOp : int32_t {

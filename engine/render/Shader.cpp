@@ -11,11 +11,16 @@ namespace Engine {
 
 const char* BlendModeName(BlendMode b) noexcept {
     switch (b) {
-        case BlendMode::Off: return "Off";
-        case BlendMode::Alpha: return "Alpha";
-        case BlendMode::Additive: return "Additive";
-        case BlendMode::Premultiplied: return "Premultiplied";
-        case BlendMode::Multiply: return "Multiply";
+        case BlendMode::Off:
+            return "Off";
+        case BlendMode::Alpha:
+            return "Alpha";
+        case BlendMode::Additive:
+            return "Additive";
+        case BlendMode::Premultiplied:
+            return "Premultiplied";
+        case BlendMode::Multiply:
+            return "Multiply";
     }
     return "Off";
 }
@@ -23,9 +28,16 @@ const char* BlendModeName(BlendMode b) noexcept {
 // ---- ShaderContext ----
 
 ShaderContext::ShaderContext(const ShaderContext& o)
-    : block(o.block), material(o.material), globals(o.globals), localKeywords(o.localKeywords),
-      globalKeywords(o.globalKeywords), model(o.model), view(o.view), projection(o.projection),
-      targetSize(o.targetSize), instanceId(o.instanceId) {}
+    : block(o.block),
+      material(o.material),
+      globals(o.globals),
+      localKeywords(o.localKeywords),
+      globalKeywords(o.globalKeywords),
+      model(o.model),
+      view(o.view),
+      projection(o.projection),
+      targetSize(o.targetSize),
+      instanceId(o.instanceId) {}
 
 ShaderContext& ShaderContext::operator=(const ShaderContext& o) {
     block = o.block;

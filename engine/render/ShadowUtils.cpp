@@ -31,21 +31,24 @@ bool ShadowUtils::ExtractDirectionalLightMatrix(const CullingResults& culling, c
                                                 const VisibleLight& light, int32_t cascadeIndex, int32_t cascadeCount,
                                                 Vector3 splitRatios, int32_t tileResolution, float nearPlaneOffset,
                                                 ShadowSliceData& slice) {
-    if (!camera.camera || cascadeIndex < 0 || cascadeIndex >= std::max(1, cascadeCount) || tileResolution < 1) return false;
+    if (!camera.camera || cascadeIndex < 0 || cascadeIndex >= std::max(1, cascadeCount) || tileResolution < 1)
+        return false;
     const Camera& cam = *camera.camera;
     const float nearD = cam.NearClipPlane();
     const float farD = std::min(cam.FarClipPlane(), std::max(nearD + 1e-3f, camera.maxShadowDistance));
     // Split distances as fractions of the shadow distance; the last cascade ends at it.
     float splits[5] = {0, 1, 1, 1, 1};
     const float r[3] = {splitRatios.x, splitRatios.y, splitRatios.z};
-    for (int i = 1; i < cascadeCount; ++i) splits[i] = std::clamp(r[i - 1], 0.0f, 1.0f);
+    for (int i = 1; i < cascadeCount; ++i)
+        splits[i] = std::clamp(r[i - 1], 0.0f, 1.0f);
     splits[cascadeCount] = 1;
     const float d0 = nearD + (farD - nearD) * splits[cascadeIndex];
     const float d1 = nearD + (farD - nearD) * splits[cascadeIndex + 1];
     // The bounding sphere of the frustum slice between d0 and d1 (centre on the view axis).
     const auto c0 = cam.PlaneCorners(d0), c1 = cam.PlaneCorners(d1);
     Vector3 centre;
-    for (int i = 0; i < 4; ++i) centre += c0[static_cast<size_t>(i)] + c1[static_cast<size_t>(i)];
+    for (int i = 0; i < 4; ++i)
+        centre += c0[static_cast<size_t>(i)] + c1[static_cast<size_t>(i)];
     centre = centre / 8.0f;
     float radius = 0;
     for (int i = 0; i < 4; ++i) {
@@ -68,7 +71,8 @@ bool ShadowUtils::ExtractDirectionalLightMatrix(const CullingResults& culling, c
     const Vector3 lightForward = light.localToWorld.MultiplyVector(Vector3::forward).Normalized();
     if (lightForward.SqrMagnitude() == 0) return false;
     const float texel = 2 * radius / static_cast<float>(tileResolution);
-    const Matrix4x4 lightRotation = Matrix4x4::LookAt({0, 0, 0}, lightForward, std::fabs(lightForward.y) > 0.99f ? Vector3::forward : Vector3::up);
+    const Matrix4x4 lightRotation =
+        Matrix4x4::LookAt({0, 0, 0}, lightForward, std::fabs(lightForward.y) > 0.99f ? Vector3::forward : Vector3::up);
     const Matrix4x4 toLight = lightRotation.Inverse();
     Vector3 ls = toLight.MultiplyPoint3x4(centre);
     ls.x = std::floor(ls.x / texel) * texel;
@@ -76,7 +80,9 @@ bool ShadowUtils::ExtractDirectionalLightMatrix(const CullingResults& culling, c
     const Vector3 snapped = lightRotation.MultiplyPoint3x4(ls);
     const float back = radius + std::max(0.0f, nearPlaneOffset);
     const Vector3 eye = snapped - lightForward * back;
-    slice.viewMatrix = Matrix4x4::Scale({1, 1, -1}) * Matrix4x4::LookAt(eye, snapped, std::fabs(lightForward.y) > 0.99f ? Vector3::forward : Vector3::up).Inverse();
+    slice.viewMatrix =
+        Matrix4x4::Scale({1, 1, -1}) *
+        Matrix4x4::LookAt(eye, snapped, std::fabs(lightForward.y) > 0.99f ? Vector3::forward : Vector3::up).Inverse();
     slice.projectionMatrix = Matrix4x4::Ortho(-radius, radius, -radius, radius, 0.0f, back + radius);
     slice.resolution = tileResolution;
     slice.offsetX = (cascadeIndex % 2) * tileResolution;

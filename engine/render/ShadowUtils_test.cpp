@@ -15,9 +15,11 @@ TEST(ShadowTiles, LargestTileForACascadeCount) {
     struct TileCase {
         int32_t w, h, cascades, tile;
     };
-    const TileCase cases[] = {{2048, 2048, 1, 2048}, {2048, 2048, 2, 1024}, {2048, 2048, 4, 1024}, {1024, 512, 1, 512}, {1, 1, 4, 1}};
+    const TileCase cases[] = {
+        {2048, 2048, 1, 2048}, {2048, 2048, 2, 1024}, {2048, 2048, 4, 1024}, {1024, 512, 1, 512}, {1, 1, 4, 1}};
     for (const auto& c : cases)
-        EXPECT_EQ(ShadowUtils::GetMaxTileResolutionInAtlas(c.w, c.h, c.cascades), c.tile) << c.w << "x" << c.h << " " << c.cascades;
+        EXPECT_EQ(ShadowUtils::GetMaxTileResolutionInAtlas(c.w, c.h, c.cascades), c.tile)
+            << c.w << "x" << c.h << " " << c.cascades;
 }
 
 class CascadeTest : public ::testing::Test {
@@ -45,7 +47,8 @@ TEST_F(CascadeTest, SpheresContainTheirSlicesAndNeedCasters) {
     ASSERT_EQ(lights.size(), 1u);
     CullingResults empty;
     ShadowSliceData slice;
-    EXPECT_FALSE(ShadowUtils::ExtractDirectionalLightMatrix(empty, cd, lights[0], 0, 4, {0.067f, 0.2f, 0.467f}, 1024, 0.2f, slice))
+    EXPECT_FALSE(ShadowUtils::ExtractDirectionalLightMatrix(empty, cd, lights[0], 0, 4, {0.067f, 0.2f, 0.467f}, 1024,
+                                                            0.2f, slice))
         << "no casters, no slice";
 
     auto caster = SceneObject::Create("caster");
@@ -57,7 +60,8 @@ TEST_F(CascadeTest, SpheresContainTheirSlicesAndNeedCasters) {
     const Vector3 splits{0.067f, 0.2f, 0.467f};
     const float fractions[5] = {0, splits.x, splits.y, splits.z, 1};
     for (int32_t i = 0; i < 4; ++i) {
-        ASSERT_TRUE(ShadowUtils::ExtractDirectionalLightMatrix(culled, cd, lights[0], i, 4, splits, 1024, 0.2f, slice)) << i;
+        ASSERT_TRUE(ShadowUtils::ExtractDirectionalLightMatrix(culled, cd, lights[0], i, 4, splits, 1024, 0.2f, slice))
+            << i;
         const Vector3 centre(slice.splitSphere.x, slice.splitSphere.y, slice.splitSphere.z);
         const float shadowFar = cd.maxShadowDistance;
         for (float f : {fractions[i], fractions[i + 1]}) {

@@ -32,7 +32,8 @@ void SphericalHarmonicsL2::AddAmbientLight(Color color) {
     // A constant radiance L projects to L * sqrt(4 pi) on Y00 = c0: stored = c0 * A0 * L * 4pi * c0 = L (since
     // 4 pi c0^2 = 1), so only the constant term changes.
     const float v[3] = {color.r, color.g, color.b};
-    for (int ch = 0; ch < 3; ++ch) c[static_cast<size_t>(ch)][0] += v[ch];
+    for (int ch = 0; ch < 3; ++ch)
+        c[static_cast<size_t>(ch)][0] += v[ch];
 }
 
 void SphericalHarmonicsL2::AddDirectionalLight(Vector3 direction, Color color, float intensity) {
@@ -42,7 +43,8 @@ void SphericalHarmonicsL2::AddDirectionalLight(Vector3 direction, Color color, f
     const float v[3] = {color.r * intensity, color.g * intensity, color.b * intensity};
     for (int ch = 0; ch < 3; ++ch)
         for (int i = 0; i < 9; ++i) {
-            // A delta light projects to L_i = intensity * Y_i(d) = intensity * c_i * p_i(d); stored adds c_i * A_l * L_i.
+            // A delta light projects to L_i = intensity * Y_i(d) = intensity * c_i * p_i(d); stored adds c_i * A_l *
+            // L_i.
             const float projected = v[ch] * kBasis[i] * p[i];
             c[static_cast<size_t>(ch)][static_cast<size_t>(i)] += kBasis[i] * kLobe[i] * projected;
         }
@@ -53,21 +55,24 @@ Color SphericalHarmonicsL2::Evaluate(Vector3 normal) const {
     Polynomials(normal.Normalized(), p);
     float out[3] = {0, 0, 0};
     for (int ch = 0; ch < 3; ++ch)
-        for (int i = 0; i < 9; ++i) out[ch] += c[static_cast<size_t>(ch)][static_cast<size_t>(i)] * p[i];
+        for (int i = 0; i < 9; ++i)
+            out[ch] += c[static_cast<size_t>(ch)][static_cast<size_t>(i)] * p[i];
     return {out[0], out[1], out[2], 1};
 }
 
 SphericalHarmonicsL2 operator+(const SphericalHarmonicsL2& a, const SphericalHarmonicsL2& b) {
     SphericalHarmonicsL2 r;
     for (size_t ch = 0; ch < 3; ++ch)
-        for (size_t i = 0; i < 9; ++i) r.c[ch][i] = a.c[ch][i] + b.c[ch][i];
+        for (size_t i = 0; i < 9; ++i)
+            r.c[ch][i] = a.c[ch][i] + b.c[ch][i];
     return r;
 }
 
 SphericalHarmonicsL2 operator*(const SphericalHarmonicsL2& a, float s) {
     SphericalHarmonicsL2 r;
     for (size_t ch = 0; ch < 3; ++ch)
-        for (size_t i = 0; i < 9; ++i) r.c[ch][i] = a.c[ch][i] * s;
+        for (size_t i = 0; i < 9; ++i)
+            r.c[ch][i] = a.c[ch][i] * s;
     return r;
 }
 
@@ -101,13 +106,14 @@ SphericalHarmonicsL2 LightProbes::GetInterpolatedProbe(Vector3 position, const M
         all.push_back({d2, i});
     }
     const size_t k = std::min<size_t>(4, n);
-    std::partial_sort(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(k), all.end(), [](const Near& a, const Near& b) {
-        return a.d2 != b.d2 ? a.d2 < b.d2 : a.index < b.index;
-    });
+    std::partial_sort(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(k), all.end(),
+                      [](const Near& a, const Near& b) { return a.d2 != b.d2 ? a.d2 < b.d2 : a.index < b.index; });
     float total = 0;
-    for (size_t i = 0; i < k; ++i) total += 1.0f / all[i].d2;
+    for (size_t i = 0; i < k; ++i)
+        total += 1.0f / all[i].d2;
     SphericalHarmonicsL2 out;
-    for (size_t i = 0; i < k; ++i) out = out + coef[all[i].index] * ((1.0f / all[i].d2) / total);
+    for (size_t i = 0; i < k; ++i)
+        out = out + coef[all[i].index] * ((1.0f / all[i].d2) / total);
     return out;
 }
 

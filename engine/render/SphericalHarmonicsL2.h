@@ -21,8 +21,12 @@ struct SphericalHarmonicsL2 {
     // [channel][coefficient]
     std::array<std::array<float, 9>, 3> c{};
 
-    float& operator()(int channel, int coefficient) { return c[static_cast<size_t>(channel)][static_cast<size_t>(coefficient)]; }
-    float operator()(int channel, int coefficient) const { return c[static_cast<size_t>(channel)][static_cast<size_t>(coefficient)]; }
+    float& operator()(int channel, int coefficient) {
+        return c[static_cast<size_t>(channel)][static_cast<size_t>(coefficient)];
+    }
+    float operator()(int channel, int coefficient) const {
+        return c[static_cast<size_t>(channel)][static_cast<size_t>(coefficient)];
+    }
     void Clear() { c = {}; }
     void AddAmbientLight(Color color);
     // direction points from the surface towards the light.

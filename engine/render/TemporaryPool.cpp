@@ -9,7 +9,8 @@ Ref<RenderTexture> TemporaryPool::Get(const RenderTextureDesc& desc, FilterMode 
     desc.Validate();
     Entry* best = nullptr;
     for (Entry& e : m_Entries)
-        if (!e.held && e.filter == filter && e.desc == desc && (!best || e.releaseOrder > best->releaseOrder)) best = &e;
+        if (!e.held && e.filter == filter && e.desc == desc && (!best || e.releaseOrder > best->releaseOrder))
+            best = &e;
     if (best) {
         best->held = true;
         best->texture->Create();
@@ -57,14 +58,16 @@ void TemporaryPool::EndFrame(int64_t frame) {
 }
 
 void TemporaryPool::Clear() {
-    for (Entry& e : m_Entries) e.texture->Release();
+    for (Entry& e : m_Entries)
+        e.texture->Release();
     m_Entries.clear();
     m_Made = 0;
 }
 
 int32_t TemporaryPool::HeldCount() const noexcept {
     int32_t n = 0;
-    for (const Entry& e : m_Entries) n += e.held ? 1 : 0;
+    for (const Entry& e : m_Entries)
+        n += e.held ? 1 : 0;
     return n;
 }
 int32_t TemporaryPool::FreeCount() const noexcept { return static_cast<int32_t>(m_Entries.size()) - HeldCount(); }

@@ -22,7 +22,8 @@ void Texture3D::SetPixels(std::span<const Color> colors) {
     size_t i = 0;
     for (int32_t z = 0; z < Depth(); ++z)
         for (int32_t y = 0; y < Height(); ++y)
-            for (int32_t x = 0; x < Width(); ++x) m_Image.Write(x, y, z, colors[i++]);
+            for (int32_t x = 0; x < Width(); ++x)
+                m_Image.Write(x, y, z, colors[i++]);
 }
 
 std::vector<Color> Texture3D::GetPixels() const {
@@ -30,7 +31,8 @@ std::vector<Color> Texture3D::GetPixels() const {
     out.reserve(m_Image.TexelCount());
     for (int32_t z = 0; z < Depth(); ++z)
         for (int32_t y = 0; y < Height(); ++y)
-            for (int32_t x = 0; x < Width(); ++x) out.push_back(m_Image.Read(x, y, z));
+            for (int32_t x = 0; x < Width(); ++x)
+                out.push_back(m_Image.Read(x, y, z));
     return out;
 }
 
@@ -42,13 +44,15 @@ void Cubemap::SetPixels(std::span<const Color> colors, CubemapFace face) {
         throw ArgumentNamedException("The colour count does not match the face size.", "colors");
     size_t i = 0;
     for (int32_t y = 0; y < Height(); ++y)
-        for (int32_t x = 0; x < Width(); ++x) m_Image.Write(x, y, static_cast<int32_t>(face), colors[i++]);
+        for (int32_t x = 0; x < Width(); ++x)
+            m_Image.Write(x, y, static_cast<int32_t>(face), colors[i++]);
 }
 
 std::vector<Color> Cubemap::GetPixels(CubemapFace face) const {
     std::vector<Color> out;
     for (int32_t y = 0; y < Height(); ++y)
-        for (int32_t x = 0; x < Width(); ++x) out.push_back(m_Image.Read(x, y, static_cast<int32_t>(face)));
+        for (int32_t x = 0; x < Width(); ++x)
+            out.push_back(m_Image.Read(x, y, static_cast<int32_t>(face)));
     return out;
 }
 

@@ -26,15 +26,26 @@ private:
     int32_t m_Applied = 0;
 };
 
-enum class CubemapFace : int32_t { PositiveX = 0, NegativeX = 1, PositiveY = 2, NegativeY = 3, PositiveZ = 4, NegativeZ = 5 };
+enum class CubemapFace : int32_t {
+    PositiveX = 0,
+    NegativeX = 1,
+    PositiveY = 2,
+    NegativeY = 3,
+    PositiveZ = 4,
+    NegativeZ = 5
+};
 
 class Cubemap : public DeviceTexture {
 public:
     Cubemap(int32_t size, GraphicsFormat format, std::string name = "");
     void SetPixels(std::span<const Color> colors, CubemapFace face);
     std::vector<Color> GetPixels(CubemapFace face) const;
-    void SetPixel(CubemapFace face, int32_t x, int32_t y, Color c) { m_Image.Write(x, y, static_cast<int32_t>(face), c); }
-    Color GetPixel(CubemapFace face, int32_t x, int32_t y) const { return m_Image.Read(x, y, static_cast<int32_t>(face)); }
+    void SetPixel(CubemapFace face, int32_t x, int32_t y, Color c) {
+        m_Image.Write(x, y, static_cast<int32_t>(face), c);
+    }
+    Color GetPixel(CubemapFace face, int32_t x, int32_t y) const {
+        return m_Image.Read(x, y, static_cast<int32_t>(face));
+    }
     void Apply() { ++m_Applied; }
     // The face and face coordinates a direction looks at.
     static CubemapFace FaceOf(Vector3 direction, Vector2& uv) noexcept;

@@ -43,7 +43,8 @@ const VolumeComponentRegistry::Entry* VolumeComponentRegistry::Find(const std::s
 }
 
 VolumeProfile::VolumeProfile(const VolumeProfile& o) : Object(o) {
-    for (const auto& [type, c] : o.m_Components) m_Components.push_back({type, c->Clone()});
+    for (const auto& [type, c] : o.m_Components)
+        m_Components.push_back({type, c->Clone()});
 }
 
 Volume::Volume() : m_Order(++g_VolumeOrder) { AllVolumes().push_back(this); }
@@ -66,7 +67,8 @@ float Volume::DistanceTo(Vector3 world) const {
 }
 
 VolumeStack::VolumeStack() {
-    for (const auto& e : VolumeComponentRegistry::Entries()) m_Components.emplace(e.type, e.make());
+    for (const auto& e : VolumeComponentRegistry::Entries())
+        m_Components.emplace(e.type, e.make());
 }
 
 VolumeComponent* VolumeStack::Find(std::type_index type) {
@@ -81,14 +83,16 @@ VolumeComponent* VolumeStack::FindOrAdd(std::type_index type, const VolumeCompon
     if (VolumeComponent* c = Find(type)) return c;
     auto made = prototype.Clone();
     made->active = true;
-    for (VolumeParameterBase* p : made->Parameters()) p->ResetToDefault();
+    for (VolumeParameterBase* p : made->Parameters())
+        p->ResetToDefault();
     return m_Components.emplace(type, std::move(made)).first->second.get();
 }
 
 void VolumeStack::ResetToDefaults() {
     for (auto& [type, c] : m_Components) {
         c->active = true;
-        for (VolumeParameterBase* p : c->Parameters()) p->ResetToDefault();
+        for (VolumeParameterBase* p : c->Parameters())
+            p->ResetToDefault();
     }
 }
 

@@ -36,12 +36,15 @@ protected:
 
 namespace VolumeDetail {
 template <class T>
-inline constexpr bool kInterpolates = std::is_same_v<T, float> || std::is_same_v<T, Vector2> ||
-                                      std::is_same_v<T, Vector3> || std::is_same_v<T, Vector4> || std::is_same_v<T, Color>;
+inline constexpr bool kInterpolates =
+    std::is_same_v<T, float> || std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> ||
+    std::is_same_v<T, Vector4> || std::is_same_v<T, Color>;
 template <class T>
 T Lerp(const T& a, const T& b, float t) {
-    if constexpr (std::is_same_v<T, Color>) return a + (b - a) * t;
-    else return a + (b - a) * t;
+    if constexpr (std::is_same_v<T, Color>)
+        return a + (b - a) * t;
+    else
+        return a + (b - a) * t;
 }
 }  // namespace VolumeDetail
 
@@ -52,7 +55,8 @@ public:
         m_OverrideState = overrideState;
     }
     // Clamped kinds: every set stays within [min, max].
-    VolumeParameter(T value, T min, T max) : m_Value(value), m_Default(value), m_Min(min), m_Max(max), m_Clamped(true) {}
+    VolumeParameter(T value, T min, T max)
+        : m_Value(value), m_Default(value), m_Min(min), m_Max(max), m_Clamped(true) {}
     static VolumeParameter Min(T value, T min) {
         VolumeParameter p(value);
         p.m_Min = min;
@@ -119,7 +123,8 @@ public:
     virtual const char* TypeName() const = 0;
     const std::vector<VolumeParameterBase*>& Parameters() const noexcept { return m_Parameters; }
     void SetAllOverridesTo(bool on) {
-        for (auto* p : m_Parameters) p->SetOverrideState(on);
+        for (auto* p : m_Parameters)
+            p->SetOverrideState(on);
     }
     virtual std::unique_ptr<VolumeComponent> Clone() const = 0;
 
@@ -154,8 +159,8 @@ private:
     static bool Add(Entry e);
 };
 
-#define ENGINE_VOLUME_COMPONENT(T, typeName)                                                \
-    const char* TypeName() const override { return typeName; }                              \
+#define ENGINE_VOLUME_COMPONENT(T, typeName)                   \
+    const char* TypeName() const override { return typeName; } \
     std::unique_ptr<VolumeComponent> Clone() const override { return std::make_unique<T>(*this); }
 
 class VolumeProfile : public Object {
@@ -209,7 +214,8 @@ public:
     template <class T>
     T* Get() {
         auto it = m_Components.find(std::type_index(typeid(T)));
-        if (it == m_Components.end()) it = m_Components.emplace(std::type_index(typeid(T)), std::make_unique<T>()).first;
+        if (it == m_Components.end())
+            it = m_Components.emplace(std::type_index(typeid(T)), std::make_unique<T>()).first;
         return static_cast<T*>(it->second.get());
     }
     VolumeComponent* Find(std::type_index type);

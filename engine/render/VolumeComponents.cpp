@@ -11,7 +11,8 @@ const bool kRegistered = [] {
     VolumeComponentRegistry::Register<MotionBlur>("MotionBlur", "Post-processing/Motion Blur");
     VolumeComponentRegistry::Register<PaniniProjection>("PaniniProjection", "Post-processing/Panini Projection");
     VolumeComponentRegistry::Register<LensDistortion>("LensDistortion", "Post-processing/Lens Distortion");
-    VolumeComponentRegistry::Register<ChromaticAberration>("ChromaticAberration", "Post-processing/Chromatic Aberration");
+    VolumeComponentRegistry::Register<ChromaticAberration>("ChromaticAberration",
+                                                           "Post-processing/Chromatic Aberration");
     VolumeComponentRegistry::Register<Vignette>("Vignette", "Post-processing/Vignette");
     VolumeComponentRegistry::Register<FilmGrain>("FilmGrain", "Post-processing/FilmGrain");
     VolumeComponentRegistry::Register<ColorLookup>("ColorLookup", "Post-processing/Color Lookup");

@@ -10,18 +10,34 @@ enum class TonemappingMode : int32_t { None = 0, Neutral = 1, ACES = 2, Filmic =
 enum class DepthOfFieldMode : int32_t { Off = 0, Gaussian = 1, Bokeh = 2 };
 enum class MotionBlurMode : int32_t { CameraOnly = 0, CameraAndObjects = 1 };
 enum class MotionBlurQuality : int32_t { Low = 0, Medium = 1, High = 2 };
-enum class FilmGrainLookup : int32_t { Thin1 = 0, Thin2, Medium1, Medium2, Medium3, Medium4, Medium5, Medium6, Large01, Large02, Custom };
+enum class FilmGrainLookup : int32_t {
+    Thin1 = 0,
+    Thin2,
+    Medium1,
+    Medium2,
+    Medium3,
+    Medium4,
+    Medium5,
+    Medium6,
+    Large01,
+    Large02,
+    Custom
+};
 
 // Tone mapping with a fourth (filmic) mode and its curve.
 class Tonemapping : public VolumeComponent {
 public:
     ENGINE_VOLUME_COMPONENT(Tonemapping, "Tonemapping")
     VolumeParameter<TonemappingMode> mode{TonemappingMode::None};
-    FloatParameter A = FloatParameter::Min(0.22f, 0), B = FloatParameter::Min(0.30f, 0), C = FloatParameter::Min(0.10f, 0),
-                   G = FloatParameter::Min(1.6f, 0), D = FloatParameter::Min(0.20f, 0), E = FloatParameter::Min(0.01f, 0),
+    FloatParameter A = FloatParameter::Min(0.22f, 0), B = FloatParameter::Min(0.30f, 0),
+                   C = FloatParameter::Min(0.10f, 0), G = FloatParameter::Min(1.6f, 0),
+                   D = FloatParameter::Min(0.20f, 0), E = FloatParameter::Min(0.01f, 0),
                    F = FloatParameter::Min(0.30f, 0), K = FloatParameter::Min(11.2f, 0);
     Tonemapping() { Bind(); }
-    Tonemapping(const Tonemapping& o) : VolumeComponent(o), mode(o.mode), A(o.A), B(o.B), C(o.C), G(o.G), D(o.D), E(o.E), F(o.F), K(o.K) { Bind(); }
+    Tonemapping(const Tonemapping& o)
+        : VolumeComponent(o), mode(o.mode), A(o.A), B(o.B), C(o.C), G(o.G), D(o.D), E(o.E), F(o.F), K(o.K) {
+        Bind();
+    }
     bool IsActive() const override { return active && mode.value() != TonemappingMode::None; }
     bool IsTileCompatible() const override { return true; }
     static bool isEqual(const Tonemapping& a, const Tonemapping& b) { return a.mode.value() == b.mode.value(); }
@@ -43,13 +59,25 @@ public:
     FloatParameter dirtIntensity = FloatParameter::Min(0, 0);
     Bloom() { Bind(); }
     Bloom(const Bloom& o)
-        : VolumeComponent(o), threshold(o.threshold), intensity(o.intensity), scatter(o.scatter), clamp(o.clamp), tint(o.tint),
-          highQualityFiltering(o.highQualityFiltering), dirtTexture(o.dirtTexture), dirtIntensity(o.dirtIntensity) { Bind(); }
+        : VolumeComponent(o),
+          threshold(o.threshold),
+          intensity(o.intensity),
+          scatter(o.scatter),
+          clamp(o.clamp),
+          tint(o.tint),
+          highQualityFiltering(o.highQualityFiltering),
+          dirtTexture(o.dirtTexture),
+          dirtIntensity(o.dirtIntensity) {
+        Bind();
+    }
     bool IsActive() const override { return active && intensity.value() > 0; }
     bool IsTileCompatible() const override { return false; }
 
 private:
-    void Bind() { AddParameters({&threshold, &intensity, &scatter, &clamp, &tint, &highQualityFiltering, &dirtTexture, &dirtIntensity}); }
+    void Bind() {
+        AddParameters(
+            {&threshold, &intensity, &scatter, &clamp, &tint, &highQualityFiltering, &dirtTexture, &dirtIntensity});
+    }
 };
 
 class DepthOfField : public VolumeComponent {
@@ -68,10 +96,20 @@ public:
     FloatParameter bladeRotation{0, -180, 180};
     DepthOfField() { Bind(); }
     DepthOfField(const DepthOfField& o)
-        : VolumeComponent(o), mode(o.mode), gaussianStart(o.gaussianStart), gaussianEnd(o.gaussianEnd),
-          gaussianMaxRadius(o.gaussianMaxRadius), highQualitySampling(o.highQualitySampling), focusDistance(o.focusDistance),
-          aperture(o.aperture), focalLength(o.focalLength), bladeCount(o.bladeCount), bladeCurvature(o.bladeCurvature),
-          bladeRotation(o.bladeRotation) { Bind(); }
+        : VolumeComponent(o),
+          mode(o.mode),
+          gaussianStart(o.gaussianStart),
+          gaussianEnd(o.gaussianEnd),
+          gaussianMaxRadius(o.gaussianMaxRadius),
+          highQualitySampling(o.highQualitySampling),
+          focusDistance(o.focusDistance),
+          aperture(o.aperture),
+          focalLength(o.focalLength),
+          bladeCount(o.bladeCount),
+          bladeCurvature(o.bladeCurvature),
+          bladeRotation(o.bladeRotation) {
+        Bind();
+    }
     bool IsActive() const override { return active && mode.value() != DepthOfFieldMode::Off; }
 
 private:
@@ -89,7 +127,10 @@ public:
     FloatParameter intensity{0, 0, 1};
     FloatParameter clamp{0.05f, 0, 0.2f};
     MotionBlur() { Bind(); }
-    MotionBlur(const MotionBlur& o) : VolumeComponent(o), mode(o.mode), quality(o.quality), intensity(o.intensity), clamp(o.clamp) { Bind(); }
+    MotionBlur(const MotionBlur& o)
+        : VolumeComponent(o), mode(o.mode), quality(o.quality), intensity(o.intensity), clamp(o.clamp) {
+        Bind();
+    }
     bool IsActive() const override { return active && intensity.value() > 0; }
 
 private:
@@ -102,7 +143,9 @@ public:
     FloatParameter distance{0, 0, 1};
     FloatParameter cropToFit{1, 0, 1};
     PaniniProjection() { Bind(); }
-    PaniniProjection(const PaniniProjection& o) : VolumeComponent(o), distance(o.distance), cropToFit(o.cropToFit) { Bind(); }
+    PaniniProjection(const PaniniProjection& o) : VolumeComponent(o), distance(o.distance), cropToFit(o.cropToFit) {
+        Bind();
+    }
     bool IsActive() const override { return active && distance.value() > 0; }
 
 private:
@@ -119,7 +162,14 @@ public:
     FloatParameter scale{1, 0.01f, 5};
     LensDistortion() { Bind(); }
     LensDistortion(const LensDistortion& o)
-        : VolumeComponent(o), intensity(o.intensity), xMultiplier(o.xMultiplier), yMultiplier(o.yMultiplier), center(o.center), scale(o.scale) { Bind(); }
+        : VolumeComponent(o),
+          intensity(o.intensity),
+          xMultiplier(o.xMultiplier),
+          yMultiplier(o.yMultiplier),
+          center(o.center),
+          scale(o.scale) {
+        Bind();
+    }
     bool IsActive() const override {
         return active && std::fabs(intensity.value()) > 0 && (xMultiplier.value() > 0 || yMultiplier.value() > 0);
     }
@@ -151,7 +201,14 @@ public:
     BoolParameter rounded{false};
     Vignette() { Bind(); }
     Vignette(const Vignette& o)
-        : VolumeComponent(o), color(o.color), center(o.center), intensity(o.intensity), smoothness(o.smoothness), rounded(o.rounded) { Bind(); }
+        : VolumeComponent(o),
+          color(o.color),
+          center(o.center),
+          intensity(o.intensity),
+          smoothness(o.smoothness),
+          rounded(o.rounded) {
+        Bind();
+    }
     bool IsActive() const override { return active && intensity.value() > 0; }
     bool IsTileCompatible() const override { return true; }
 
@@ -167,7 +224,10 @@ public:
     FloatParameter response{0.8f, 0, 1};
     TextureParameter texture{};
     FilmGrain() { Bind(); }
-    FilmGrain(const FilmGrain& o) : VolumeComponent(o), type(o.type), intensity(o.intensity), response(o.response), texture(o.texture) { Bind(); }
+    FilmGrain(const FilmGrain& o)
+        : VolumeComponent(o), type(o.type), intensity(o.intensity), response(o.response), texture(o.texture) {
+        Bind();
+    }
     bool IsActive() const override { return active && intensity.value() > 0; }
     bool IsTileCompatible() const override { return true; }
 
@@ -199,11 +259,17 @@ public:
     FloatParameter saturation{0, -100, 100};
     ColorAdjustments() { Bind(); }
     ColorAdjustments(const ColorAdjustments& o)
-        : VolumeComponent(o), postExposure(o.postExposure), contrast(o.contrast), colorFilter(o.colorFilter), hueShift(o.hueShift),
-          saturation(o.saturation) { Bind(); }
+        : VolumeComponent(o),
+          postExposure(o.postExposure),
+          contrast(o.contrast),
+          colorFilter(o.colorFilter),
+          hueShift(o.hueShift),
+          saturation(o.saturation) {
+        Bind();
+    }
     bool IsActive() const override {
-        return active && (postExposure.value() != 0 || contrast.value() != 0 || !(colorFilter.value() == Color::white) ||
-                          hueShift.value() != 0 || saturation.value() != 0);
+        return active && (postExposure.value() != 0 || contrast.value() != 0 ||
+                          !(colorFilter.value() == Color::white) || hueShift.value() != 0 || saturation.value() != 0);
     }
     bool IsTileCompatible() const override { return true; }
 

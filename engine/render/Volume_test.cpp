@@ -4,8 +4,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/render/SphericalHarmonicsL2.h"
 #include "engine/render/Light.h"
+#include "engine/render/SphericalHarmonicsL2.h"
 #include "engine/render/VolumeComponents.h"
 #include "testing/TestPlayer.h"
 
