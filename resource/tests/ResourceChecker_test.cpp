@@ -1,9 +1,15 @@
 // The resource check: the status rules as a table, the merge of the three lists over real files (moves
 // between packs, removals, the backup of an interrupted rewrite), completion order, 64-bit sums, and a
-// missing or broken remote list ending in a failure the caller hears of.
+// missing or broken remote list ending in a failure the caller hears of, and a check killed mid-move.
 #include "resource/framework/update/ResourceChecker.h"
 
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <vector>
 
 #include "engine/io/File.h"
 #include "engine/io/FileStream.h"
@@ -308,6 +314,87 @@ TEST(ResourceCheck, ACopyInOnePackMovesIntoThePackTheRemoteListNames) {
     ASSERT_TRUE(moved.has_value());
     EXPECT_EQ(*moved, Bytes("packed resource"));
     EXPECT_FALSE(Engine::File::Exists(rig.readWrite + "/a.bin"));
+}
+
+// ---- a check killed while it moves files ----------------------------------------------------------------
+
+constexpr const char* kChildRootVariable = "TRAVOK_CHECK_CHILD_ROOT";
+
+// The child half of the test below, started by it in a fresh process: a check over the parent's folders that
+// dies right after its first move.
+TEST(ResourceCheckChild, DISABLED_KilledAfterTheFirstMove) {
+    const char* root = std::getenv(kChildRootVariable);
+    if (root == nullptr) GTEST_SKIP() << "started only by the kill test";
+    Testing::TestPlayer player;
+    UpdateRig rig(player);
+    rig.package = std::string(root) + "/package";
+    rig.readWrite = std::string(root) + "/rw";
+    rig.Start();
+    ResourceChecker::MovedHook = [](const ResourceName&) { std::raise(SIGKILL); };
+    const auto outcome = rig.Check();
+    ResourceChecker::MovedHook = nullptr;
+    std::fprintf(stderr, "the check ended without a move: %s\n", outcome.failure.c_str());
+    std::_Exit(3);
+}
+
+int RunKilledChild(const std::string& root) {
+    std::vector<std::string> args{"/proc/self/exe", "--gtest_filter=ResourceCheckChild.DISABLED_KilledAfterTheFirstMove",
+                                  "--gtest_also_run_disabled_tests"};
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+    env.push_back(std::string(kChildRootVariable) + "=" + root);
+    std::vector<char*> argv, envp;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 1000 + WEXITSTATUS(status);
+}
+
+TEST(ResourceCheck, AProcessKilledRightAfterTheFirstMoveLeavesACheckThatSucceeds) {
+    Testing::TestPlayer player;
+    UpdateRig rig(player);
+    rig.WriteSource("a.bin", "first packed resource");
+    rig.WriteSource("b.bin", "second packed resource");
+    rig.WriteSource("c.bin", "a loose resource");
+    rig.WriteSource("content.json", R"({"resources": {"a.bin": {"shipped": false, "fileSystem": "old"},
+        "b.bin": {"shipped": false, "fileSystem": "old"}, "c.bin": {"shipped": false}}})");
+    rig.Build("1");
+    rig.Start();
+    ASSERT_TRUE(rig.UpdateVersionList());
+    ASSERT_EQ(rig.Check().updateCount, 3);
+    int done = 0;
+    rig.updatableSide->UpdateResources([&](const std::shared_ptr<IResourceGroup>&, bool) { ++done; });
+    ASSERT_TRUE(rig.Frames([&] { return done == 1; }));
+    rig.Steps(90);
+    rig.Stop();
+
+    // The next version moves every file: the packed ones out, the loose one into a pack.
+    player.Restart();
+    rig.WriteSource("content.json", R"({"resources": {"a.bin": {"shipped": false}, "b.bin": {"shipped": false},
+        "c.bin": {"shipped": false, "fileSystem": "new"}}})");
+    rig.Build("2");
+    rig.Start();
+    ASSERT_TRUE(rig.UpdateVersionList());
+    rig.Stop();
+    ASSERT_EQ(RunKilledChild(player.DataRoot()), SIGKILL);
+
+    player.Restart();
+    rig.Start();
+    const auto outcome = rig.Check();
+    ASSERT_TRUE(outcome.done && !outcome.failed) << outcome.failure;
+    EXPECT_EQ(outcome.updateCount, 0) << "nothing whole is fetched again";
+    EXPECT_EQ(Engine::File::ReadAllText(rig.readWrite + "/a.bin"), "first packed resource");
+    EXPECT_EQ(Engine::File::ReadAllText(rig.readWrite + "/b.bin"), "second packed resource");
+    auto packed = rig.world->Manager().GetFileSystem("new", false)->ReadFile("c.bin");
+    ASSERT_TRUE(packed.has_value());
+    EXPECT_EQ(*packed, Bytes("a loose resource"));
+    EXPECT_FALSE(Engine::File::Exists(rig.readWrite + "/c.bin"));
+    EXPECT_FALSE(Engine::File::Exists(rig.readWrite + "/old.dat")) << "the emptied pack goes";
 }
 
 }  // namespace

@@ -354,6 +354,7 @@ TEST(ResourceUpdater, AQuitMidUpdateAndARestartFinishWithEveryFileIntact) {
     const auto check = rig.Check();
     ASSERT_TRUE(check.done && !check.failed) << check.failure;
     EXPECT_EQ(check.updateCount, 12 - placedBeforeQuit) << "every file placed before the quit is recorded and kept";
+    EXPECT_FALSE(Engine::File::Exists(rig.ReadWriteFile("r/11.bin.download"))) << "an unverified fetch is not kept";
     Watch second;
     rig.updatableSide->UpdateResources("", second.Complete(), second.WaitingRetry());
     ASSERT_TRUE(rig.Frames([&] { return second.completions == 1; }, 20000));

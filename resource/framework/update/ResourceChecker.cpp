@@ -1,6 +1,7 @@
 #include "resource/framework/update/ResourceChecker.h"
 
 #include <set>
+#include <vector>
 
 #include "engine/io/File.h"
 #include "engine/io/MemoryStream.h"
@@ -9,6 +10,7 @@
 #include "resource/framework/base/ResFrameworkException.h"
 #include "resource/framework/resource/ResourceEngine.h"
 #include "resource/framework/resource/ResourceManager.h"
+#include "resource/framework/update/ResourceUpdater.h"
 #include "resource/framework/update/UpdatableResources.h"
 #include "resource/framework/update/UpdateFiles.h"
 #include "resource/framework/base/Utility.h"
@@ -364,6 +366,9 @@ void ResourceChecker::RefreshCheckInfoStatus() {
     const std::shared_ptr<ReadWriteResourceTable>& readWriteTable = manager.ReadWriteResourceInfos();
     CheckCounts counts;
     std::set<std::string> readWritePacks;
+    // A moved resource's source goes only once the list records its new place: a process killed in between
+    // finds it in the recorded place and the move is simply done again.
+    std::vector<std::function<void()>> sourcesToDelete;
 
     for (CheckInfo& ci : m_CheckInfos) {
         const ResourceName& name = ci.GetResourceName();
@@ -395,7 +400,7 @@ void ResourceChecker::RefreshCheckInfoStatus() {
                             throw ResFrameworkException(Utility::Text::Format(
                                 "Save as file '{0}' to '{1}' from file system '{2}' error.", name.FullName(), *path,
                                 fileSystem->FullPath()));
-                        fileSystem->DeleteFile(name.FullName());
+                        sourcesToDelete.push_back([fileSystem, full = name.FullName()] { fileSystem->DeleteFile(full); });
                     }
                     if (ci.NeedMoveToFileSystem()) {
                         const auto fileSystem = manager.GetFileSystem(r.m_FileSystemName, false);
@@ -403,8 +408,9 @@ void ResourceChecker::RefreshCheckInfoStatus() {
                         if (!fileSystem->WriteFile(name.FullName(), *path))
                             throw ResFrameworkException(Utility::Text::Format("Write resource '{0}' to file system '{1}' error.",
                                                                               name.FullName(), fileSystem->FullPath()));
-                        Engine::File::Delete(*path);
+                        sourcesToDelete.push_back([loose = *path] { UpdateFiles::TryDelete(loose); });
                     }
+                    if (MovedHook) MovedHook(name);
                 }
                 counts.downloadedZipLength += r.m_ZipLength;
                 counts.unpackedZipLength += r.m_ZipLength;
@@ -449,6 +455,11 @@ void ResourceChecker::RefreshCheckInfoStatus() {
                 throw ResFrameworkException(
                     Utility::Text::Format("Check resources '{0}' error with unknown status.", name.FullName()));
         }
+        if (ci.Status() != CheckStatus::StorageInReadOnly || w.m_Exist) {
+            // A fetched file a killed run left unverified is never used: the next fetch starts over.
+            if (const std::optional<std::string> target = UpdateFiles::Join(readWritePath, name.FullName()))
+                UpdateFiles::TryDelete(UpdateFiles::DownloadingPath(*target));
+        }
         if (ci.NeedRemove()) {
             ++counts.removedCount;
             if (w.UseFileSystem()) {
@@ -460,6 +471,12 @@ void ResourceChecker::RefreshCheckInfoStatus() {
         }
     }
 
+    if (!sourcesToDelete.empty()) {
+        ResourceUpdater* updater = m_Owner.GetResourceUpdater();
+        // Both copies stay when the new places cannot be recorded: the next check moves them again.
+        if (updater != nullptr && updater->WriteReadWriteVersionListNow())
+            for (const auto& deleteSource : sourcesToDelete) deleteSource();
+    }
     if (counts.movedCount > 0 || counts.removedCount > 0) {
         for (const std::string& packName : readWritePacks) {
             const auto fileSystem = manager.GetFileSystem(packName, false);

@@ -40,6 +40,9 @@ ENGINE_ENUM_NAMES(CheckStatus, {CheckStatus::Unknown, "Unknown"}, {CheckStatus::
 
 class ResourceChecker final : public IResourceChecker, public std::enable_shared_from_this<ResourceChecker> {
 public:
+    // Runs after each resource a check moved (copied to its new place, not yet recorded); tests stop the
+    // process there.
+    static inline std::function<void(const ResourceName&)> MovedHook;
     // What the remote list says of one resource.
     struct RemoteVersionInfo {
         bool m_Exist = false;

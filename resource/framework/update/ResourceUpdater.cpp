@@ -138,6 +138,12 @@ void ResourceUpdater::GenerateReadWriteVersionList() {
     generateReadWriteVersionListTimer = 0;
 }
 
+bool ResourceUpdater::WriteReadWriteVersionListNow() {
+    if (!m_Owner || m_ReadWriteVersionListFileName.empty()) return false;
+    RealGenerateReadWriteVersionList();
+    return !m_ListWriteFailed;
+}
+
 void ResourceUpdater::MarkResourceUpdated(const ResourceName& resourceName) { m_UpdateInBackgroundInfo.erase(resourceName); }
 
 void ResourceUpdater::MarkResourcePreDownloaded(const ResourceName& resourceName) {

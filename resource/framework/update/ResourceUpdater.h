@@ -115,6 +115,9 @@ public:
     void MarkResourceUpdated(const ResourceName& resourceName) override;
     void CheckResourceComplete(bool needGenerateReadWriteVersionList) override;
     void GenerateReadWriteVersionList() override;
+    // Writes the read-write list at once (the check records moved resources before their sources go); false
+    // when the write failed.
+    bool WriteReadWriteVersionListNow();
     int32_t GenerateReadWriteVersionListLength() const override { return m_GenerateReadWriteVersionListLength; }
     void SetGenerateReadWriteVersionListLength(int32_t value) override { m_GenerateReadWriteVersionListLength = value; }
     int32_t UpdateRetryCount() const override { return m_UpdateRetryCount; }
