@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventTesting.h"
 #include "engine/ui/Scrollbar.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UIProfiler.h"
 #include "testing/TestPlayer.h"
 
@@ -206,6 +207,31 @@ TEST_F(SelectableTest, ScrollbarHandleDragAndTrackClick) {
     SimulatedInputModule::Tap({120, 110});
     player.Step();
     EXPECT_NEAR(bar->value(), 0.0f, 1e-3) << "a track press pages towards the pointer";
+}
+
+TEST_F(SelectableTest, SliderFollowsThePointerAndNotifies) {
+    auto area = UiTesting::Scene::Box("Slider", scene.canvasRect, {100, 100, 200, 20});
+    auto slider = area->GetSceneObject()->AddComponent<Slider>();
+    auto fill = UiTesting::Scene::Box("Fill", area, {100, 100, 10, 10});
+    fill->SetPlacement({0, 0}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f});
+    slider->SetFillRect(fill);
+    slider->SetMaxValue(20);
+    slider->SetMinValue(10);
+    std::vector<float> values;
+    slider->onValueChanged().Add([&](float v) { values.push_back(v); });
+    player.Step();
+    SimulatedInputModule::Tap({150, 110});  // a quarter along
+    player.Step();
+    EXPECT_NEAR(slider->value(), 12.5f, 1e-4);
+    EXPECT_NEAR(fill->AnchorMax().x, 0.25f, 1e-5);
+    slider->SetWholeNumbers(true);
+    EXPECT_FLOAT_EQ(slider->value(), 12) << "halves go to the even neighbour";
+    slider->SetValueWithoutNotify(30);
+    EXPECT_FLOAT_EQ(slider->value(), 20);
+    EXPECT_EQ(values, (std::vector<float>{10, 12.5f, 12})) << "the minimum moved the value, then the tap, then rounding";
+    EXPECT_EQ(UIProfiler::Count("Slider.value"), 3);
+    slider->SetMinValue(20);
+    EXPECT_FLOAT_EQ(slider->normalizedValue(), 0) << "an empty range has no position";
 }
 
 }  // namespace
