@@ -7,6 +7,11 @@
 //                                        the direct call of each curve (target: <= 10 ns, <= 2x the anchor)
 //   BM_EaseColour                        the colour ease (target: <= 40 ns)
 //   BM_ListPoolPair / BM_VectorPushPop   ListPool2<int> Get + Release (target: <= 20 ns, no allocation)
+//   BM_ButtonGesture / BM_ButtonGestureAnchor   down, up and click handlers of a button with one listener per
+//                                        event and label state colours, prepared event data (target: <= 250 ns
+//                                        per pointer event, no allocation); the anchor invokes the three events
+//   BM_IdleButtons / BM_IdleComponents   a frame with 1,000 idle buttons (target: <= 20 us) against 1,000
+//                                        components with an empty Update
 //   BM_NumberTexts                       200 texts counting towards new numbers, one frame per iteration:
 //                                        tween step, format and text set, generation excluded (target: <= 0.1 ms
 //                                        a frame, at most one allocation per text)
@@ -21,6 +26,10 @@
 #include "ui/kr/animation/EaseTools.h"
 #include "ui/kr/animation/KrFloatTween.h"
 #include "ui/kr/animation/KrTweenRunner.h"
+#include "engine/ui/EventData.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/kr/KrButton.h"
 #include "ui/kr/KrText.h"
 #include "ui/kr/utility/ObjectPool.h"
 
@@ -185,5 +194,102 @@ void BM_NumberTexts(benchmark::State& state) {
                                                        static_cast<double>(state.iterations()) / kTexts);
 }
 BENCHMARK(BM_NumberTexts)->Unit(benchmark::kMicrosecond);
+
+Engine::Ref<KrButton> MakeButton(KrText** labelOut = nullptr) {
+    auto go = Engine::SceneObject::Create("Button");
+    go->AddComponent<Engine::RectTransform>();
+    go->AddComponent<Engine::Image>();
+    auto button = go->AddComponent<KrButton>();
+    auto labelObject = Engine::SceneObject::Create("Label");
+    labelObject->AddComponent<Engine::RectTransform>();
+    labelObject->SetParent(go, false);
+    auto label = labelObject->AddComponent<KrText>();
+    auto white = Engine::MakeObject<KrTextColorStyle>();
+    auto grey = Engine::MakeObject<KrTextColorStyle>();
+    grey->SetColorValue(Engine::Color(0.5f, 0.5f, 0.5f, 1));
+    button->Settext(label);
+    button->SetenableButtonStateTextColor(true);
+    button->SetButtonStateTextColorStyles({white, white, grey, grey});
+    if (labelOut) *labelOut = label.Get();
+    return button;
+}
+
+void BM_ButtonGesture(benchmark::State& state) {
+    Engine::Player player;
+    auto button = MakeButton();
+    Sink sink;
+    int64_t calls = 0;
+    auto count = [&calls] { ++calls; };
+    button->onDown().AddListener(count);
+    button->onUp().AddListener(count);
+    button->onClick().AddListener(count);
+    Engine::PointerEventData data;
+    data.button = Engine::PointerEventData::InputButton::Left;
+    data.SetPointerPress(button->GetSceneObject());
+    // The selectable's own tint is a cross-fade routine of the engine's; the button's gesture work is timed here.
+    button->SetTransition(Engine::Selectable::Transition::None);
+    for (int i = 0; i < 3; ++i) player.Tick(1.0 / 60);
+    for (int i = 0; i < 16; ++i) {  // warm: the graphic's dirty queues at their size
+        button->OnPointerDown(data);
+        button->OnPointerUp(data);
+        button->OnPointerClick(data);
+        player.Tick(1.0 / 60);
+    }
+    const long before = g_Allocations.load();
+    for (auto _ : state) {
+        button->OnPointerDown(data);
+        button->OnPointerUp(data);
+        button->OnPointerClick(data);
+    }
+    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(g_Allocations.load() - before) /
+                                                       static_cast<double>(state.iterations()));
+    state.counters["ns/event"] = benchmark::Counter(3.0 * static_cast<double>(state.iterations()),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    benchmark::DoNotOptimize(calls);
+}
+BENCHMARK(BM_ButtonGesture);
+
+void BM_ButtonGestureAnchor(benchmark::State& state) {
+    KrButton::ButtonDownEvent down;
+    KrButton::ButtonUpEvent up;
+    KrButton::ButtonClickedEvent click;
+    int64_t calls = 0;
+    auto count = [&calls] { ++calls; };
+    down.AddListener(count);
+    up.AddListener(count);
+    click.AddListener(count);
+    for (auto _ : state) {
+        down.Invoke();
+        up.Invoke();
+        click.Invoke();
+    }
+    state.counters["ns/event"] = benchmark::Counter(3.0 * static_cast<double>(state.iterations()),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    benchmark::DoNotOptimize(calls);
+}
+BENCHMARK(BM_ButtonGestureAnchor);
+
+void BM_IdleButtons(benchmark::State& state) {
+    Engine::Player player;
+    std::vector<Engine::Ref<KrButton>> buttons;
+    for (int i = 0; i < 1000; ++i) buttons.push_back(MakeButton());
+    for (int i = 0; i < 3; ++i) player.Tick(1.0 / 60);
+    for (auto _ : state) player.Tick(1.0 / 60);
+}
+BENCHMARK(BM_IdleButtons)->Unit(benchmark::kMicrosecond);
+
+class Empty : public Engine::Component {
+protected:
+    void Update() override {}
+};
+
+void BM_IdleComponents(benchmark::State& state) {
+    Engine::Player player;
+    std::vector<Engine::Ref<Empty>> all;
+    for (int i = 0; i < 1000; ++i) all.push_back(Engine::SceneObject::Create("c")->AddComponent<Empty>());
+    for (int i = 0; i < 3; ++i) player.Tick(1.0 / 60);
+    for (auto _ : state) player.Tick(1.0 / 60);
+}
+BENCHMARK(BM_IdleComponents)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -49,7 +49,9 @@ void AssignUtf16(std::u16string& out, std::string_view utf8) {
 
 }  // namespace
 
+// A label has no frame callbacks of its own: it stays off the per-frame lists.
 KrText::KrText() {
+    SetReceivesFrameCallbacks(false);
     m_NumberTween.AddOnChangedCallback(Engine::MakeDelegate(this, &KrText::OnNumberStep));
 }
 
@@ -70,6 +72,7 @@ KrText::KrText(const KrText& other)
       m_StyleColor(other.m_StyleColor),
       mtextChangeAction(other.mtextChangeAction),
       m_Text16(other.m_Text16) {
+    SetReceivesFrameCallbacks(false);
     m_NumberTween.AddOnChangedCallback(Engine::MakeDelegate(this, &KrText::OnNumberStep));
 }
 
