@@ -27,6 +27,8 @@ struct DrawingSettings {
     SortingCriteria sorting = SortingCriteria::CommonOpaque;
     Ref<Material> overrideMaterial;
     int32_t overridePass = 0;
+    // Replaces the passes' stencil state when enabled (recorded, not tested).
+    StencilState stencilOverride;
     DrawingSettings() = default;
     DrawingSettings(std::vector<int32_t> tags, SortingCriteria s) : passTags(std::move(tags)), sorting(s) {}
 };

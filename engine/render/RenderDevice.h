@@ -31,6 +31,9 @@ struct DeviceCapabilities {
     bool copyTexture = true;
     bool multisampleAutoResolve = true;
     int32_t maxInstancesPerDraw = 1023;
+    // The display takes the camera target as it is: no copy to a separate back buffer, no sRGB blit.
+    bool displayNeedsBackBufferCopy = false;
+    bool displayNeedsSrgbBlit = false;
 
     bool SupportsFormat(GraphicsFormat f) const noexcept {
         const auto i = static_cast<int32_t>(f);

@@ -22,6 +22,39 @@ namespace Engine {
 
 enum class BlendMode : int32_t { Off = 0, Alpha = 1, Additive = 2, Premultiplied = 3, Multiply = 4 };
 enum class CullMode : int32_t { Off = 0, Front = 1, Back = 2 };
+enum class CompareFunction : int32_t {
+    Disabled = 0,
+    Never = 1,
+    Less = 2,
+    Equal = 3,
+    LessEqual = 4,
+    Greater = 5,
+    NotEqual = 6,
+    GreaterEqual = 7,
+    Always = 8
+};
+enum class StencilOp : int32_t {
+    Keep = 0,
+    Zero = 1,
+    Replace = 2,
+    IncrementSaturate = 3,
+    DecrementSaturate = 4,
+    Invert = 5,
+    IncrementWrap = 6,
+    DecrementWrap = 7
+};
+
+// Stencil state is carried and recorded; no pass of the project reads the stencil, so it is not tested.
+struct StencilState {
+    bool enabled = false;
+    int32_t reference = 0;
+    uint8_t readMask = 0xFF, writeMask = 0xFF;
+    CompareFunction compare = CompareFunction::Always;
+    StencilOp passOperation = StencilOp::Keep;
+    StencilOp failOperation = StencilOp::Keep;
+    StencilOp zFailOperation = StencilOp::Keep;
+    friend bool operator==(const StencilState&, const StencilState&) = default;
+};
 const char* BlendModeName(BlendMode b) noexcept;
 
 struct Varyings {
@@ -113,6 +146,7 @@ struct ShaderPass {
     bool depthTest = true;    // less-equal
     bool depthWrite = true;
     CullMode cull = CullMode::Back;
+    StencilState stencil;
     std::vector<std::string> keywords;  // local keywords the pass declares
     const std::string& Tag() const noexcept { return lightMode.empty() ? name : lightMode; }
 };
