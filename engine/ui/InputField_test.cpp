@@ -11,11 +11,12 @@ namespace Engine {
 namespace {
 
 struct InputFieldTest : ::testing::Test {
+    // Declared first, destroyed last: the player's shutdown deactivates the field, which reports its end edit.
+    std::vector<std::string> changes, ends;
     Testing::TestPlayer player;
     UiTesting::Scene scene;
     Ref<InputField> field;
     Ref<Text> label;
-    std::vector<std::string> changes, ends;
 
     void SetUp() override {
         Font::SetMetricDefault(true);
