@@ -202,7 +202,10 @@ bool FileSystem::LoadTables() {
         if (!b.Using() && b.m_Length % kCluster != 0) return false;
         if (b.m_Length > 0) {
             int64_t start = int64_t{b.m_ClusterIndex} * kCluster;
-            if (b.m_ClusterIndex < firstDataCluster || start + b.m_Length > fileLength) return false;
+            // A file lies inside the file; a free run may also take the last cluster's unwritten tail: freeing
+            // the last file of a pack whose end is not padded to a cluster makes such a run.
+            const int64_t end = b.Using() ? fileLength : RoundUp(fileLength);
+            if (b.m_ClusterIndex < firstDataCluster || start + b.m_Length > end) return false;
             extents.emplace_back(b.m_ClusterIndex, b.m_ClusterIndex + RoundUp(b.m_Length) / kCluster);
         }
         if (b.Using()) {

@@ -357,6 +357,33 @@ TEST(FileSystem, RandomOperationsMatchAModelAcrossReopens) {
     }
 }
 
+// A pack written elsewhere may end inside its last cluster; freeing its last file makes a free run that
+// takes the rest of that cluster, and the pack must still load with exactly the files left.
+TEST(FileSystem, APackEndingInsideItsLastClusterStaysLoadableAfterItsLastFileGoes) {
+    TempFolder folder;
+    const std::string path = folder.path + "/short.dat";
+    {
+        auto pack = CreatePack(path, 4, 4);
+        ASSERT_TRUE(pack->WriteFile("keep", Bytes(100, 1)));
+        ASSERT_TRUE(pack->WriteFile("empty", std::vector<uint8_t>{}));
+        ASSERT_TRUE(pack->WriteFile("last", Bytes(6100, 2)));
+        pack->Shutdown();
+    }
+    const auto padded = std::filesystem::file_size(path);
+    std::filesystem::resize_file(path, padded - 8192 + 6100);
+    {
+        auto pack = LoadPack(path);
+        ASSERT_TRUE(pack) << "a pack ending inside its last cluster loads";
+        ASSERT_TRUE(pack->DeleteFile("last"));
+        ASSERT_TRUE(pack->DeleteFile("empty"));
+        pack->Shutdown();
+    }
+    auto again = LoadPack(path, FileSystemAccess::Read);
+    ASSERT_TRUE(again) << "a pack changed by the pack code loads again";
+    EXPECT_EQ(again->FileCount(), 1);
+    EXPECT_EQ(again->ReadFile("keep"), Bytes(100, 1));
+}
+
 TEST(FileSystem, DamagedPacksAreRefusedOnLoad) {
     TempFolder dir;
     std::string good = dir.path + "/good.dat";
