@@ -24,6 +24,7 @@
 #include "engine/scenes/SceneManager.h"
 #include "engine/ui/CanvasPicture.h"
 #include "testing/net/LoopbackServer.h"
+#include "testing/sdk/FakeQnSdk.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ struct Options {
     std::string platform;
     std::string cdn;
     bool fast = false;
+    bool fakeSdk = false;
     long maxFrames = 0;
     int fps = 60;
     std::string screenshot;
@@ -50,7 +52,7 @@ struct Options {
 void Usage() {
     std::fprintf(stderr,
                  "usage: player --content <folder> [--data-root <folder>] [--platform <name>] [--fps <n>]\n"
-                 "              [--cdn <folder>] [--fast] [--max-frames <n>]\n"
+                 "              [--cdn <folder>] [--fast] [--max-frames <n>] [--fake-sdk]\n"
                  "              [--screenshot <file.png> [--screenshot-frame <n>]]\n"
                  "  --content     the read-only content folder (its StreamingAssets sub-folder included),\n"
                  "                for the demo <build>/demo/content\n"
@@ -60,6 +62,7 @@ void Usage() {
                  "  --platform    LinuxPlayer (default), Android, WindowsPlayer, IPhonePlayer, ...\n"
                  "  --fast        virtual time: frames of 1/fps s without waiting\n"
                  "  --max-frames  stop (as a quit request) after this many frames\n"
+                 "  --fake-sdk    answer the platform SDK's Java side with the fake device profile (with Android)\n"
                  "  --screenshot  write the picture of the screen's canvases as PNG after frame n (default 1)\n"
                  "  --render      record (default: state and trace only) or execute (compute pixels)\n"
                  "  --render-threads <n>   threads of the execute mode\n"
@@ -85,6 +88,8 @@ bool Parse(int argc, char** argv, Options& o) {
             if (!value(o.platform)) return false;
         } else if (a == "--fast") {
             o.fast = true;
+        } else if (a == "--fake-sdk") {
+            o.fakeSdk = true;
         } else if (a == "--max-frames") {
             if (!value(v)) return false;
             o.maxFrames = std::strtol(v.c_str(), nullptr, 10);
@@ -156,6 +161,7 @@ int main(int argc, char** argv) {
 
     Engine::Log::SetConsoleOutput(true);
     Engine::Application::SetPlatform(platform);
+    if (opt.fakeSdk) Testing::FakeQnSdk::Install();
     // Absolute, as file addresses are made from it.
     const std::string dataRoot = opt.dataRoot.empty() ? DefaultDataRoot() : opt.dataRoot;
     Engine::Application::SetDataRoot(std::filesystem::absolute(dataRoot).lexically_normal().generic_string());
