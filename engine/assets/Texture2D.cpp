@@ -34,6 +34,51 @@ Texture2D::Texture2D(std::string name, int32_t width, int32_t height, std::vecto
         throw ArgumentException("The pixels do not match the texture size.");
 }
 
+Texture2D::Texture2D(std::string name, int32_t width, int32_t height, int32_t formatCode)
+    : Texture(std::move(name), width, height), m_FormatCode(formatCode) {
+    CheckSize(width, height);
+    if (formatCode <= 0 || formatCode == kRgba32FormatCode)
+        throw ArgumentException("A float texture needs a float format; byte pixels use the plain constructor.");
+    m_Floats.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0.0f);
+}
+
+void Texture2D::SetPixels(std::span<const Color> colors) {
+    const size_t n = static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height);
+    if (colors.size() != n) throw ArgumentException("The colour count does not match the texture size.");
+    if (!m_Floats.empty()) {
+        for (size_t i = 0; i < n; ++i) {
+            m_Floats[i * 4] = colors[i].r;
+            m_Floats[i * 4 + 1] = colors[i].g;
+            m_Floats[i * 4 + 2] = colors[i].b;
+            m_Floats[i * 4 + 3] = colors[i].a;
+        }
+        return;
+    }
+    if (m_Pixels.empty()) m_Pixels.assign(n * 4, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const Color32 c(colors[i]);
+        m_Pixels[i * 4] = c.r;
+        m_Pixels[i * 4 + 1] = c.g;
+        m_Pixels[i * 4 + 2] = c.b;
+        m_Pixels[i * 4 + 3] = c.a;
+    }
+}
+
+std::vector<Color> Texture2D::GetPixels() const {
+    std::vector<Color> out;
+    const size_t n = static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height);
+    if (!m_Floats.empty()) {
+        out.reserve(n);
+        for (size_t i = 0; i < n; ++i)
+            out.emplace_back(m_Floats[i * 4], m_Floats[i * 4 + 1], m_Floats[i * 4 + 2], m_Floats[i * 4 + 3]);
+    } else if (!m_Pixels.empty()) {
+        out.reserve(n);
+        for (size_t i = 0; i < n; ++i)
+            out.push_back(Color32(m_Pixels[i * 4], m_Pixels[i * 4 + 1], m_Pixels[i * 4 + 2], m_Pixels[i * 4 + 3]));
+    }
+    return out;
+}
+
 Ref<Texture2D> Texture2D::WhiteTexture() {
     static const Ref<Texture2D> white = [] {
         auto t = MakeObject<Texture2D>(kWhiteTextureName, 4, 4, std::vector<uint8_t>(4 * 4 * 4, 0xFF));

@@ -1,6 +1,8 @@
 #pragma once
 // Texture and Texture2D: pictures as assets. A Texture2D keeps RGBA32 pixels, rows from the bottom up
 // (pixel (0, 0) is the bottom-left corner). Its name is the picture's file name without extension.
+// A Texture2D made with a float format instead keeps four floats per pixel; the render device quantises them
+// to the format when it takes the pixels (on first use and after each Apply).
 #include <cstdint>
 #include <span>
 #include <string>
@@ -35,6 +37,22 @@ public:
     // Takes the pixels (width * height * 4 bytes, bottom row first).
     Texture2D(std::string name, int32_t width, int32_t height, std::vector<uint8_t> rgba);
 
+    // Float pixels (transparent black) of a device format, given by its code (engine/render's GraphicsFormat;
+    // the byte form is RGBA8_SRGB, 3). Raises ArgumentException for a bad size or the byte form's code.
+    Texture2D(std::string name, int32_t width, int32_t height, int32_t formatCode);
+    static constexpr int32_t kRgba32FormatCode = 3;
+    // The device format code: kRgba32FormatCode for byte pixels.
+    int32_t FormatCode() const noexcept { return m_FormatCode; }
+    bool HasFloatPixels() const noexcept { return !m_Floats.empty(); }
+    // width * height colours, bottom row first; ArgumentException for another count. Byte textures store the
+    // values as 8-bit codes (as they are, not re-encoded), float textures as given until the device takes them.
+    void SetPixels(std::span<const Color> colors);
+    std::vector<Color> GetPixels() const;
+    std::span<const float> RawFloats() const noexcept { return m_Floats; }
+    // Hands the pixels to the device again (counted, so the device knows to re-upload).
+    void Apply() noexcept { ++m_UpdateCount; }
+    uint32_t UpdateCount() const noexcept { return m_UpdateCount; }
+
     // A 4x4 white texture shared by the engine.
     static Ref<Texture2D> WhiteTexture();
 
@@ -54,6 +72,9 @@ public:
 
 private:
     std::vector<uint8_t> m_Pixels;
+    std::vector<float> m_Floats;
+    int32_t m_FormatCode = kRgba32FormatCode;
+    uint32_t m_UpdateCount = 0;
 };
 
 }  // namespace Engine

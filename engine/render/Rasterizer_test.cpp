@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/render/ComputeShader.h"
 #include "engine/render/ImageEncoding.h"
 #include "engine/render/RenderContext.h"
@@ -299,6 +301,22 @@ TEST_F(ExecuteMode, Texture2DAssetsAreSampledAsSrgb) {
     EXPECT_EQ(img->Format(), GraphicsFormat::RGBA8_SRGB);
     EXPECT_NEAR(img->Read(0, 0).r, 0.50289f, 1e-4);
     EXPECT_EQ(img->Read(0, 0).b, 1);
+}
+
+TEST_F(ExecuteMode, FloatTexture2DIsQuantisedWhenTheDeviceTakesIt) {
+    auto lut = MakeObject<Texture2D>("lut", 2, 1, static_cast<int32_t>(GraphicsFormat::RGBA16F));
+    lut->SetPixels(std::vector<Color>{{70000, 0.5f, 0, 1}, {1, 1, 1, 1}});
+    lut->Apply();
+    EXPECT_EQ(lut->GetPixels()[0].r, 70000.0f) << "the CPU copy keeps what was set";
+    const PixelImage* img = ImageOf(lut.Get());
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(img->Format(), GraphicsFormat::RGBA16F);
+    EXPECT_TRUE(std::isinf(img->Read(0, 0).r)) << "half overflows to infinity";
+    lut->SetPixels(std::vector<Color>{{0.25f, 0, 0, 1}, {1, 1, 1, 1}});
+    EXPECT_TRUE(std::isinf(ImageOf(lut.Get())->Read(0, 0).r)) << "not re-uploaded before Apply";
+    lut->Apply();
+    EXPECT_EQ(ImageOf(lut.Get())->Read(0, 0).r, 0.25f);
+    EXPECT_THROW(Texture2D("bad", 2, 2, Texture2D::kRgba32FormatCode), ArgumentException);
 }
 
 }  // namespace
