@@ -122,7 +122,6 @@ private:
     int32_t m_CaretSelectPosition = 0;  // selection focus and caret
     int32_t m_DrawStart = 0;
     bool m_AllowInput = false;
-    bool m_DragPositionOutOfBounds = false;
     Event<const std::string&> m_OnValueChanged;
     Event<const std::string&> m_OnEndEdit;
 };
