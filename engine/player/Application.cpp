@@ -30,6 +30,7 @@ struct AppState {
     bool runInBackground = false;
     int targetFrameRate = 60;
     SystemLanguage language = SystemLanguage::English;
+    std::function<void(const std::string&)> openUrl;
 };
 
 AppState& A() {
@@ -246,6 +247,12 @@ bool Application::RunInBackground() noexcept { return A().runInBackground; }
 void Application::SetRunInBackground(bool run) noexcept { A().runInBackground = run; }
 int Application::TargetFrameRate() noexcept { return A().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) noexcept { A().targetFrameRate = fps; }
+
+void Application::OpenURL(const std::string& url) {
+    if (A().openUrl) A().openUrl(url);
+    else Log::Info("OpenURL: " + url);
+}
+void Application::SetOpenURLHandler(std::function<void(const std::string&)> handler) { A().openUrl = std::move(handler); }
 
 SystemLanguage Application::GetSystemLanguage() noexcept { return A().language; }
 void Application::SetSystemLanguage(SystemLanguage language) noexcept { A().language = language; }

@@ -139,6 +139,10 @@ public:
     // Frames per second the player app aims at (60 unless set; 0 or less: as fast as possible).
     static int TargetFrameRate() noexcept;
     static void SetTargetFrameRate(int fps) noexcept;
+    // Opens an address with the system's opener. Headless: the handler gets it (the player prints it, tests
+    // record it); without one it is logged.
+    static void OpenURL(const std::string& url);
+    static void SetOpenURLHandler(std::function<void(const std::string&)> handler);
     // English unless set (the player and tests set it).
     static SystemLanguage GetSystemLanguage() noexcept;
     static void SetSystemLanguage(SystemLanguage language) noexcept;

@@ -237,6 +237,10 @@ TEST(Player, ApplicationFactsAreSettable) {
     EXPECT_EQ(Application::GetSystemLanguage(), SystemLanguage::English);
     Application::SetSystemLanguage(SystemLanguage::ChineseTraditional);
     EXPECT_EQ(SystemLanguageName(Application::GetSystemLanguage()), "ChineseTraditional");
+    std::vector<std::string> opened;
+    Application::SetOpenURLHandler([&](const std::string& url) { opened.push_back(url); });
+    Application::OpenURL("https://example.test/");
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.test/"});
 }
 
 TEST(Player, ScreenTurnsWithItsOrientation) {
