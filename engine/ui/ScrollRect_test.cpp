@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/ui/EventTesting.h"
+#include "engine/ui/Scrollbar.h"
 #include "testing/TestPlayer.h"
 
 namespace Engine {
@@ -125,6 +126,31 @@ TEST_F(ScrollRectTest, NormalisedPositionsAndSmallContent) {
     EXPECT_TRUE(p == 0.0f || p == 1.0f) << "content no larger than the view: no division by zero";
     const float h = view->horizontalNormalizedPosition();
     EXPECT_TRUE(h == 0.0f || h == 1.0f);
+}
+
+TEST_F(ScrollRectTest, ScrollbarFollowsAndDrivesTheView) {
+    Build(1000);
+    auto barRect = UiTesting::Scene::Box("Bar", scene.canvasRect, {400, 0, 20, 400});
+    auto bar = barRect->GetSceneObject()->AddComponent<Scrollbar>();
+    bar->SetDirection(Scrollbar::Direction::BottomToTop);
+    view->SetVerticalScrollbar(bar);
+    view->SetVerticalScrollbarVisibility(ScrollRect::ScrollbarVisibility::AutoHide);
+    player.Step();
+    EXPECT_NEAR(bar->size(), 0.4f, 1e-4) << "view 400 of content 1000";
+    EXPECT_FLOAT_EQ(bar->value(), 1);
+    view->SetVerticalNormalizedPosition(0.25f);
+    player.Step();
+    EXPECT_NEAR(bar->value(), 0.25f, 1e-4);
+    bar->SetValue(0);
+    EXPECT_NEAR(Y(), 600, 1e-3) << "the bar moves the content";
+    EXPECT_TRUE(barRect->GetSceneObject()->ActiveSelf());
+
+    contentRect->SetSizeDelta({0, 300});
+    player.Step();
+    EXPECT_FALSE(barRect->GetSceneObject()->ActiveSelf()) << "auto-hide: nothing to scroll";
+    contentRect->SetSizeDelta({0, 900});
+    player.Step();
+    EXPECT_TRUE(barRect->GetSceneObject()->ActiveSelf());
 }
 
 }  // namespace
