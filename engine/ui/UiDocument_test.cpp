@@ -12,6 +12,11 @@
 #include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/SimulatedInputModule.h"
 #include "testing/TestPlayer.h"
 
 namespace Engine {
@@ -111,6 +116,41 @@ TEST(UiDocumentTest, ComponentsRoundTripThroughTheWriter) {
     EXPECT_FLOAT_EQ(rt2->SizeDelta().y, 70);
     EXPECT_FLOAT_EQ(rt2->AnchoredPosition().x, 3);
     EXPECT_FLOAT_EQ(copy[0]->GetComponent<LayoutElement>()->PreferredWidth(), 42);
+}
+
+TEST(UiDocumentTest, WidgetsAndTheirReferencesLoad) {
+    Testing::TestPlayer player;
+    const char* doc = R"({"objects": [
+      {"id": 1, "name": "EventSystem", "components": [
+        {"id": 2, "type": "Engine.EventSystems.EventSystem", "fields": {"m_DragThreshold": 5}},
+        {"id": 3, "type": "Engine.EventSystems.SimulatedInputModule"}]},
+      {"id": 10, "name": "View", "components": [
+        {"id": 11, "type": "Engine.RectTransform", "fields": {"m_SizeDelta": {"x": 400, "y": 400}}},
+        {"id": 12, "type": "Engine.UI.ScrollRect", "fields": {"m_Content": {"ref": 21}, "m_VerticalScrollbar": {"ref": 31},
+          "m_MovementType": 2, "isScrollEnable": false, "m_Horizontal": false}}]},
+      {"id": 20, "name": "Content", "parent": 10, "components": [
+        {"id": 21, "type": "Engine.RectTransform", "fields": {"m_SizeDelta": {"x": 400, "y": 900}}}]},
+      {"id": 30, "name": "Bar", "parent": 10, "components": [
+        {"id": 31, "type": "Engine.UI.Scrollbar", "fields": {"m_Direction": 2, "m_NumberOfSteps": 4}}]},
+      {"id": 40, "name": "Ok", "parent": 10, "components": [
+        {"id": 41, "type": "Engine.UI.Button", "fields": {"m_Interactable": false, "m_Transition": 0}}]}
+    ]})";
+    const auto roots = Document::Parse(doc).Instantiate();
+    ASSERT_EQ(roots.size(), 2u);
+    EXPECT_EQ(EventSystem::current()->pixelDragThreshold(), 5);
+    EXPECT_TRUE(EventSystem::current()->currentInputModule());
+    auto view = roots[1]->GetComponent<ScrollRect>();
+    ASSERT_TRUE(view);
+    ASSERT_NE(view->content(), nullptr);
+    EXPECT_EQ(view->content()->SceneObjectPtr()->Name(), "Content");
+    EXPECT_EQ(view->movementType(), ScrollRect::MovementType::Clamped);
+    EXPECT_FALSE(view->isScrollEnable());
+    ASSERT_NE(view->verticalScrollbar(), nullptr);
+    EXPECT_EQ(view->verticalScrollbar()->direction(), Scrollbar::Direction::BottomToTop);
+    EXPECT_EQ(view->verticalScrollbar()->numberOfSteps(), 4);
+    auto ok = roots[1]->FindChild("Ok")->GetComponent<Button>();
+    EXPECT_FALSE(ok->interactable());
+    EXPECT_EQ(ok->transition(), Selectable::Transition::None);
 }
 
 }  // namespace
