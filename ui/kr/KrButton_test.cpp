@@ -269,3 +269,20 @@ TEST_F(KrButtonTest, DragButtonReportsOutsideDragsFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KrButtonTest, SubmitShowsThePressedStateForTheFadeOnTheUnscaledClock) {
+    auto* graphic = a->targetGraphic();
+    ASSERT_NE(graphic, nullptr);
+    Engine::Time::SetTimeScale(0);  // the fade counts unscaled frame time
+    Engine::EventSystem::current()->SetSelectedGameObject(a->GetSceneObject());
+    SimulatedInputModule::Submit();
+    player.Step(0.05);
+    EXPECT_EQ(graphic->LastCrossFade().targetColor, a->colors().pressedColor);
+    player.Steps(3, 0.05);
+    EXPECT_EQ(graphic->LastCrossFade().targetColor, a->colors().selectedColor);
+    Engine::Time::SetTimeScale(1);
+}
+
+}  // namespace

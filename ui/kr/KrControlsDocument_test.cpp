@@ -77,10 +77,11 @@ constexpr const char* kTemplate = R"({"objects": [
 TEST(KrControlsDocument, TemplateInstantiatesClicksAndDrivesItsSlider) {
     Testing::TestPlayer player;
     Engine::UiTesting::Scene scene(800, 600);  // event system, input module and a canvas of its own
-    Engine::Font::SetMetricDefault(true);
+    Engine::Font::SetMetricDefault(false);  // the real built-in font
     const auto roots = Engine::Document::Parse(kTemplate).Instantiate();
     ASSERT_EQ(roots.size(), 1u);
     for (const auto& t : roots[0]->GetComponentsInChildren<KrText>()) t->AssignDefaultFont();
+    ASSERT_FALSE(Engine::Font::GetDefault()->IsMetric());
     auto panel = roots[0]->GetComponent<KrDocTest::Panel>();
     auto button = roots[0]->GetComponentInChildren<KrButton>();
     auto slider = roots[0]->GetComponentInChildren<KrSlider>();

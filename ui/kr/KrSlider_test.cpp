@@ -133,3 +133,28 @@ TEST_F(KrSliderTest, MovesStepAlongTheAxisUnlessANeighbourIsThere) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KrSliderTest, DirectionWithRectLayoutsTurnsTheSlider) {
+    slider->SetDirection(KrSlider::Direction::BottomToTop, true);
+    EXPECT_EQ(slider->axis(), KrSlider::Axis::Vertical);
+    // The slider keeps its place; the rectangles below it turn.
+    EXPECT_TRUE(fill->ParentRect()->SizeDelta().Equals(Engine::Vector2(20, 200)));
+    slider->SetnormalizedValue(0.5f);
+    EXPECT_FLOAT_EQ(fill->AnchorMax().y, 0.5f);
+    EXPECT_FLOAT_EQ(fill->AnchorMax().x, 1.0f);
+}
+
+TEST_F(KrSliderTest, AnimatedPropertiesThatMovedTheFillReportTheValue) {
+    slider->Setvalue(0.5f);
+    changes.clear();
+    fill->SetAnchorMax({0.2f, 1});  // as an animation would write it
+    slider->OnDidApplyAnimationProperties();
+    EXPECT_EQ(changes, (std::vector<float>{0.5f}));
+    EXPECT_FLOAT_EQ(fill->AnchorMax().x, 0.5f);
+    slider->OnDidApplyAnimationProperties();  // nothing moved since
+    EXPECT_EQ(changes.size(), 1u);
+}
+
+}  // namespace

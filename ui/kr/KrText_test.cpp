@@ -297,3 +297,49 @@ TEST_F(KrTextTest, SetTextWithEllipsisCutsWhatDoesNotShow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KrTextTest, LineBreakHelpersFollowTheGeneratedLines) {
+    auto t = MakeText({100, 60});
+    EXPECT_EQ(t->GetInsertBreakLineStr(u"abcdefghijklmno", u'-'), u"abcdefghij\nklmno");
+    t->SetText("abcdefghijklmno");
+    scene.Update();
+    KrText::RefreshTextBreakLine(t.Get(), u"abcdefghijklmno");
+    EXPECT_EQ(Shown(t), "abcdefghij-klmno");
+    auto one = MakeText({100, 60});
+    one->SetText("abc");
+    scene.Update();
+    KrText::RefreshTextBreakLine(one.Get(), u"abc");  // a single line: nothing
+    EXPECT_EQ(Shown(one), "abc");
+}
+
+TEST_F(KrTextTest, BestFitHeightSwitchesWithTheRectangle) {
+    auto small = MakeText({100, 20});
+    small->SetText("abcdefghijklmno");
+    KrText::RefreshTextHeightBestFit(small.Get());
+    EXPECT_TRUE(small->resizeTextForBestFit());
+    EXPECT_EQ(small->verticalOverflow(), Engine::VerticalWrapMode::Truncate);
+    auto tall = MakeText({100, 200});
+    tall->SetText("abcdefghijklmno");
+    KrText::RefreshTextHeightBestFit(tall.Get());
+    EXPECT_FALSE(tall->resizeTextForBestFit());
+    EXPECT_EQ(tall->verticalOverflow(), Engine::VerticalWrapMode::Overflow);
+    EXPECT_EQ(tall->horizontalOverflow(), Engine::HorizontalWrapMode::Wrap);
+}
+
+TEST_F(KrTextTest, SharedFontMaterialStandsInForTextsWithoutOne) {
+    auto t = MakeText();
+    const auto engineDefault = t->material();
+    auto shared = Engine::MakeObject<Engine::UIMaterial>("FontMat");
+    KrText::FontMat() = shared;
+    EXPECT_EQ(t->material(), shared);
+    auto own = Engine::MakeObject<Engine::UIMaterial>("Own");
+    t->SetMaterial(own);
+    EXPECT_EQ(t->material(), own);
+    KrText::FontMat() = {};
+    t->SetMaterial({});
+    EXPECT_EQ(t->material(), engineDefault);
+}
+
+}  // namespace
