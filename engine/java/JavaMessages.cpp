@@ -42,7 +42,8 @@ void DeliverMessage(const std::string& objectName, const std::string& methodName
     bool received = false;
     for (const auto& c : components) {
         if (!c || c->IsDestroyed()) continue;
-        const TypeInfo* type = TypeOfIndex(typeid(*c));
+        const Component& component = *c;
+        const TypeInfo* type = TypeOfIndex(typeid(component));
         const MethodInfo* method = Receiver(type, methodName);
         if (method == nullptr) continue;
         received = true;

@@ -87,7 +87,7 @@ TEST_F(CallWrappers, DestroyedEngineTargetIsSkippedOthersAlwaysCalled) {
     InvokableCall2<int32_t> action(Engine::MakeDelegate(target.Shared(), &Target::OnInt));
     EventsTest::Plain plain;
     InvokableCall2<int32_t> onPlain(Engine::MakeDelegate(&plain, &EventsTest::Plain::OnInt));
-    InvokableCall2<> onStatic(SerialAction<>(&Target::StaticNoArgs));
+    InvokableCall2<> onStatic{SerialAction<>(&Target::StaticNoArgs)};
 
     Engine::Object::DestroyImmediate(target.Get());
     ASSERT_TRUE(target.IsDestroyed());
