@@ -17,7 +17,8 @@ TEST(SdkCallbackCorpus, EverySeedAndItsCutsAndFlipsRunCleanly) {
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         SCOPED_TRACE(entry.path().string());
         EXPECT_EQ(Fuzz::SdkCallbackEntry(bytes.data(), bytes.size()), 0);
-        for (size_t cut = 0; cut < bytes.size(); cut += 1 + bytes.size() / 64) Fuzz::SdkCallbackEntry(bytes.data(), cut);
+        for (size_t cut = 0; cut < bytes.size(); cut += 1 + bytes.size() / 64)
+            Fuzz::SdkCallbackEntry(bytes.data(), cut);
         for (size_t at = 0; at < bytes.size() && at < 512; ++at) {
             std::vector<uint8_t> changed = bytes;
             changed[at] ^= 0xFF;

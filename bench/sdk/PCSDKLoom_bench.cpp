@@ -33,9 +33,11 @@ void BM_LoomDrain(benchmark::State& state) {
         std::vector<std::thread> posters;
         for (int t = 0; t < kThreads; ++t)
             posters.emplace_back([&ran] {
-                for (int i = 0; i < kActions / kThreads; ++i) PCSDKLoom::QueueOnMainThread([&ran] { ++ran; });
+                for (int i = 0; i < kActions / kThreads; ++i)
+                    PCSDKLoom::QueueOnMainThread([&ran] { ++ran; });
             });
-        for (auto& p : posters) p.join();
+        for (auto& p : posters)
+            p.join();
         posted += kActions;
         state.ResumeTiming();
         player.Step();  // one frame drains the whole batch
@@ -52,9 +54,11 @@ void BM_VectorDrainAnchor(benchmark::State& state) {
         state.PauseTiming();
         std::vector<std::function<void()>> actions;
         actions.reserve(kActions);
-        for (int i = 0; i < kActions; ++i) actions.emplace_back([&ran] { ++ran; });
+        for (int i = 0; i < kActions; ++i)
+            actions.emplace_back([&ran] { ++ran; });
         state.ResumeTiming();
-        for (const auto& a : actions) a();
+        for (const auto& a : actions)
+            a();
         benchmark::DoNotOptimize(ran);
     }
     state.SetItemsProcessed(state.iterations() * kActions);
@@ -88,7 +92,8 @@ void BM_PcCallbackPath(benchmark::State& state) {
         core->Invoke("platform", "otherPCFunction", "{}");
         expected += 80000;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (manager->callbacks < expected && std::chrono::steady_clock::now() < deadline) player.Step();
+        while (manager->callbacks < expected && std::chrono::steady_clock::now() < deadline)
+            player.Step();
         if (manager->callbacks != expected) {
             state.SkipWithError("callbacks were lost");
             break;

@@ -36,10 +36,14 @@ public:
 
 // Realistic messages, 200 B to 2 KB: init, a login with its ticket, a payment, a push with a longer payload.
 std::vector<std::string> Messages() {
-    nlohmann::json push = {{"code", 1}, {"msg", ""}, {"data", {{"title", "Festival"}, {"body", std::string(1500, 'p')},
-                                                                {"id", 912345678901LL}}}};
-    nlohmann::json pay = {{"code", 1}, {"msg", "ok"}, {"data", {{"orderId", "A-20240101-000123"}, {"productId", 12},
-                                                               {"price", "0.99"}, {"extra", std::string(120, 'e')}}}};
+    nlohmann::json push = {{"code", 1},
+                           {"msg", ""},
+                           {"data", {{"title", "Festival"}, {"body", std::string(1500, 'p')}, {"id", 912345678901LL}}}};
+    nlohmann::json pay = {
+        {"code", 1},
+        {"msg", "ok"},
+        {"data",
+         {{"orderId", "A-20240101-000123"}, {"productId", 12}, {"price", "0.99"}, {"extra", std::string(120, 'e')}}}};
     // The init text is short by nature; its payload is padded to the low end of the range.
     nlohmann::json ids = {{"opid", "1001"}, {"opgameid", "2001"}, {"pad", std::string(120, 'i')}};
     nlohmann::json init = {{"code", 1}, {"data", ids.dump()}};
@@ -116,7 +120,8 @@ void BM_CallbacksFromEightThreads(benchmark::State& state) {
             });
         expected += int64_t{kThreads} * kPerThread;
         const bool all = DriveUntil(player, [&] { return manager->callbacks.load() >= expected; });
-        for (auto& s : senders) s.join();
+        for (auto& s : senders)
+            s.join();
         if (!all || manager->callbacks.load() != expected) {
             state.SkipWithError("callbacks were lost");
             break;
@@ -146,7 +151,8 @@ void BM_PostFromEightThreadsAnchor(benchmark::State& state) {
             });
         expected += int64_t{kThreads} * kPerThread;
         const bool all = DriveUntil(player, [&] { return ran.load() >= expected; });
-        for (auto& s : senders) s.join();
+        for (auto& s : senders)
+            s.join();
         if (!all) {
             state.SkipWithError("posts were lost");
             break;

@@ -52,29 +52,70 @@ TEST_F(DecoderTest, RoutingTable) {
         const char* warning;  // the one warning expected, or none
     };
     const Case cases[] = {
-        {"first init reaches the manager", true, false, {init}, {{"platform", "init", FakeQnSdk::InitResult()}}, {}, 0,
+        {"first init reaches the manager",
+         true,
+         false,
+         {init},
+         {{"platform", "init", FakeQnSdk::InitResult()}},
+         {},
+         0,
          nullptr},
-        {"a second init is only acknowledged", true, false, {init, init, init},
-         {{"platform", "init", FakeQnSdk::InitResult()}}, {}, 2, nullptr},
-        {"init without a manager is dropped with a warning", false, false, {init}, {}, {}, 0,
+        {"a second init is only acknowledged",
+         true,
+         false,
+         {init, init, init},
+         {{"platform", "init", FakeQnSdk::InitResult()}},
+         {},
+         2,
+         nullptr},
+        {"init without a manager is dropped with a warning",
+         false,
+         false,
+         {init},
+         {},
+         {},
+         0,
          "SDK callback platform/init dropped: no callback manager"},
         {"pay goes to the pay manager", true, true, {payOk}, {}, {{"platform", "pay", R"({"code":1})"}}, 0, nullptr},
-        {"pay without a pay manager goes to the main one", true, false, {payOk},
-         {{"platform", "pay", R"({"code":1})"}}, {}, 0, nullptr},
+        {"pay without a pay manager goes to the main one",
+         true,
+         false,
+         {payOk},
+         {{"platform", "pay", R"({"code":1})"}},
+         {},
+         0,
+         nullptr},
         {"pay with only a pay manager", false, true, {payOk}, {}, {{"platform", "pay", R"({"code":1})"}}, 0, nullptr},
-        {"other modules go to the main manager", true, true,
+        {"other modules go to the main manager",
+         true,
+         true,
          {Msg("stats", "report", "{}"), Msg("tools", "getClientIPInfo", R"({"code":1})")},
-         {{"stats", "report", "{}"}, {"tools", "getClientIPInfo", R"({"code":1})"}}, {}, 0, nullptr},
-        {"other modules without a manager are dropped", false, true, {Msg("push", "onMessage", "{}")}, {}, {}, 0,
+         {{"stats", "report", "{}"}, {"tools", "getClientIPInfo", R"({"code":1})"}},
+         {},
+         0,
+         nullptr},
+        {"other modules without a manager are dropped",
+         false,
+         true,
+         {Msg("push", "onMessage", "{}")},
+         {},
+         {},
+         0,
          "SDK callback push/onMessage dropped: no callback manager"},
-        {"a number or boolean result passes as its JSON text", true, false,
+        {"a number or boolean result passes as its JSON text",
+         true,
+         false,
          {R"({"modulename":"tools","methodname":"n","result":12})",
           R"({"modulename":"tools","methodname":"b","result":true})"},
-         {{"tools", "n", "12"}, {"tools", "b", "true"}}, {}, 0, nullptr},
+         {{"tools", "n", "12"}, {"tools", "b", "true"}},
+         {},
+         0,
+         nullptr},
     };
     for (const Case& c : cases) {
         Fresh(c.withMain, c.withPay);
-        for (const std::string& m : c.messages) Feed(m);
+        for (const std::string& m : c.messages)
+            Feed(m);
         EXPECT_EQ(main->callbacks, c.toMain) << c.what;
         EXPECT_EQ(pay->callbacks, c.toPay) << c.what;
         EXPECT_TRUE(main->exceptions.empty()) << c.what;
@@ -154,9 +195,9 @@ TEST_F(DecoderTest, WithoutAManagerABadMessageStillWritesItsLineAndTheRawTextOnl
     const std::string text = R"({"modulename":"platform","methodname":"login","result":{"ticket":"secret"}})";
     Feed(text);
     ASSERT_EQ(log.Count(), 1);
-    EXPECT_EQ(log.Messages(Engine::LogType::Error)[0],
-              "SDK callback platform/login refused: \"result\" is an object (" + std::to_string(text.size()) +
-                  " bytes)");
+    EXPECT_EQ(
+        log.Messages(Engine::LogType::Error)[0],
+        "SDK callback platform/login refused: \"result\" is an object (" + std::to_string(text.size()) + " bytes)");
     EXPECT_FALSE(log.Contains("secret"));
 
     Debug::SetLogLevel(VelkitV4::SdkLog::kDebugLevel);
@@ -179,7 +220,8 @@ TEST_F(DecoderTest, AHandlerThatRaisesKeepsItsEffectAndIsReportedOnceNotRetried)
     EXPECT_EQ(main->exceptions, (std::vector<std::pair<int32_t, std::string>>{{-100, "handler broke"}}));
     EXPECT_TRUE(AndroidCallVelkit::GetInstance().isReceiveCallBack()) << "the init was delivered";
     ASSERT_EQ(log.Count(Engine::LogType::Error), 1);
-    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "SDK callback platform/init failed in its handler: handler broke"));
+    EXPECT_TRUE(
+        log.Contains(Engine::LogType::Error, "SDK callback platform/init failed in its handler: handler broke"));
     player.Steps(2);
     EXPECT_EQ(effects, 1) << "never retried";
 

@@ -17,7 +17,7 @@ struct Member {
     const char* type = nullptr;  // "a string", "an object", ...
     std::string value;           // a string's value, a number's or boolean's JSON text
     bool isString = false;
-    bool isScalar = false;       // number or boolean
+    bool isScalar = false;  // number or boolean
 };
 
 // Reads the message without building a document: only the three members at the top level are kept, everything

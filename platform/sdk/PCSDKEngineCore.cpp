@@ -127,15 +127,15 @@ void Velkit::Init(const std::string& tcpPort, std::shared_ptr<ICallBackManager> 
 
 void Velkit::Invoke(const std::string& moduleName, const std::string& funName, const std::string& paramdata) {
     if (s_Instance == nullptr || s_Api == nullptr) {
-        VelkitV4::SdkLog::Error("PC SDK request " + moduleName + "/" + funName + " not sent: the SDK is not initialised.");
+        VelkitV4::SdkLog::Error("PC SDK request " + moduleName + "/" + funName +
+                                " not sent: the SDK is not initialised.");
         Report(PCSDKErrorCode::UnKnown, "The PC SDK is not initialised.");
         return;
     }
     s_Api->invoke(s_Instance, moduleName.c_str(), funName.c_str(), paramdata.c_str());
 }
 
-void Velkit::Invoke(const std::string& moduleName, const std::string& funcName,
-                    const VelkitV4::SdkParams* funcParams) {
+void Velkit::Invoke(const std::string& moduleName, const std::string& funcName, const VelkitV4::SdkParams* funcParams) {
     Invoke(moduleName, funcName, VelkitV4::SdkParams::Text(funcParams));
 }
 

@@ -39,7 +39,8 @@ struct FakeLibrary {
         text.pop_back();
         std::vector<std::string> out;
         std::istringstream lines(text);
-        for (std::string line; std::getline(lines, line);) out.push_back(line);
+        for (std::string line; std::getline(lines, line);)
+            out.push_back(line);
         return out;
     }
     void* handle = nullptr;
@@ -197,7 +198,8 @@ TEST_F(PcCoreTest, TheLibrarysExceptionCodesReachTheAdapterAndTheFacadesManager)
     player.Step();
     ASSERT_EQ(router->exceptions.size(), 1u);
     EXPECT_EQ(router->exceptions[0].first, -3);
-    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "PCSDKErrorCode.InvalidCommand msg: request platform/queryBad failed"));
+    EXPECT_TRUE(
+        log.Contains(Engine::LogType::Error, "PCSDKErrorCode.InvalidCommand msg: request platform/queryBad failed"));
 }
 
 TEST_F(PcCoreTest, EightLibraryThreadsOfTenThousandCallbacksArriveOnceInOrderOnTheMainThread) {

@@ -38,7 +38,8 @@ public:
         std::lock_guard<std::mutex> l(m_Lock);
         if (m_Workers.empty()) {
             m_Stop = false;
-            for (int i = 0; i < PCSDKLoom::maxThreads; ++i) m_Workers.emplace_back([this] { Run(); });
+            for (int i = 0; i < PCSDKLoom::maxThreads; ++i)
+                m_Workers.emplace_back([this] { Run(); });
         }
         m_Jobs.push_back(std::move(job));
         m_Wake.notify_one();
@@ -51,7 +52,8 @@ public:
             workers.swap(m_Workers);
         }
         m_Wake.notify_all();
-        for (auto& w : workers) w.join();
+        for (auto& w : workers)
+            w.join();
         std::lock_guard<std::mutex> l(m_Lock);
         m_Jobs.clear();
     }
@@ -144,7 +146,8 @@ void PCSDKLoom::QueueOnMainThread(Action action, float time) {
 
 PCSDKLoom::ThreadHandle PCSDKLoom::RunAsync(Action action) {
     Initialize();
-    while (numThreads.load() >= maxThreads) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (numThreads.load() >= maxThreads)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     numThreads.fetch_add(1);
     ThePool().Post([action = std::move(action)] { RunAction(action); });
     return {};
@@ -227,7 +230,8 @@ void PCSDKLoom::RunQueues() {
         _currentActions.clear();
         _currentActions.swap(s_Actions);
     }
-    for (const Action& a : _currentActions) RunLogged(a);
+    for (const Action& a : _currentActions)
+        RunLogged(a);
     _currentActions.clear();
 
     const double now = Engine::Time::ScaledTimeAsDouble();
@@ -249,7 +253,8 @@ void PCSDKLoom::RunQueues() {
         }
         s_Delayed.erase(keep, s_Delayed.end());
     }
-    for (const DelayedQueueItem& item : _currentDelayed) RunLogged(item.action);
+    for (const DelayedQueueItem& item : _currentDelayed)
+        RunLogged(item.action);
     _currentDelayed.clear();
 }
 

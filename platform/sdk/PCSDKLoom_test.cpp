@@ -40,13 +40,15 @@ TEST_F(LoomTest, AWorkersActionsRunNextFrameOnTheMainThreadInQueueOrder) {
     ASSERT_TRUE(PCSDKLoom::Current());
     EXPECT_TRUE(PCSDKLoom::Current()->GetSceneObject()->IsDontDestroyOnLoad());
     std::thread worker([this] {
-        for (int i = 0; i < 100; ++i) PCSDKLoom::QueueOnMainThread(Record(i));
+        for (int i = 0; i < 100; ++i)
+            PCSDKLoom::QueueOnMainThread(Record(i));
     });
     worker.join();
     EXPECT_TRUE(ran.empty());
     player.Step();
     ASSERT_EQ(ran.size(), 100u);
-    for (int i = 0; i < 100; ++i) ASSERT_EQ(ran[i], i);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(ran[i], i);
     EXPECT_TRUE(onMain);
 }
 
@@ -154,8 +156,10 @@ TEST_F(LoomTest, RunAsyncLetsEightRunAndTheNinthWaitsForOneToEnd) {
         wake.wait(l, [&] { return released > 0; });
         --released;
     };
-    for (int i = 0; i < PCSDKLoom::maxThreads; ++i) EXPECT_FALSE(PCSDKLoom::RunAsync(blocked)) << "an empty handle";
-    while (started.load() < PCSDKLoom::maxThreads) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < PCSDKLoom::maxThreads; ++i)
+        EXPECT_FALSE(PCSDKLoom::RunAsync(blocked)) << "an empty handle";
+    while (started.load() < PCSDKLoom::maxThreads)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::atomic<bool> ninthReturned{false};
     std::thread ninth([&] {
         PCSDKLoom::RunAsync([] {});

@@ -83,8 +83,10 @@ TEST_F(SdkEndToEnd, CallbacksPushedFromEightThreadsArriveOnceInEachThreadsOrderO
         });
     // Frames run while the threads push; the bound is real time, since frames may outrun the threads' start.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (manager->callbacks.size() < kThreads * kEach && std::chrono::steady_clock::now() < deadline) player.Step();
-    for (auto& th : threads) th.join();
+    while (manager->callbacks.size() < kThreads * kEach && std::chrono::steady_clock::now() < deadline)
+        player.Step();
+    for (auto& th : threads)
+        th.join();
     player.Steps(2);
     ASSERT_EQ(manager->callbacks.size(), static_cast<std::size_t>(kThreads * kEach)) << "none lost, none twice";
     std::vector<int> next(kThreads, 0);

@@ -30,9 +30,12 @@ nlohmann::ordered_json ToObject(const SdkParams& params) {
         std::visit(
             [&](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, std::string>) slot = Repaired(v, key, warned);
-                else if constexpr (std::is_same_v<T, SdkParams>) slot = ToObject(v);
-                else slot = v;
+                if constexpr (std::is_same_v<T, std::string>)
+                    slot = Repaired(v, key, warned);
+                else if constexpr (std::is_same_v<T, SdkParams>)
+                    slot = ToObject(v);
+                else
+                    slot = v;
             },
             entry.second);
     }
@@ -42,11 +45,13 @@ nlohmann::ordered_json ToObject(const SdkParams& params) {
 }  // namespace
 
 SdkParams::SdkParams(std::initializer_list<Entry> entries) {
-    for (const Entry& e : entries) Add(e.first, e.second);
+    for (const Entry& e : entries)
+        Add(e.first, e.second);
 }
 
 SdkParams& SdkParams::Add(std::string key, Value value) {
-    if (ContainsKey(key)) throw Engine::ArgumentException("An item with the same key has already been added. Key: " + key);
+    if (ContainsKey(key))
+        throw Engine::ArgumentException("An item with the same key has already been added. Key: " + key);
     m_Entries.emplace_back(std::move(key), std::move(value));
     return *this;
 }

@@ -27,25 +27,28 @@ TEST_F(SdkParamsTest, SerialisationTable) {
     SdkParams empty;
     SdkParams ordered{{"z", "1"}, {"a", "2"}, {"m", "3"}};
     SdkParams kinds;
-    kinds.Add("role_id", int64_t{9007199254740993})  // 2^53 + 1: not exact as a double
+    kinds
+        .Add("role_id", int64_t{9007199254740993})  // 2^53 + 1: not exact as a double
         .Add("level", int32_t{-7})
         .Add("isNew", true)
         .Add("off", false)
         .Add("extend", nested);
     SdkParams numbersAsText{{"pageNo", "1"}, {"price", "0.99"}};
-    SdkParams escapes{{"quote", "say \"hi\""}, {"slash", "a\\b"}, {"ctrl", std::string("l1\nl2\t\x01")},
+    SdkParams escapes{{"quote", "say \"hi\""},
+                      {"slash", "a\\b"},
+                      {"ctrl", std::string("l1\nl2\t\x01")},
                       {"emoji", "\xF0\x9F\x98\x80 ok"}};
     const Case cases[] = {
         {"no map: the empty text", nullptr, ""},
         {"empty map: an empty object", &empty, "{}"},
         {"insertion order, not key order", &ordered, R"({"z":"1","a":"2","m":"3"})"},
-        {"int64 beyond 2^53, int32, bools, nested map",
-         &kinds, R"({"role_id":9007199254740993,"level":-7,"isNew":true,"off":false,)"
-                 R"("extend":{"lang_key":"en","showToolbar":"1"}})"},
+        {"int64 beyond 2^53, int32, bools, nested map", &kinds,
+         R"({"role_id":9007199254740993,"level":-7,"isNew":true,"off":false,)"
+         R"("extend":{"lang_key":"en","showToolbar":"1"}})"},
         {"numbers given as text stay text", &numbersAsText, R"({"pageNo":"1","price":"0.99"})"},
-        {"quotes, backslashes, control characters, emoji escaped",
-         &escapes, "{\"quote\":\"say \\\"hi\\\"\",\"slash\":\"a\\\\b\",\"ctrl\":\"l1\\nl2\\t\\u0001\","
-                   "\"emoji\":\"\xF0\x9F\x98\x80 ok\"}"},
+        {"quotes, backslashes, control characters, emoji escaped", &escapes,
+         "{\"quote\":\"say \\\"hi\\\"\",\"slash\":\"a\\\\b\",\"ctrl\":\"l1\\nl2\\t\\u0001\","
+         "\"emoji\":\"\xF0\x9F\x98\x80 ok\"}"},
     };
     for (const Case& c : cases) {
         const std::string text = SdkParams::Text(c.params);
@@ -70,10 +73,15 @@ TEST_F(SdkParamsTest, SerialisationTable) {
 }
 
 TEST_F(SdkParamsTest, InvalidUtf8IsRepairedWithOneWarningNamingTheKeyNeverAnException) {
-    SdkParams p{{"name", std::string("ab\xFF\xFE" "c")}, {"ok", "fine"}, {"city", std::string("\xC3")}};
+    SdkParams p{{"name", std::string("ab\xFF\xFE"
+                                     "c")},
+                {"ok", "fine"},
+                {"city", std::string("\xC3")}};
     std::string text;
     ASSERT_NO_THROW(text = p.ToJson());
-    EXPECT_EQ(text, "{\"name\":\"ab\xEF\xBF\xBD\xEF\xBF\xBD" "c\",\"ok\":\"fine\",\"city\":\"\xEF\xBF\xBD\"}");
+    EXPECT_EQ(text,
+              "{\"name\":\"ab\xEF\xBF\xBD\xEF\xBF\xBD"
+              "c\",\"ok\":\"fine\",\"city\":\"\xEF\xBF\xBD\"}");
     EXPECT_EQ(log.Count(Engine::LogType::Warning), 2) << "one warning per key with bad bytes";
     EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "'name'"));
     EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "'city'"));

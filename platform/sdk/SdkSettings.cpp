@@ -47,7 +47,8 @@ void ReadChannels(const nlohmann::json& root, SdkSettingsValues& values) {
             continue;
         }
         std::vector<std::string>& list = values.channelOpIds[channel];
-        for (const auto& id : ids) list.push_back(id.get<std::string>());
+        for (const auto& id : ids)
+            list.push_back(id.get<std::string>());
     }
 }
 

@@ -25,9 +25,7 @@ namespace SdkTesting {
 struct Delivery {
     std::string module, method, result;
     bool onMainThread = false;
-    bool operator==(const Delivery& o) const {
-        return module == o.module && method == o.method && result == o.result;
-    }
+    bool operator==(const Delivery& o) const { return module == o.module && method == o.method && result == o.result; }
 };
 
 class RecordingManager : public VelkitV4::ICallBackManager {

@@ -56,8 +56,7 @@ int32_t Velkit::InvokeInt(const std::string& moduleName, const std::string& func
     return VelkitCallAndroid::getInstance().InvokeInt(moduleName, funcName, SdkParams::Text(funcParams));
 }
 
-bool Velkit::InvokeBool(const std::string& moduleName, const std::string& funcName,
-                        const SdkParams* funcParams) const {
+bool Velkit::InvokeBool(const std::string& moduleName, const std::string& funcName, const SdkParams* funcParams) const {
     return VelkitCallAndroid::getInstance().InvokeBool(moduleName, funcName, SdkParams::Text(funcParams));
 }
 
@@ -73,6 +72,8 @@ std::string Velkit::InvokeString(const std::string& moduleName, const std::strin
 
 void Velkit::OpenLog(bool isShow) const { VelkitCallAndroid::getInstance().OpenLog(isShow); }
 
-void Velkit::ForbidMoudle(const std::string& moduleName) const { VelkitCallAndroid::getInstance().ForbidMoudle(moduleName); }
+void Velkit::ForbidMoudle(const std::string& moduleName) const {
+    VelkitCallAndroid::getInstance().ForbidMoudle(moduleName);
+}
 
 }  // namespace VelkitV4

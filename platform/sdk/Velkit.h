@@ -26,7 +26,8 @@ public:
     // Keeps the payment manager unless one is set already.
     void InitPayCallBack(std::shared_ptr<ICallBackManager> callback);
 
-    void Invoke(const std::string& moduleName, const std::string& funcName, const SdkParams* funcParams = nullptr) const;
+    void Invoke(const std::string& moduleName, const std::string& funcName,
+                const SdkParams* funcParams = nullptr) const;
     void Invoke(const std::string& moduleName, const std::string& funcName, const SdkParams& funcParams) const {
         Invoke(moduleName, funcName, &funcParams);
     }

@@ -25,38 +25,95 @@ struct Operation {
 };
 
 std::vector<Operation> Operations() {
-    const auto caller = [] () -> const VelkitCallAndroid& { return VelkitCallAndroid::getInstance(); };
+    const auto caller = []() -> const VelkitCallAndroid& { return VelkitCallAndroid::getInstance(); };
     const std::string text = R"({"ticket":"secret-ticket"})";
     return {
-        {"SetSceneObject", [=] { caller().SetSceneObject("Receiver"); return std::string(); },
-         {"setSceneObject", "Receiver", "CallBack", ""}, "", "", true, [](FakeQnSdk&) {},
+        {"SetSceneObject",
+         [=] {
+             caller().SetSceneObject("Receiver");
+             return std::string();
+         },
+         {"setSceneObject", "Receiver", "CallBack", ""},
+         "",
+         "",
+         true,
+         [](FakeQnSdk&) {},
          [](FakeQnSdk& f) { f.ThrowOnJava("setSceneObject", "no activity"); }},
-        {"Invoke", [=] { caller().Invoke("platform", "login", text); return std::string(); },
-         {"invoke", "platform", "login", text}, "", "", false, [](FakeQnSdk&) {},
+        {"Invoke",
+         [=] {
+             caller().Invoke("platform", "login", text);
+             return std::string();
+         },
+         {"invoke", "platform", "login", text},
+         "",
+         "",
+         false,
+         [](FakeQnSdk&) {},
          [](FakeQnSdk& f) { f.Throw("platform", "login", "no activity"); }},
-        {"InvokeInt", [=] { return std::to_string(caller().InvokeInt("tools", "count", text)); },
-         {"invokeInt", "tools", "count", text}, "42", "0", false,
+        {"InvokeInt",
+         [=] { return std::to_string(caller().InvokeInt("tools", "count", text)); },
+         {"invokeInt", "tools", "count", text},
+         "42",
+         "0",
+         false,
          [](FakeQnSdk& f) { f.Answer("tools", "count", Engine::JavaValue(int32_t{42})); },
          [](FakeQnSdk& f) { f.Throw("tools", "count", "no activity"); }},
-        {"InvokeBool", [=] { return std::string(caller().InvokeBool("platform", "hasForum", "") ? "true" : "false"); },
-         {"invokeBool", "platform", "hasForum", ""}, "true", "false", false,
+        {"InvokeBool",
+         [=] { return std::string(caller().InvokeBool("platform", "hasForum", "") ? "true" : "false"); },
+         {"invokeBool", "platform", "hasForum", ""},
+         "true",
+         "false",
+         false,
          [](FakeQnSdk& f) { f.Answer("platform", "hasForum", Engine::JavaValue(true)); },
          [](FakeQnSdk& f) { f.Throw("platform", "hasForum", "no activity"); }},
-        {"InvokeFloat", [=] { return std::to_string(caller().InvokeFloat("tools", "scale", text)); },
-         {"invokeFloat", "tools", "scale", text}, std::to_string(2.5f), std::to_string(0.0f), false,
+        {"InvokeFloat",
+         [=] { return std::to_string(caller().InvokeFloat("tools", "scale", text)); },
+         {"invokeFloat", "tools", "scale", text},
+         std::to_string(2.5f),
+         std::to_string(0.0f),
+         false,
          [](FakeQnSdk& f) { f.Answer("tools", "scale", Engine::JavaValue(2.5f)); },
          [](FakeQnSdk& f) { f.Throw("tools", "scale", "no activity"); }},
-        {"InvokeString", [=] { return caller().InvokeString("quendo", "getValue", text); },
-         {"invokeString", "quendo", "getValue", text}, "1001", "", false,
+        {"InvokeString",
+         [=] { return caller().InvokeString("quendo", "getValue", text); },
+         {"invokeString", "quendo", "getValue", text},
+         "1001",
+         "",
+         false,
          [](FakeQnSdk& f) { f.Answer("quendo", "getValue", Engine::JavaValue(std::string("1001"))); },
          [](FakeQnSdk& f) { f.Throw("quendo", "getValue", "no activity"); }},
-        {"OpenLog", [=] { caller().OpenLog(true); return std::string(); }, {"openLog", "", "", "true"}, "", "", false,
-         [](FakeQnSdk&) {}, [](FakeQnSdk& f) { f.ThrowOnJava("openLog", "no activity"); }},
-        {"ForbidMoudle", [=] { caller().ForbidMoudle("advert"); return std::string(); },
-         {"forbidMoudle", "advert", "", ""}, "", "", false, [](FakeQnSdk&) {},
+        {"OpenLog",
+         [=] {
+             caller().OpenLog(true);
+             return std::string();
+         },
+         {"openLog", "", "", "true"},
+         "",
+         "",
+         false,
+         [](FakeQnSdk&) {},
+         [](FakeQnSdk& f) { f.ThrowOnJava("openLog", "no activity"); }},
+        {"ForbidMoudle",
+         [=] {
+             caller().ForbidMoudle("advert");
+             return std::string();
+         },
+         {"forbidMoudle", "advert", "", ""},
+         "",
+         "",
+         false,
+         [](FakeQnSdk&) {},
          [](FakeQnSdk& f) { f.ThrowOnJava("forbidMoudle", "no activity"); }},
-        {"SetReceiveCallBack", [=] { caller().SetReceiveCallBack(); return std::string(); },
-         {"setReceiveCallBack", "", "", ""}, "", "", true, [](FakeQnSdk&) {},
+        {"SetReceiveCallBack",
+         [=] {
+             caller().SetReceiveCallBack();
+             return std::string();
+         },
+         {"setReceiveCallBack", "", "", ""},
+         "",
+         "",
+         true,
+         [](FakeQnSdk&) {},
          [](FakeQnSdk& f) { f.ThrowOnJava("setReceiveCallBack", "no activity"); }},
     };
 }
@@ -140,7 +197,8 @@ TEST_F(BridgeOnAndroid, RequestsMayComeFromAnyThread) {
             for (int i = 0; i < 50; ++i)
                 if (VelkitCallAndroid::getInstance().InvokeString("quendo", "getValue", "") == "1001") ++right;
         });
-    for (auto& th : threads) th.join();
+    for (auto& th : threads)
+        th.join();
     EXPECT_EQ(right.load(), 200);
     auto calls = fake->Calls();
     EXPECT_EQ(calls.size(), 200u);

@@ -29,8 +29,9 @@ void Deliver(const std::shared_ptr<ICallBackManager>& manager, const std::string
 
 VelkitCallWindows::VelkitCallWindows() {
     m_SupportedModuleFunctionMap["platform"] = {"init", "pay", "openWebURL", "otherPCFunction", "openLoginPage"};
-    m_SupportedModuleFunctionMap["rolmesh"] = {"queryServers", "queryRecoServers", "queryLastRole", "queryRoles",
-                                               "enterGame",    "createRole",       "updateRole",    "setUpdateInterval"};
+    m_SupportedModuleFunctionMap["rolmesh"] = {"queryServers", "queryRecoServers", "queryLastRole",
+                                               "queryRoles",   "enterGame",        "createRole",
+                                               "updateRole",   "setUpdateInterval"};
     m_SupportedModuleFunctionMap["stats"] = {"report", "getDeviceInfo"};
 }
 
@@ -51,8 +52,8 @@ void VelkitCallWindows::OnCallBack(const std::string& moduleName, const std::str
                 if (!data.is_string() || !ids.is_object()) {
                     Fault(moduleName, funName, "\"data\" is not a JSON text of an object", result);
                 } else if (!ids.contains("opid") || !ids.contains("opgameid")) {
-                    Fault(moduleName, funName, ids.contains("opid") ? "\"data\" lacks \"opgameid\"" : "\"data\" lacks \"opid\"",
-                          result);
+                    Fault(moduleName, funName,
+                          ids.contains("opid") ? "\"data\" lacks \"opgameid\"" : "\"data\" lacks \"opid\"", result);
                 } else {
                     const auto text = [](const Json& j) { return j.is_string() ? j.get<std::string>() : j.dump(); };
                     const std::string opid = text(ids["opid"]), opgameid = text(ids["opgameid"]);
@@ -79,12 +80,18 @@ void VelkitCallWindows::OnCallBack(const std::string& moduleName, const std::str
 
 std::string VelkitCallWindows::ExceptionText(int32_t code, const std::string& msg) {
     switch (code) {
-        case PCSDKEngineCore::PCSDKErrorCode::InitFailed: return "PCSDKErrorCode.InitFailed msg: " + msg;
-        case PCSDKEngineCore::PCSDKErrorCode::PCSDKClosed: return "PCSDKErrorCode.PCSDKClosed msg: " + msg;
-        case PCSDKEngineCore::PCSDKErrorCode::InvalidCommand: return "PCSDKErrorCode.InvalidCommand msg: " + msg;
-        case PCSDKEngineCore::PCSDKErrorCode::InvalidParams: return "PCSDKErrorCode.InvalidParams msg: " + msg;
-        case PCSDKEngineCore::PCSDKErrorCode::UnKnown: return "PCSDKErrorCode.UnKnown msg: " + msg;
-        default: return "Other Exception code: " + std::to_string(code) + ", msg: " + msg;
+        case PCSDKEngineCore::PCSDKErrorCode::InitFailed:
+            return "PCSDKErrorCode.InitFailed msg: " + msg;
+        case PCSDKEngineCore::PCSDKErrorCode::PCSDKClosed:
+            return "PCSDKErrorCode.PCSDKClosed msg: " + msg;
+        case PCSDKEngineCore::PCSDKErrorCode::InvalidCommand:
+            return "PCSDKErrorCode.InvalidCommand msg: " + msg;
+        case PCSDKEngineCore::PCSDKErrorCode::InvalidParams:
+            return "PCSDKErrorCode.InvalidParams msg: " + msg;
+        case PCSDKEngineCore::PCSDKErrorCode::UnKnown:
+            return "PCSDKErrorCode.UnKnown msg: " + msg;
+        default:
+            return "Other Exception code: " + std::to_string(code) + ", msg: " + msg;
     }
 }
 

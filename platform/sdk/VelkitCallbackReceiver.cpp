@@ -11,7 +11,9 @@ ENGINE_REGISTER_TYPE(Travok::Gameplay::VelkitCallbackReceiver, "Travok.Gameplay.
 
 namespace Travok::Gameplay {
 
-void VelkitCallbackReceiver::CallBack(std::string msg) { VelkitV4::Classes::AndroidCallVelkit::GetInstance().CallBack(msg); }
+void VelkitCallbackReceiver::CallBack(std::string msg) {
+    VelkitV4::Classes::AndroidCallVelkit::GetInstance().CallBack(msg);
+}
 
 void VelkitCallbackReceiver::Start() { Engine::Object::DontDestroyOnLoad(GetSceneObject()); }
 

@@ -56,10 +56,10 @@ TEST_F(VelkitOnAndroid, ASecondInitKeepsTheFirstManagerButRegistersTheNameAgain)
 TEST_F(VelkitOnAndroid, ARefusedRegistrationIsReportedOnlyToAManagerAlreadySetAndKeepsTheFlag) {
     struct Case {
         const char* what;
-        bool initFirst;      // a successful Init before the refused one
-        bool giveManager;    // the refused Init brings a manager
-        bool reported;       // OnException(-2, ...) reached the manager
-        bool initialized;    // IsInitialized afterwards
+        bool initFirst;    // a successful Init before the refused one
+        bool giveManager;  // the refused Init brings a manager
+        bool reported;     // OnException(-2, ...) reached the manager
+        bool initialized;  // IsInitialized afterwards
     };
     const Case cases[] = {
         {"first Init, no manager anywhere", false, false, false, false},
@@ -94,8 +94,7 @@ TEST_F(VelkitOnAndroid, RequestsSendTheEmptyTextWithoutAMapAndAnObjectWithOne) {
     EXPECT_EQ(calls[1].params, "{}");
     EXPECT_EQ(calls[2].params, R"({"opid":"1001","pageNo":"1"})");
     EXPECT_EQ(calls[2].javaMethod, "invoke");
-    EXPECT_EQ(Velkit::getInstance().InvokeString("quendo", "getValue", SdkParams{{"key", "opid"}}),
-              FakeQnSdk::kOpId);
+    EXPECT_EQ(Velkit::getInstance().InvokeString("quendo", "getValue", SdkParams{{"key", "opid"}}), FakeQnSdk::kOpId);
     EXPECT_TRUE(Velkit::getInstance().InvokeBool("platform", "hasUserCenter"));
 
     // Bad bytes in a value are repaired and the request still goes out.

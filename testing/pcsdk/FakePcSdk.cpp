@@ -113,7 +113,8 @@ PCSDK_EXPORT void DestroyPCSDKSource() {
         threads.swap(g_Threads);
     }
     g_Wake.notify_all();
-    for (auto& t : threads) t.join();
+    for (auto& t : threads)
+        t.join();
     std::lock_guard<std::mutex> l(g_Lock);
     delete g_Source;
     g_Source = nullptr;

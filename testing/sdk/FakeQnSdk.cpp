@@ -67,8 +67,10 @@ void FakeQnSdk::Stop() {
     }
     m_StopWake.notify_all();
     for (auto& w : workers)
-        if (w.joinable() && w.get_id() != std::this_thread::get_id()) w.join();
-        else if (w.joinable()) w.detach();
+        if (w.joinable() && w.get_id() != std::this_thread::get_id())
+            w.join();
+        else if (w.joinable())
+            w.detach();
 }
 
 void FakeQnSdk::Define() {
@@ -131,9 +133,12 @@ Engine::JavaValue FakeQnSdk::Handle(const char* javaMethod, const std::string& m
     }
     // The Java side answers its kind's zero when nothing says otherwise.
     if (value.IsNull()) {
-        if (java == "invokeInt") value = Engine::JavaValue(int32_t{0});
-        else if (java == "invokeBool") value = Engine::JavaValue(false);
-        else if (java == "invokeFloat") value = Engine::JavaValue(0.0f);
+        if (java == "invokeInt")
+            value = Engine::JavaValue(int32_t{0});
+        else if (java == "invokeBool")
+            value = Engine::JavaValue(false);
+        else if (java == "invokeFloat")
+            value = Engine::JavaValue(0.0f);
     }
     if (!messages.empty()) {
         Send(key.first, key.second, std::move(messages), rule ? rule->timing : Timing::Now,
@@ -153,7 +158,8 @@ Engine::JavaValue FakeQnSdk::Profile(const char* javaMethod, const std::string& 
         if (module == "platform" && method == "login") {
             messages.push_back(Message(module, method, LoginResult()));
         } else if (module == "platform" && method == "otherFunction") {
-            Json data = {{"otherFuncName", ParamText(params, "otherFuncName")}, {"parameters", Json::parse(LoginResult())["data"].dump()}};
+            Json data = {{"otherFuncName", ParamText(params, "otherFuncName")},
+                         {"parameters", Json::parse(LoginResult())["data"].dump()}};
             messages.push_back(Message(module, method, Result(1, "", data.dump())));
         } else if ((module == "platform" && (method == "pay" || method == "logout")) || method == "mobShare") {
             messages.push_back(Message(module, method, Result(1)));
@@ -173,11 +179,14 @@ Engine::JavaValue FakeQnSdk::Profile(const char* javaMethod, const std::string& 
             if (key == "qn_game_id") return Engine::JavaValue(std::string(kGameId));
             if (key == "extend") return Engine::JavaValue(std::string("fake-extend"));
         } else if (module == "tools") {
-            static const std::map<std::string, std::string> kTools = {
-                {"getDeviceId", "fake-device-0001"},   {"getDeviceInfo", "fake-device-group"},
-                {"getCollectionData", "{}"},            {"getLanguage", "en"},
-                {"getQuendoId", "fake-quendo-0001"},   {"getPackageName", "com.travok.demo"},
-                {"getAppName", "Travok"},               {"getCountryCode", ""}};
+            static const std::map<std::string, std::string> kTools = {{"getDeviceId", "fake-device-0001"},
+                                                                      {"getDeviceInfo", "fake-device-group"},
+                                                                      {"getCollectionData", "{}"},
+                                                                      {"getLanguage", "en"},
+                                                                      {"getQuendoId", "fake-quendo-0001"},
+                                                                      {"getPackageName", "com.travok.demo"},
+                                                                      {"getAppName", "Travok"},
+                                                                      {"getCountryCode", ""}};
             auto it = kTools.find(method);
             if (it != kTools.end()) return Engine::JavaValue(it->second);
         } else if (module == "stats" && method == "getDeviceInfo") {
@@ -191,12 +200,14 @@ Engine::JavaValue FakeQnSdk::Profile(const char* javaMethod, const std::string& 
 void FakeQnSdk::Send(const std::string& module, const std::string& method, std::vector<std::string> texts,
                      Timing timing, std::chrono::milliseconds delay) {
     if (timing == Timing::Now) {
-        for (const std::string& t : texts) SendNow(t);
+        for (const std::string& t : texts)
+            SendNow(t);
         return;
     }
     std::lock_guard<std::mutex> l(m_Lock);
     if (timing == Timing::Held) {
-        for (std::string& t : texts) m_Held.push_back({module, method, std::move(t)});
+        for (std::string& t : texts)
+            m_Held.push_back({module, method, std::move(t)});
         return;
     }
     if (m_Stopping) return;
@@ -206,7 +217,8 @@ void FakeQnSdk::Send(const std::string& module, const std::string& method, std::
         bool stopped = m_StopWake.wait_for(lock, delay, [this] { return m_Stopping; });
         lock.unlock();
         if (!stopped)
-            for (const std::string& t : texts) SendNow(t);
+            for (const std::string& t : texts)
+                SendNow(t);
         lock.lock();
         --m_PendingWorkers;
         m_WorkersDone.notify_all();
@@ -245,7 +257,8 @@ void FakeQnSdk::Throw(const std::string& module, const std::string& method, std:
 void FakeQnSdk::Reply(const std::string& module, const std::string& method, std::vector<std::string> results,
                       Timing timing, std::chrono::milliseconds delay) {
     std::vector<std::string> texts;
-    for (const std::string& r : results) texts.push_back(Message(module, method, r));
+    for (const std::string& r : results)
+        texts.push_back(Message(module, method, r));
     ReplyRaw(module, method, std::move(texts), timing, delay);
 }
 
@@ -278,7 +291,8 @@ int FakeQnSdk::Release(const std::string& module, const std::string& method) {
             }
         }
     }
-    for (const std::string& t : out) SendNow(t);
+    for (const std::string& t : out)
+        SendNow(t);
     return static_cast<int>(out.size());
 }
 
@@ -350,7 +364,8 @@ std::string FakeQnSdk::Base64(const std::string& bytes) {
     std::size_t i = 0;
     for (; i + 2 < bytes.size(); i += 3) {
         uint32_t v = (uint8_t(bytes[i]) << 16) | (uint8_t(bytes[i + 1]) << 8) | uint8_t(bytes[i + 2]);
-        for (int s = 18; s >= 0; s -= 6) out += kAlphabet[(v >> s) & 63];
+        for (int s = 18; s >= 0; s -= 6)
+            out += kAlphabet[(v >> s) & 63];
     }
     if (i + 1 == bytes.size()) {
         uint32_t v = uint8_t(bytes[i]) << 16;

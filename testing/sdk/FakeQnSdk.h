@@ -61,7 +61,7 @@ public:
         std::optional<std::string> throwText;    // thrown as java.lang.RuntimeException: <text>
         std::vector<std::string> messages;       // whole callback texts sent in answer
         Timing timing = Timing::Now;
-        std::chrono::milliseconds delay{0};      // for Timing::Delayed
+        std::chrono::milliseconds delay{0};  // for Timing::Delayed
     };
 
     // Installs a new fake (replacing one installed before). The profile answers what no rule covers.
