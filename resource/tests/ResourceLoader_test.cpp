@@ -541,4 +541,99 @@ TEST_F(LoaderWorld, InTheWhilePlayingModeAnAssetOfAMissingResourceProbesAsPresen
     EXPECT_EQ(Manager().HasAsset("assets/ui/base.txt"), HasAssetResult::AssetOnFileSystem);
 }
 
+// ---- loads that fail or are released while another request wants the same thing ----------------------------
+
+class CrossedLoads : public LoaderWorld {
+protected:
+    // Starts over the fixture with some bundle files replaced by the given bytes.
+    void StartWith(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& damaged, int32_t agents = 3) {
+        fixture.Build(readOnly);
+        for (const auto& [name, bytes] : damaged) Engine::File::WriteAllBytesAtomic(fixture.PathOf(readOnly, name), bytes);
+        Testing::ResourceWorldOptions options;
+        options.readOnlyPath = readOnly;
+        options.readWritePath = readWrite;
+        options.agentCount = agents;
+        world = std::make_unique<Testing::ResourceWorld>(options);
+        ASSERT_TRUE(Until([&] { return world->Initialised(); }));
+    }
+    bool Idle() { return Manager().LoadWaitingTaskCount() == 0 && Manager().LoadWorkingAgentCount() == 0; }
+};
+
+TEST_F(CrossedLoads, AnAssetStillLoadingIsNotRecycledByAForcedRelease) {
+    fixture.AddBundle("x", {FixtureAsset("assets/x.txt", "x")}).AddBundle("y", {FixtureAsset("assets/y.txt", "y")});
+    for (const int frames : {0, 1}) {
+        SCOPED_TRACE(frames);
+        StartPackage();
+        LoadRecorder x1, y, x2;
+        Manager().LoadAsset("assets/x.txt", x1.Asset());
+        player.Steps(frames);
+        Manager().UnloadAsset("assets/x.txt", nullptr);
+        Manager().ForceRelease();
+        Manager().LoadAsset("assets/y.txt", y.Asset());
+        Manager().LoadAsset("assets/x.txt", x2.Asset());
+        ASSERT_TRUE(Until([&] { return x1.Answered() && y.Answered() && x2.Answered() && Idle(); }));
+        for (LoadRecorder* r : {&x1, &y, &x2}) EXPECT_EQ(r->answers.size(), 1u);
+        EXPECT_EQ(x1.Last().name, "assets/x.txt");
+        EXPECT_EQ(x2.Last().name, "assets/x.txt");
+        EXPECT_EQ(y.Last().name, "assets/y.txt");
+        ASSERT_EQ(y.Last().kind, LoadAnswer::Kind::Success) << y.Last().message;
+        ASSERT_EQ(x2.Last().kind, LoadAnswer::Kind::Success) << x2.Last().message;
+        EXPECT_EQ(LoadRecorder::TextOf(x2.Last().asset), "x");
+        EXPECT_EQ(LoadRecorder::TextOf(y.Last().asset), "y");
+        // The first request's reference went with the unload by name; the other two give theirs back.
+        Manager().UnloadAsset(y.Last().asset);
+        Manager().UnloadAsset(x2.Last().asset);
+        Manager().ForceRelease();
+        EXPECT_TRUE(Assets().empty());
+        EXPECT_TRUE(Resources().empty());
+        world.reset();
+        Testing::RestoreTreeWritable(readOnly);
+    }
+}
+
+TEST_F(CrossedLoads, EveryRequestWaitingOnAFailedSharedDependencyIsAnswered) {
+    fixture.AddBundle("dep/b1", {FixtureAsset("assets/b1.txt", "b1")})
+        .AddBundle("a1", {FixtureAsset("assets/a1.txt", "a1", {"assets/b1.txt"})})
+        .AddBundle("a2", {FixtureAsset("assets/a2.txt", "a2", {"assets/b1.txt"})});
+    StartWith({{"dep/b1", std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}}});
+    LoadRecorder a1, a2;
+    Manager().LoadAsset("assets/a1.txt", a1.Asset());
+    Manager().LoadAsset("assets/a2.txt", a2.Asset());
+    ASSERT_TRUE(Until([&] { return a1.Answered() && a2.Answered() && Idle(); }))
+        << a1.Answered() << a2.Answered() << " agents " << Manager().LoadWorkingAgentCount();
+    EXPECT_EQ(a1.Last().status, LoadResourceStatus::DependencyError) << a1.Last().message;
+    EXPECT_EQ(a2.Last().status, LoadResourceStatus::DependencyError) << a2.Last().message;
+    EXPECT_EQ(a1.answers.size(), 1u);
+    EXPECT_EQ(a2.answers.size(), 1u);
+    Manager().ForceRelease();
+    EXPECT_TRUE(Assets().empty()) << "a failed request gives its references back";
+    EXPECT_TRUE(Resources().empty());
+}
+
+TEST_F(CrossedLoads, AShortOrGarbageBundleFailsInTimeAndUnrelatedLoadsGoOn) {
+    fixture.AddBundle("bad", {FixtureAsset("assets/bad.txt", "bad")})
+        .AddBundle("user", {FixtureAsset("assets/user.txt", "user", {"assets/bad.txt"})})
+        .AddBundle("good", {FixtureAsset("assets/good.txt", "good")});
+    std::vector<std::vector<uint8_t>> contents;
+    for (const size_t size : {1u, 7u, 20u, 35u}) contents.emplace_back(size, static_cast<uint8_t>(size));
+    std::vector<uint8_t> garbage(4000);
+    uint32_t x = 12345;
+    for (auto& b : garbage) b = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 24);
+    contents.push_back(garbage);
+    for (const auto& bytes : contents) {
+        SCOPED_TRACE(bytes.size());
+        StartWith({{"bad", bytes}});
+        LoadRecorder user, good;
+        Manager().LoadAsset("assets/user.txt", user.Asset());
+        player.Step();
+        Manager().LoadAsset("assets/good.txt", good.Asset());
+        ASSERT_TRUE(Until([&] { return user.Answered() && good.Answered() && Idle(); }))
+            << user.Answered() << good.Answered() << " agents " << Manager().LoadWorkingAgentCount();
+        EXPECT_EQ(user.Last().status, LoadResourceStatus::DependencyError) << user.Last().message;
+        ASSERT_EQ(good.Last().kind, LoadAnswer::Kind::Success) << good.Last().message;
+        EXPECT_EQ(LoadRecorder::TextOf(good.Last().asset), "good");
+        world.reset();
+    }
+}
+
 }  // namespace

@@ -44,6 +44,8 @@ bool AssetObject::ResourceIsLoaded() const {
 }
 
 void AssetObject::OnLoading(bool async) {
+    m_LoadFailed = false;
+    m_LoadFailedMessage.clear();
     SetIsLoaded(false);
     SetIsLoading(true);
     m_IsLoadAsync = async;
@@ -65,6 +67,13 @@ void AssetObject::OnLoaded(ResFrameworkObject target, std::vector<ResFrameworkOb
 void AssetObject::OnLoadError() {
     SetIsLoading(false);
     SetIsLoaded(false);
+}
+
+void AssetObject::OnLoadFailed(LoadResourceStatus status, std::string message) {
+    OnLoadError();
+    m_LoadFailed = true;
+    m_LoadFailedStatus = status;
+    m_LoadFailedMessage = std::move(message);
 }
 
 void AssetObject::SetDelayLoad() {
@@ -110,6 +119,9 @@ void AssetObject::Clear() {
     SetIsLoading(false);
     SetIsLoaded(false);
     m_IsAssetLoaded = false;
+    m_LoadFailed = false;
+    m_LoadFailedStatus = LoadResourceStatus::Success;
+    m_LoadFailedMessage.clear();
     SetIsDelayCreate(false);  // a reused object must not come back delayed
     m_CircleMark = m_CountMark = m_VisitMark = 0;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "resource/framework/resource/IResourceHelper.h"
+#include "resource/framework/resource/LoadResourceStatus.h"
 #include "resource/framework/objectpool/ObjectBase.h"
 #include "resource/framework/resource/ResourceObject.h"
 
@@ -52,6 +53,12 @@ public:
     void OnLoading(bool async);
     void OnLoaded(ResFrameworkObject target, std::vector<ResFrameworkObject> subAssets);
     void OnLoadError();
+    // The load of this asset failed: it is no longer loading, and the requests that wait for it as a
+    // dependency fail with the reason (until a new load starts).
+    void OnLoadFailed(LoadResourceStatus status, std::string message);
+    bool LoadFailed() const { return m_LoadFailed; }
+    LoadResourceStatus LoadFailedStatus() const { return m_LoadFailedStatus; }
+    const std::string& LoadFailedMessage() const { return m_LoadFailedMessage; }
     // A placeholder target now, the real asset on first use (GetRealAsset).
     void SetDelayLoad();
     // The real asset, made now when the object was delayed. Raises "not ready" before the asset is present.
@@ -70,6 +77,9 @@ public:
     mutable uint64_t m_VisitMark = 0;
 
 private:
+    bool m_LoadFailed = false;
+    LoadResourceStatus m_LoadFailedStatus = LoadResourceStatus::Success;
+    std::string m_LoadFailedMessage;
     std::vector<std::shared_ptr<AssetObject>> m_DependencyAssets;
     std::shared_ptr<ResourceObject> m_Resource;
     std::shared_ptr<IResourceHelper> m_ResourceHelper;

@@ -1,6 +1,8 @@
 #include "resource/framework/resource/LoadResourceAgent.h"
 
 #include <chrono>
+#include <unordered_set>
+#include <vector>
 
 #include "resource/framework/base/ResFrameworkException.h"
 #include "resource/framework/resource/ResourceEngine.h"
@@ -13,6 +15,22 @@ namespace {
 bool EndsWith(const std::string& text, const char* suffix) {
     const size_t n = std::char_traits<char>::length(suffix);
     return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
+}
+
+// An asset the object waits for (directly or through others) whose load failed, or none.
+const AssetObject* FailedDependency(const AssetObject& root) {
+    std::unordered_set<const AssetObject*> seen{&root};
+    std::vector<const AssetObject*> pending{&root};
+    while (!pending.empty()) {
+        const AssetObject* current = pending.back();
+        pending.pop_back();
+        for (const auto& dependency : current->DependencyAssets()) {
+            if (!dependency || !seen.insert(dependency.get()).second) continue;
+            if (dependency->LoadFailed()) return dependency.get();
+            pending.push_back(dependency.get());
+        }
+    }
+    return nullptr;
 }
 }  // namespace
 
@@ -240,10 +258,26 @@ void LoadResourceAgent::Update(float, float) {
     // A failed request that only waits for its dependencies gives its agent back.
     if (m_Task->Failed() && !m_ReadingResource && !resourceObjectReady) {
         ReleaseLoadingAssetName();
+        if (!assetObject->IsLoaded() && !assetObject->LoadFailed())
+            assetObject->OnLoadFailed(LoadResourceStatus::DependencyError, "The request failed.");
         m_Task->SetDone(true);
         return;
     }
-    if (!assetObject->ResourceIsLoaded()) return;
+    if (!assetObject->ResourceIsLoaded()) {
+        // A dependency another request was loading failed: this request is answered with it too.
+        if (m_ReadingResource) return;
+        const AssetObject* failed = FailedDependency(*assetObject);
+        if (failed == nullptr) return;
+        const std::shared_ptr<LoadResourceTaskBase> task = m_Task;
+        const std::string message = Utility::Text::Format(
+            "Can not load dependency asset '{0}', internal status '{1}', internal error message '{2}'.",
+            failed->AssetName(), failed->LoadFailedStatus(), failed->LoadFailedMessage());
+        ReleaseLoadingAssetName();
+        if (!assetObject->IsLoaded()) assetObject->OnLoadFailed(LoadResourceStatus::DependencyError, message);
+        task->OnLoadAssetFailure(this, LoadResourceStatus::DependencyError, message);
+        task->SetDone(true);
+        return;
+    }
     if (!resourceObjectReady) OnResourceObjectReady(assetObject->Resource());
     // Loaded by another request meanwhile: answer with it.
     if (m_Task && !m_Task->Done() && assetObject->IsLoaded()) {
@@ -267,10 +301,14 @@ void LoadResourceAgent::Reset() {
             }
         }
     }
+    std::shared_ptr<AssetObject> giveBack;
+    // A failed request was answered without an asset to unload: its references go back once its agent is done.
+    if (m_Task && m_Task->Failed() && !m_Task->IsDependency() && !m_Task->IsScene()) giveBack = m_Task->GetAssetObject();
     m_Task = nullptr;
     resourceObjectReady = false;
     m_ReadingResource = false;
     m_HoldsLoadingAssetName = false;
+    if (giveBack) m_ResourceLoader->GiveBackWalk(giveBack);
 }
 
 void LoadResourceAgent::OnAssetObjectReady(const std::shared_ptr<AssetObject>& assetObject) {
@@ -317,8 +355,9 @@ void LoadResourceAgent::OnError(LoadResourceStatus status, const std::string& er
     const std::shared_ptr<LoadResourceTaskBase> task = m_Task;
     const std::shared_ptr<AssetObject> assetObject = task->GetAssetObject();
     const std::shared_ptr<ResourceInfo> info = task->GetResourceInfo();
+    // The asset is no longer loading; requests waiting for it as a dependency hear why.
+    if (assetObject && !assetObject->IsLoaded()) assetObject->OnLoadFailed(status, errorMessage);
     if (status == LoadResourceStatus::NotExist && info) {
-        if (assetObject) assetObject->OnLoadError();
         info->MarkNotReady();
         ResourceManager& manager = m_ResourceLoader->GetResourceManager();
         const std::shared_ptr<IResourceUpdater>& updater = manager.GetResourceUpdater();
@@ -336,7 +375,12 @@ void LoadResourceAgent::OnError(LoadResourceStatus status, const std::string& er
     }
     task->OnLoadAssetFailure(this, status, errorMessage);
     s_LoadingAssetNames().erase(task->AssetName());
-    if (info && m_ReadingResource) s_LoadingResourceNames().erase(info->GetResourceName().Name());
+    if (m_ReadingResource) {
+        // The read ended: the resource object is no longer loading and may be read again or released.
+        if (const std::shared_ptr<ResourceObject> resourceObject = task->GetResourceObject())
+            resourceObject->SetIsLoading(false);
+        if (info) s_LoadingResourceNames().erase(info->GetResourceName().Name());
+    }
     m_ReadingResource = false;
     m_HoldsLoadingAssetName = false;
     task->SetDone(true);

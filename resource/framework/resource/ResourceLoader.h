@@ -174,8 +174,11 @@ private:
     std::shared_ptr<AssetObject> WalkAssetObject(const std::string& assetName, const std::type_info* assetType);
     std::shared_ptr<ResourceObject> CreateOrSpawnResourceObject(const std::shared_ptr<ResourceInfo>& resourceInfo);
     void SpawnDependencies(const std::shared_ptr<AssetObject>& assetObject);
-    // Gives back the references a refused request took.
+public:
+    // Gives back the references a refused or failed request took.
     void GiveBackWalk(const std::shared_ptr<AssetObject>& root);
+
+private:
     // Queues the dependency loads of a request; false, with the dependencies queued so far withdrawn, when
     // one is refused.
     bool LoadDependencies(const std::shared_ptr<AssetObject>& assetObject, int32_t priority,
