@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <random>
 #include <vector>
 
 namespace Fuzz {
@@ -74,9 +75,15 @@ Outcome RoundTrip(S& serializer, const L& list, uint8_t version) {
     }
 }
 
+// The fixed seed stays with the list writes: everything else draws unpredictable bytes, as it does in use.
+struct UnpredictableAfterwards {
+    ~UnpredictableAfterwards() { Framework::Utility::Random::SetSeed(static_cast<int32_t>(std::random_device{}())); }
+};
+
 template <typename S>
 Outcome CheckList(S& serializer, const uint8_t* data, size_t size) {
     return Guard([&] {
+        UnpredictableAfterwards reseed;
         Engine::MemoryStream in(data, size);
         auto list = serializer.Deserialize(in);
         // The version byte follows the three-byte magic; a reader accepts nothing shorter.
