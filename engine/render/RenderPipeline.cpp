@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
+#include "engine/player/Application.h"
 #include "engine/player/Player.h"
 #include "engine/render/SceneQuery.h"
 #include "engine/render/Volume.h"
@@ -84,6 +85,8 @@ PipelineState& State() {
     return *s;
 }
 void CameraPhase() { RenderPipeline::RenderFrame(); }
+// The application's end disposes the renderers (each once).
+void OnQuitting() { RenderPipeline::Shutdown(); }
 void ResetPipeline() {
     PipelineState& s = State();
     if (s.asset) s.asset->DisposeRenderers();
@@ -137,6 +140,9 @@ void RenderPipeline::SetAsset(const Ref<RenderPipelineAsset>& asset) {
     if (asset && !Player::HasPhaseHandler(FramePhase::Cameras, handler))
         Player::AddPhaseHandler(FramePhase::Cameras, handler);
     if (!asset) Player::RemovePhaseHandler(FramePhase::Cameras, handler);
+    const auto quitting = Delegate<void()>(&OnQuitting);
+    Application::Quitting().Remove(quitting);
+    if (asset) Application::Quitting().Add(quitting);
 }
 
 const Ref<RenderPipelineAsset>& RenderPipeline::Asset() { return State().asset; }

@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/player/Application.h"
 #include "engine/player/Screen.h"
 #include "testing/TestPlayer.h"
 
@@ -197,6 +198,19 @@ TEST_F(PipelineTest, FeaturesAreMadeOncePerRendererAndDisposedOnSetDirty) {
     EXPECT_EQ(feature->disposed, 1);
     EXPECT_EQ(feature->created, 2);
     EXPECT_EQ(std::count(log.begin(), log.end(), "Dispose"), 1);
+}
+
+TEST_F(PipelineTest, TheApplicationsEndDisposesTheRenderersOnce) {
+    auto feature = MakeObject<CountingFeature>();
+    data->rendererFeatures = {feature};
+    MakeCamera("Main", 0);
+    player.Step();
+    Application::Quit(0);
+    player.Step();
+    EXPECT_EQ(feature->disposed, 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Dispose"), 1);
+    RenderPipeline::SetAsset({});
+    EXPECT_EQ(feature->disposed, 1) << "not twice";
 }
 
 TEST_F(PipelineTest, ABadRendererIndexFallsBackWithOneWarning) {
