@@ -29,6 +29,10 @@ public:
     float distLv = 1;
     int32_t colorRotaton = 90;
     EaseTools::DTTween::EasingMethod easeMethod = EaseTools::DTTween::EasingMethod::Origin;
+
+    // Working values of the last pass.
+    float minX = 0, minY = 0, maxX = 0, maxY = 0, height = 0, width = 0;
+    float originSlope = 0, invSlope = 0, C = 0, D = 0, fullDist = 0, nowDist = 0, lv = 0, posX = 0, posY = 0;
 };
 
 }  // namespace Travok::UI::KrGUI::Effects

@@ -1,6 +1,8 @@
 #pragma once
 // TextSpacing: moves a text's characters apart horizontally.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/ui/BaseMeshEffect.h"
 
@@ -23,7 +25,7 @@ public:
     };
 
     TextSpacing() = default;
-    TextSpacing(const TextSpacing&) = default;
+    TextSpacing(const TextSpacing& other) : Engine::BaseMeshEffect(other), m_spacing(other.m_spacing) {}
 
     float Spacing() const noexcept { return m_spacing; }
     // The new spacing shows at the next rebuild of the text.
@@ -36,6 +38,10 @@ public:
 
 private:
     float m_spacing = 0;
+    // Scratch of the last pass, kept so that a rebuild allocates nothing once warmed up.
+    std::vector<Engine::UIVertex> m_Stream;
+    std::u16string m_Text;
+    std::vector<int32_t> m_Pieces;
 };
 
 }  // namespace Travok::UI::KrGUI
