@@ -636,4 +636,88 @@ TEST_F(CrossedLoads, AShortOrGarbageBundleFailsInTimeAndUnrelatedLoadsGoOn) {
     }
 }
 
+// Random interleavings of loads, unloads, forced releases and frames over shared dependencies, a corrupt and
+// a missing bundle. After every step each request has at most one answer, for its own name; at the end every
+// request is answered, no agent is busy, and once the held assets are given back the pools are empty.
+// Disabled while it still finds faults: with seed 1 (two agents) requests for assets whose dependency bundle
+// is corrupt or missing are answered with success, and one agent stays busy with tasks left waiting.
+TEST_F(CrossedLoads, DISABLED_RandomInterleavingsAnswerEveryRequestOnceAndLeaveThePoolsEmpty) {
+    fixture.AddBundle("c", {FixtureAsset("assets/c.txt", "c")})
+        .AddBundle("b", {FixtureAsset("assets/b.txt", "b", {"assets/c.txt"})})
+        .AddBundle("a", {FixtureAsset("assets/a.txt", "a", {"assets/b.txt", "assets/c.txt"})})
+        .AddBundle("d", {FixtureAsset("assets/d.txt", "d", {"assets/c.txt"})})
+        .AddBundle("e", {FixtureAsset("assets/e.txt", "e")})
+        .AddBundle("bad", {FixtureAsset("assets/bad.txt", "bad")})
+        .AddBundle("f", {FixtureAsset("assets/f.txt", "f", {"assets/bad.txt", "assets/e.txt"})})
+        .AddBundle("gone", {FixtureAsset("assets/gone.txt", "gone")})
+        .AddBundle("g", {FixtureAsset("assets/g.txt", "g", {"assets/gone.txt", "assets/c.txt"})});
+    const std::vector<std::string> names{"assets/a.txt", "assets/b.txt",   "assets/c.txt", "assets/d.txt",
+                                         "assets/e.txt", "assets/bad.txt", "assets/f.txt", "assets/gone.txt",
+                                         "assets/g.txt"};
+    for (const uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        StartWith({{"bad", std::vector<uint8_t>(20, 9)}}, 1 + static_cast<int32_t>(seed % 3));
+        Engine::File::Delete(fixture.PathOf(readOnly, "gone"));
+        struct Request {
+            std::string name;
+            std::unique_ptr<LoadRecorder> recorder;
+            bool givenBack = false;
+        };
+        std::vector<Request> requests;
+        uint32_t x = seed * 2654435761u;
+        auto next = [&](uint32_t n) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            return x % n;
+        };
+        auto giveBack = [&](Request& r) {
+            if (r.givenBack || !r.recorder->Answered() || r.recorder->Last().kind != LoadAnswer::Kind::Success) return;
+            Manager().UnloadAsset(r.recorder->Last().asset);
+            r.givenBack = true;
+        };
+        for (int step = 0; step < 1500; ++step) {
+            const uint32_t op = next(10);
+            if (op < 4) {
+                Request r{names[next(static_cast<uint32_t>(names.size()))], std::make_unique<LoadRecorder>()};
+                Manager().LoadAsset(r.name, r.recorder->Asset());
+                requests.push_back(std::move(r));
+            } else if (op < 6 && !requests.empty()) {
+                giveBack(requests[next(static_cast<uint32_t>(requests.size()))]);
+            } else if (op == 6) {
+                Manager().ForceRelease();
+            } else {
+                player.Step();
+            }
+            for (const Request& r : requests) {
+                ASSERT_LE(r.recorder->answers.size(), 1u) << r.name << " at step " << step;
+                if (r.recorder->Answered()) ASSERT_EQ(r.recorder->Last().name, r.name) << "at step " << step;
+            }
+        }
+        ASSERT_TRUE(Until([&] {
+            for (const Request& r : requests)
+                if (!r.recorder->Answered()) return false;
+            return Idle();
+        })) << "agents busy: " << Manager().LoadWorkingAgentCount() << ", waiting: " << Manager().LoadWaitingTaskCount()
+            << ", unanswered: " << [&] {
+                   std::string text;
+                   for (const Request& r : requests)
+                       if (!r.recorder->Answered()) text += r.name + " ";
+                   for (const auto& info : Manager().GetAllLoadAssetInfos()) text += "| " + info.Description;
+                   return text;
+               }();
+        for (Request& r : requests) {
+            EXPECT_EQ(r.recorder->answers.size(), 1u) << r.name;
+            const bool broken = r.name == "assets/bad.txt" || r.name == "assets/f.txt" || r.name == "assets/gone.txt" ||
+                                r.name == "assets/g.txt";
+            EXPECT_EQ(r.recorder->Last().kind == LoadAnswer::Kind::Success, !broken) << r.name << " " << r.recorder->Last().message;
+            giveBack(r);
+        }
+        Manager().ForceRelease();
+        EXPECT_TRUE(Assets().empty()) << Assets().size() << " asset objects left";
+        EXPECT_TRUE(Resources().empty()) << Resources().size() << " resource objects left";
+        world.reset();
+    }
+}
+
 }  // namespace

@@ -49,6 +49,8 @@ public:
     // The display name and the short type name of the target ("null" without one).
     virtual std::string ToString() const;
     virtual bool CustomCanReleaseFlag() const { return true; }
+    // Held by work in progress (a load task): never released, whatever the spawn count.
+    virtual bool IsPinned() const { return false; }
     virtual bool IsLoaded() const { return m_IsLoaded; }
     virtual void SetIsLoaded(bool isLoaded) { m_IsLoaded = isLoaded; }
     // Resets everything except IsDelayCreate.

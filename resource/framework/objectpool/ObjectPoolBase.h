@@ -109,9 +109,8 @@ public:
     // The pool that holds the record (none: nobody is told).
     void WatchSpawnCount(IObjectPoolRecordWatcher* watcher) noexcept { m_Watcher = watcher; }
 
-    // An object still loading stays: its load task holds it and answers its requests with it.
     bool CanRelease() const {
-        return m_SpawnCount < 1 && !m_Object->Locked() && !m_Object->IsLoading() && m_Object->CustomCanReleaseFlag();
+        return m_SpawnCount < 1 && !m_Object->Locked() && !m_Object->IsPinned() && m_Object->CustomCanReleaseFlag();
     }
 
     // Frees the target, then gives the object back to the reference pool.

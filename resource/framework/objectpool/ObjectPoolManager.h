@@ -435,7 +435,7 @@ private:
             if (m_ReleaseCircleDepGroup.count(zeroRef[i].get()) == 0) continue;
             bool inUse = false;
             for (const auto& [raw, record] : m_GroupRecords)
-                if (record->SpawnCount() >= 1 || (record->Target() && record->Target()->IsLoading())) inUse = true;
+                if (record->SpawnCount() >= 1 || (record->Target() && record->Target()->IsPinned())) inUse = true;
             for (size_t j = i; j < n && !m_ReleaseCircleDepGroup.empty(); ++j) {
                 if (!zeroRef[j] || m_ReleaseCircleDepGroup.erase(zeroRef[j].get()) == 0) continue;
                 // A release may reach back into this pool: only a record that is still registered is released.

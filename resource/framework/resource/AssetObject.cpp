@@ -119,6 +119,7 @@ void AssetObject::Clear() {
     SetIsLoading(false);
     SetIsLoaded(false);
     m_IsAssetLoaded = false;
+    m_LoadPins = 0;
     m_LoadFailed = false;
     m_LoadFailedStatus = LoadResourceStatus::Success;
     m_LoadFailedMessage.clear();

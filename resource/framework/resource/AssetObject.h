@@ -57,6 +57,10 @@ public:
     // dependency fail with the reason (until a new load starts).
     void OnLoadFailed(LoadResourceStatus status, std::string message);
     bool LoadFailed() const { return m_LoadFailed; }
+    // A load task pins the closure it works on: until the object is loaded, or the task has ended, it is
+    // never released under the task, whatever its spawn count, so its dependencies stay whole too.
+    void AddLoadPin(int32_t delta) { m_LoadPins += delta; }
+    bool IsPinned() const override { return m_LoadPins > 0 && !IsLoaded(); }
     LoadResourceStatus LoadFailedStatus() const { return m_LoadFailedStatus; }
     const std::string& LoadFailedMessage() const { return m_LoadFailedMessage; }
     // A placeholder target now, the real asset on first use (GetRealAsset).
@@ -77,6 +81,7 @@ public:
     mutable uint64_t m_VisitMark = 0;
 
 private:
+    int32_t m_LoadPins = 0;
     bool m_LoadFailed = false;
     LoadResourceStatus m_LoadFailedStatus = LoadResourceStatus::Success;
     std::string m_LoadFailedMessage;

@@ -168,6 +168,7 @@ StartTaskStatus LoadResourceAgent::Start(std::shared_ptr<LoadResourceTaskBase> t
         m_Task->SetDone(true);
         return StartTaskStatus::Done;
     }
+    if (FailDependencyWaiter(*assetObject)) return StartTaskStatus::Done;
     if (IsAssetLoading(m_Task->AssetName())) {
         m_Task->SetStartTime({});
         return StartTaskStatus::HasToWait;
@@ -179,8 +180,17 @@ StartTaskStatus LoadResourceAgent::Start(std::shared_ptr<LoadResourceTaskBase> t
         return m_Task && m_Task->Done() ? StartTaskStatus::Done : StartTaskStatus::CanResume;
     }
     const std::shared_ptr<ResourceInfo> info = m_Task->GetResourceInfo();
-    if (info && !info->Ready() && m_Task->GetReverseAgentStatus() == ReverseAgentStatus::None)
-        m_Task->SetReverseAgentStatus(ReverseAgentStatus::Reverse);
+    if (info && !info->Ready()) {
+        // Nothing will fetch it (no updater, as in the package mode): waiting would hold the queue for ever.
+        if (!m_ResourceLoader->GetResourceManager().GetResourceUpdater()) {
+            OnError(LoadResourceStatus::NotReady,
+                    Utility::Text::Format("Can not load asset '{0}' whose resource '{1}' is not ready.",
+                                          m_Task->AssetName(), info->GetResourceName().FullName()));
+            return StartTaskStatus::Done;
+        }
+        if (m_Task->GetReverseAgentStatus() == ReverseAgentStatus::None)
+            m_Task->SetReverseAgentStatus(ReverseAgentStatus::Reverse);
+    }
     return StartTaskStatus::HasToWait;
 }
 
@@ -265,17 +275,7 @@ void LoadResourceAgent::Update(float, float) {
     }
     if (!assetObject->ResourceIsLoaded()) {
         // A dependency another request was loading failed: this request is answered with it too.
-        if (m_ReadingResource) return;
-        const AssetObject* failed = FailedDependency(*assetObject);
-        if (failed == nullptr) return;
-        const std::shared_ptr<LoadResourceTaskBase> task = m_Task;
-        const std::string message = Utility::Text::Format(
-            "Can not load dependency asset '{0}', internal status '{1}', internal error message '{2}'.",
-            failed->AssetName(), failed->LoadFailedStatus(), failed->LoadFailedMessage());
-        ReleaseLoadingAssetName();
-        if (!assetObject->IsLoaded()) assetObject->OnLoadFailed(LoadResourceStatus::DependencyError, message);
-        task->OnLoadAssetFailure(this, LoadResourceStatus::DependencyError, message);
-        task->SetDone(true);
+        if (!m_ReadingResource) FailDependencyWaiter(*assetObject);
         return;
     }
     if (!resourceObjectReady) OnResourceObjectReady(assetObject->Resource());
@@ -285,6 +285,20 @@ void LoadResourceAgent::Update(float, float) {
         if (!m_Task->IsScene()) OnAssetObjectReady(assetObject);
         m_Task->SetDone(true);
     }
+}
+
+bool LoadResourceAgent::FailDependencyWaiter(AssetObject& assetObject) {
+    const AssetObject* failed = FailedDependency(assetObject);
+    if (failed == nullptr) return false;
+    const std::shared_ptr<LoadResourceTaskBase> task = m_Task;
+    const std::string message = Utility::Text::Format(
+        "Can not load dependency asset '{0}', internal status '{1}', internal error message '{2}'.",
+        failed->AssetName(), failed->LoadFailedStatus(), failed->LoadFailedMessage());
+    ReleaseLoadingAssetName();
+    if (!assetObject.IsLoaded()) assetObject.OnLoadFailed(LoadResourceStatus::DependencyError, message);
+    task->OnLoadAssetFailure(this, LoadResourceStatus::DependencyError, message);
+    task->SetDone(true);
+    return true;
 }
 
 void LoadResourceAgent::Reset() {

@@ -53,6 +53,9 @@ private:
     void OnError(LoadResourceStatus status, const std::string& errorMessage);
     bool HasTask(const char* caller) const;
     void ReleaseLoadingAssetName();
+    // Answers the task with the failure of an asset it waits for through its dependencies; false when none
+    // failed.
+    bool FailDependencyWaiter(AssetObject& assetObject);
 
     void OnLoadResourceAgentHelperUpdate(const LoadResourceAgentHelperUpdateEventArgs& e);
     void OnLoadResourceAgentHelperReadFileComplete(const LoadResourceAgentHelperReadFileCompleteEventArgs& e);

@@ -1,5 +1,8 @@
 #include "resource/framework/resource/LoadResourceTaskBase.h"
 
+#include <unordered_set>
+#include <vector>
+
 #include "resource/framework/base/ReferencePool.h"
 #include "resource/framework/base/ResFrameworkException.h"
 #include "resource/framework/resource/ResourceEngine.h"
@@ -18,6 +21,19 @@ const std::vector<std::shared_ptr<AssetObject>>& NoDependencies() {
     static const std::vector<std::shared_ptr<AssetObject>> s_None;
     return s_None;
 }
+
+// Pins (or unpins) every asset object of the closure once.
+void PinClosure(AssetObject& root, int32_t delta) {
+    std::unordered_set<AssetObject*> seen{&root};
+    std::vector<AssetObject*> pending{&root};
+    while (!pending.empty()) {
+        AssetObject* current = pending.back();
+        pending.pop_back();
+        current->AddLoadPin(delta);
+        for (const auto& dependency : current->DependencyAssets())
+            if (dependency && seen.insert(dependency.get()).second) pending.push_back(dependency.get());
+    }
+}
 }  // namespace
 
 void LoadResourceTaskBase::Initialize(std::shared_ptr<AssetObject> assetObject, int32_t priority,
@@ -30,10 +46,12 @@ void LoadResourceTaskBase::Initialize(std::shared_ptr<AssetObject> assetObject, 
     m_rapidly = rapidly;
     m_Failed = false;
     m_StartTime = {};
+    if (m_AssetObject) PinClosure(*m_AssetObject, 1);
     if (m_AssetObject && !m_AssetObject->IsLoaded() && !m_AssetObject->IsLoading()) m_AssetObject->OnLoading(true);
 }
 
 void LoadResourceTaskBase::Clear() {
+    if (m_AssetObject) PinClosure(*m_AssetObject, -1);
     TaskBase::Clear();
     m_UserData.reset();
     m_StartTime = {};
