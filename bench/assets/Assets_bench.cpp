@@ -4,12 +4,15 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/assets/AssetBundle.h"
+#include "engine/assets/AssetLookup.h"
 #include "engine/assets/BundleFormat.h"
 #include "engine/base/MainThread.h"
 
@@ -108,5 +111,44 @@ void BM_SyncLoad1000SmallAssets(benchmark::State& state) {
     bundle->Unload(true);
 }
 BENCHMARK(BM_SyncLoad1000SmallAssets)->Unit(benchmark::kMillisecond);
+
+struct PlainAsset : Object {
+    PlainAsset() : Object("asset") {}
+};
+
+// Re-remembering loaded assets while the path table sits at a size a sweep once keyed on (2048 records): each call
+// must stay O(1). Anchor: the same updates on a plain map of weak records.
+void BM_RememberAtSweepSize(benchmark::State& state) {
+    const size_t count = static_cast<size_t>(state.range(0));
+    std::vector<std::shared_ptr<PlainAsset>> assets;
+    for (size_t i = 0; i < count; ++i) assets.push_back(std::make_shared<PlainAsset>());
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < count; ++i) paths.push_back("Assets/Items/item_" + std::to_string(i) + ".asset");
+    for (size_t i = 0; i < count; ++i) AssetLookup::Remember(*assets[i], paths[i]);
+    struct Record {
+        std::weak_ptr<Object> object;
+        std::string path;
+    };
+    std::unordered_map<const Object*, Record> plain;
+    for (size_t i = 0; i < count; ++i) plain[assets[i].get()] = Record{assets[i], paths[i]};
+    double ours = 0, anchor = 0;
+    size_t k = 0;
+    for (auto _ : state) {
+        constexpr int kCalls = 256;
+        auto t0 = std::chrono::steady_clock::now();
+        for (int c = 0; c < kCalls; ++c, k = (k + 1) % count) AssetLookup::Remember(*assets[k], paths[k]);
+        auto t1 = std::chrono::steady_clock::now();
+        for (int c = 0; c < kCalls; ++c, k = (k + 1) % count)
+            plain[assets[k].get()] = Record{assets[k], paths[k]};
+        auto t2 = std::chrono::steady_clock::now();
+        ours += std::chrono::duration<double>(t1 - t0).count();
+        anchor += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["ratio"] = anchor > 0 ? ours / anchor : 0;
+    state.counters["us_per_call"] =
+        benchmark::Counter(ours * 1e6 / 256, benchmark::Counter::kAvgIterations);
+    for (auto& a : assets) AssetLookup::Remember(*a, "");
+}
+BENCHMARK(BM_RememberAtSweepSize)->Arg(2048)->Arg(8192)->Arg(32768);
 
 }  // namespace

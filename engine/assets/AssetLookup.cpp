@@ -1,5 +1,6 @@
 #include "engine/assets/AssetLookup.h"
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -22,6 +23,13 @@ struct PathRecord {
 std::unordered_map<const Object*, PathRecord>& Paths() {
     static std::unordered_map<const Object*, PathRecord> paths;
     return paths;
+}
+
+// Size of the table after its last sweep; the next sweep waits until the table has doubled, so a sweep's cost is
+// paid for by the records added since.
+size_t& SweptSize() {
+    static size_t swept = 1024;
+    return swept;
 }
 
 template <class Match>
@@ -76,9 +84,12 @@ std::string AssetLookup::PathOf(const Object& asset) {
 void AssetLookup::Remember(const Object& asset, const std::string& path) {
     auto& paths = Paths();
     // Forget records of objects that are gone, so the table stays as large as what is loaded.
-    if (paths.size() > 1024 && paths.size() % 1024 == 0)
+    size_t& swept = SweptSize();
+    if (paths.size() >= 2 * swept) {
         for (auto it = paths.begin(); it != paths.end();)
             it = it->second.object.expired() ? paths.erase(it) : std::next(it);
+        swept = std::max<size_t>(paths.size(), 1024);
+    }
     paths[&asset] = PathRecord{const_cast<Object&>(asset).weak_from_this(), path};
 }
 
