@@ -79,7 +79,7 @@ std::vector<std::string> Inspect(const std::string& name, BundleEntryKind kind, 
 }
 
 int Build(const Restool::Args& args) {
-    if (args.size() != 3) Bad("build takes DIR OUT");
+    if (args.size() != 3) Restool::BadCommandLine("build takes DIR OUT");
     const std::string& dir = args[1];
     const std::string& out = args[2];
     if (!Engine::Directory::Exists(dir)) Bad("no folder at '" + dir + "'");
@@ -102,7 +102,7 @@ int Build(const Restool::Args& args) {
 }
 
 int List(const Restool::Args& args) {
-    if (args.size() != 2) Bad("ls takes FILE");
+    if (args.size() != 2) Restool::BadCommandLine("ls takes FILE");
     if (!Engine::File::Exists(args[1])) Bad("no bundle at '" + args[1] + "'");
     const std::vector<uint8_t> bytes = Engine::File::ReadAllBytes(args[1]);
     std::string why;
@@ -126,11 +126,11 @@ int List(const Restool::Args& args) {
 }
 
 int BundleMain(const Restool::Args& args) {
-    if (args.empty()) Bad("missing subcommand");
+    if (args.empty()) Restool::BadCommandLine("missing subcommand");
     const std::string& sub = args[0];
     if (sub == "build") return Build(args);
     if (sub == "ls") return List(args);
-    Bad("unknown subcommand '" + sub + "'");
+    Restool::BadCommandLine("unknown subcommand '" + sub + "'");
 }
 
 const Restool::RestoolCommand kBundleCommand("bundle", kUsage, BundleMain);

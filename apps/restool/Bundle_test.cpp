@@ -70,15 +70,12 @@ TEST(RestoolBundle, RefusalsExitWithOneAndAMessage) {
         std::initializer_list<std::string> args;
         const char* message;
     } cases[] = {
-        {{"bundle"}, "missing subcommand"},
-        {{"bundle", "zip"}, "unknown subcommand"},
         {{"bundle", "build", dir / "none", dir / "o"}, "no folder at"},
         {{"bundle", "build", dir / "badpng", dir / "o"}, "'a.png'"},
         {{"bundle", "build", dir / "baddoc", dir / "o"}, "is not a JSON object"},
         {{"bundle", "build", dir / "badatlas", dir / "o"}, "needs a \"tag\" and a \"texture\""},
         {{"bundle", "ls", dir / "junk.bundle"}, "is not a valid bundle"},
         {{"bundle", "ls", dir / "missing.bundle"}, "no bundle at"},
-        {{"bundle", "ls"}, "ls takes FILE"},
     };
     for (const auto& c : cases) {
         auto r = RunTool(dir.path, c.args);

@@ -23,7 +23,7 @@ const char* const kUsage = "  restool content build SRC_DIR OUT_DIR --app-versio
 [[noreturn]] void Bad(const std::string& message) { throw Restool::UsageError{message}; }
 
 int ContentMain(const Restool::Args& args) {
-    if (args.empty() || args[0] != "build") Bad("unknown subcommand");
+    if (args.empty() || args[0] != "build") Restool::BadCommandLine("unknown subcommand");
     ContentBuildOptions options;
     bool haveApp = false, haveResource = false;
     std::vector<std::string> positional;
@@ -39,13 +39,13 @@ int ContentMain(const Restool::Args& args) {
         } else if (a == "--package" && hasValue) {
             options.packageFolder = args[++i];
         } else if (a.rfind("--", 0) == 0) {
-            Bad("unknown or incomplete option '" + a + "'");
+            Restool::BadCommandLine("unknown or incomplete option '" + a + "'");
         } else {
             positional.push_back(a);
         }
     }
-    if (positional.size() != 2) Bad("build takes a source and an output folder");
-    if (!haveApp || !haveResource) Bad("build needs --app-version and --resource-version");
+    if (positional.size() != 2) Restool::BadCommandLine("build takes a source and an output folder");
+    if (!haveApp || !haveResource) Restool::BadCommandLine("build needs --app-version and --resource-version");
     if (options.internalResourceVersion.empty() ||
         options.internalResourceVersion.find_first_not_of("0123456789") != std::string::npos)
         Bad("--resource-version needs a decimal number, not '" + options.internalResourceVersion + "'");

@@ -299,9 +299,9 @@ int Build(const std::string& inPath, const std::string& outPath, std::optional<i
 }
 
 int ListMain(const Restool::Args& args) {
-    if (args.empty()) Bad("missing subcommand");
+    if (args.empty()) Restool::BadCommandLine("missing subcommand");
     if (args[0] == "dump") {
-        if (args.size() != 2) Bad("dump takes one file");
+        if (args.size() != 2) Restool::BadCommandLine("dump takes one file");
         return Dump(args[1]);
     }
     if (args[0] == "build") {
@@ -309,7 +309,7 @@ int ListMain(const Restool::Args& args) {
         std::optional<int> version;
         for (size_t i = 1; i < args.size(); ++i) {
             if (args[i] == "--version") {
-                if (i + 1 >= args.size()) Bad("--version needs a number");
+                if (i + 1 >= args.size()) Restool::BadCommandLine("--version needs a number");
                 const std::string& n = args[++i];
                 if (n.empty() || n.size() > 3 || n.find_first_not_of("0123456789") != std::string::npos)
                     Bad("--version needs a number, not '" + n + "'");
@@ -318,10 +318,10 @@ int ListMain(const Restool::Args& args) {
                 positional.push_back(args[i]);
             }
         }
-        if (positional.size() != 2) Bad("build takes an input and an output file");
+        if (positional.size() != 2) Restool::BadCommandLine("build takes an input and an output file");
         return Build(positional[0], positional[1], version);
     }
-    Bad("unknown subcommand '" + args[0] + "'");
+    Restool::BadCommandLine("unknown subcommand '" + args[0] + "'");
 }
 
 const Restool::RestoolCommand kListCommand("list", kUsage, ListMain);

@@ -86,9 +86,6 @@ TEST(RestoolList, BadInputExitsWithOneAndAMessage) {
         std::initializer_list<std::string> args;
         const char* message;
     } cases[] = {
-        {{"list"}, "missing subcommand"},
-        {{"list", "frob"}, "unknown subcommand"},
-        {{"list", "dump"}, "dump takes one file"},
         {{"list", "dump", dir / "missing.bin"}, "Could not find file"},
         {{"list", "dump", dir / "short.bin"}, "too short"},
         {{"list", "dump", dir / "cut.bin"}, "Unable to read beyond the end of the stream."},

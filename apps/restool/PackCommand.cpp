@@ -37,7 +37,7 @@ const char* const kUsage =
 [[noreturn]] void Bad(const std::string& message) { throw Restool::UsageError{message}; }
 
 void Expect(const Restool::Args& args, size_t count, const char* what) {
-    if (args.size() != count) Bad(std::string(args[0]) + " takes " + what);
+    if (args.size() != count) Restool::BadCommandLine(std::string(args[0]) + " takes " + what);
 }
 
 std::shared_ptr<Pack> Open(const std::string& path, FileSystemAccess access) {
@@ -66,10 +66,10 @@ int Create(const Restool::Args& args) {
         } else if (path.empty()) {
             path = args[i];
         } else {
-            Bad("unexpected argument '" + args[i] + "'");
+            Restool::BadCommandLine("unexpected argument '" + args[i] + "'");
         }
     }
-    if (path.empty() || files == 0 || blocks == 0) Bad("create takes PACK --max-files F --max-blocks B");
+    if (path.empty() || files == 0 || blocks == 0) Restool::BadCommandLine("create takes PACK --max-files F --max-blocks B");
     if (Engine::File::Exists(path)) Bad("'" + path + "' already exists");
     auto stream = std::make_unique<CommonFileSystemStream>(path, FileSystemAccess::ReadWrite, true);
     try {
@@ -131,7 +131,7 @@ int Move(const Restool::Args& args) {
 }
 
 int PackMain(const Restool::Args& args) {
-    if (args.empty()) Bad("missing subcommand");
+    if (args.empty()) Restool::BadCommandLine("missing subcommand");
     const std::string& sub = args[0];
     if (sub == "create") return Create(args);
     if (sub == "ls") return List(args);
@@ -139,7 +139,7 @@ int PackMain(const Restool::Args& args) {
     if (sub == "get") return Get(args);
     if (sub == "rm") return Remove(args);
     if (sub == "mv") return Move(args);
-    Bad("unknown subcommand '" + sub + "'");
+    Restool::BadCommandLine("unknown subcommand '" + sub + "'");
 }
 
 const Restool::RestoolCommand kPackCommand("pack", kUsage, PackMain);

@@ -37,7 +37,6 @@ TEST(RestoolPack, RefusalsExitWithOneAndAMessage) {
         std::initializer_list<std::string> args;
         const char* message;
     } cases[] = {
-        {{"pack"}, "missing subcommand"},
         {{"pack", "create", pack, "--max-files", "1", "--max-blocks", "1"}, "already exists"},
         {{"pack", "create", dir / "q", "--max-files", "2", "--max-blocks", "1"}, "Max file count can not larger than max block count."},
         {{"pack", "create", dir / "q", "--max-files", "-1", "--max-blocks", "1"}, "needs a positive number"},

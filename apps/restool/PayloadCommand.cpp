@@ -65,7 +65,7 @@ void Scramble(const std::string& in, const std::string& out, uint8_t addend) {
 }
 
 int Build(const Restool::Args& args) {
-    if (args.size() < 2) Bad("build needs HOTDLL_DIR and files");
+    if (args.size() < 2) Restool::BadCommandLine("build needs HOTDLL_DIR and files");
     const std::string dir = args[1];
     std::vector<std::string> aot, hot, extra;
     std::vector<std::string>* into = nullptr;
@@ -76,7 +76,7 @@ int Build(const Restool::Args& args) {
         else if (a == "--hot") into = &hot;
         else if (a == "--extra") into = &extra;
         else if (a == "--addend") {
-            if (++i >= args.size()) Bad("--addend needs a value");
+            if (++i >= args.size()) Restool::BadCommandLine("--addend needs a value");
             addend = ParseAddend(args[i]);
         } else if (!into) Bad("'" + a + "' comes before --aot, --hot or --extra");
         else into->push_back(a);
@@ -104,7 +104,7 @@ int Build(const Restool::Args& args) {
 }
 
 int Show(const Restool::Args& args) {
-    if (args.size() != 2) Bad("show takes VERSION_DAT");
+    if (args.size() != 2) Restool::BadCommandLine("show takes VERSION_DAT");
     ResourceVersion version;
     std::string error;
     if (!version.Deserialize(ReadAll(args[1]), &error)) {
@@ -119,17 +119,17 @@ int Show(const Restool::Args& args) {
 }
 
 int Xor(const Restool::Args& args) {
-    if (args.size() != 3 && !(args.size() == 5 && args[3] == "--addend")) Bad(args[0] + " takes IN OUT [--addend N]");
+    if (args.size() != 3 && !(args.size() == 5 && args[3] == "--addend")) Restool::BadCommandLine(args[0] + " takes IN OUT [--addend N]");
     Scramble(args[1], args[2], args.size() == 5 ? ParseAddend(args[4]) : ResourceVersion::kAddend);
     return 0;
 }
 
 int Payload(const Restool::Args& args) {
-    if (args.empty()) Bad("payload needs a sub-command");
+    if (args.empty()) Restool::BadCommandLine("payload needs a sub-command");
     if (args[0] == "build") return Build(args);
     if (args[0] == "show") return Show(args);
     if (args[0] == "scramble" || args[0] == "unscramble") return Xor(args);
-    Bad("unknown payload sub-command '" + args[0] + "'");
+    Restool::BadCommandLine("unknown payload sub-command '" + args[0] + "'");
 }
 
 const Restool::RestoolCommand kRegistration("payload", kUsage, &Payload);

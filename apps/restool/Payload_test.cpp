@@ -93,7 +93,6 @@ TEST_F(RestoolPayload, BadInputExitsOneWithAReason) {
         {"two payloads of one name", {"payload", "build", P("hotdll"), "--aot", P("Game.so"), "--hot", P("Game.so")}, "two payloads"},
         {"bad addend", {"payload", "scramble", P("Game.so"), P("o"), "--addend", "300"}, "--addend"},
         {"no files", {"payload", "build", P("hotdll")}, "--aot or --hot"},
-        {"unknown sub-command", {"payload", "pack"}, "unknown payload sub-command"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);

@@ -2,8 +2,9 @@
 //
 //   prefs dump <folder>                                    the stores as JSON, read-only (nothing is moved
 //                                                          or rewritten, even for an unreadable file)
-//   prefs set <folder> [--encrypt] <kind> <key> <value>    one value written through LocalPrefs; the file is
-//                                                          saved encrypted with --encrypt, plain without
+//   prefs set <folder> [--encrypt|--plain] <kind> <key> <value>
+//                                                          one value written through LocalPrefs; the file keeps
+//                                                          its mode unless an option changes it
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -26,8 +27,9 @@ using Json = nlohmann::ordered_json;
 
 const char* const kUsage =
     "  restool prefs dump <folder>\n"
-    "  restool prefs set <folder> [--encrypt] <bool|int|float|vector2|vector3|vector4|string> <key> <value>\n"
-    "      vectors are given as x,y[,z[,w]]";
+    "  restool prefs set <folder> [--encrypt|--plain] <bool|int|float|vector2|vector3|vector4|string> <key> <value>\n"
+    "      <folder> is the persistent folder (<data root>/persistent); vectors are given as x,y[,z[,w]];\n"
+    "      the file keeps its mode (encrypted or plain) unless --encrypt or --plain changes it";
 
 // ---- dump -----------------------------------------------------------------------------------------------
 
@@ -105,25 +107,46 @@ Json StoreJson(const S& store) {
     return out;
 }
 
-int Dump(const std::string& folder) {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) throw Restool::UsageError{"not a folder: '" + folder + "'"};
+struct Found {
+    std::optional<Loaded> loaded;
+    bool anyFile = false;
+};
+
+// Which store file the folder holds and whether it is cipher text, read the way the store reads it.
+Found Find(const std::string& folder, LocalPrefs& data) {
     const std::string plainName = LocalPrefs::defaultFileName + LocalPrefs::filesExtension;
     const std::string encryptedName = LocalPrefs::defaultFileName + "QN" + LocalPrefs::filesExtension;
     const std::string plainPath = folder + "/" + plainName, encryptedPath = folder + "/" + encryptedName;
-    LocalPrefs data;
-    std::optional<Loaded> loaded;
+    Found found;
     if (Engine::File::Exists(plainPath)) {
-        if (auto encrypted = ReadEither(plainPath, false, data)) loaded = Loaded{plainName, *encrypted};
+        if (auto encrypted = ReadEither(plainPath, false, data)) found.loaded = Loaded{plainName, *encrypted};
     }
-    if (!loaded && Engine::File::Exists(encryptedPath)) {
-        if (auto encrypted = ReadEither(encryptedPath, true, data)) loaded = Loaded{encryptedName, *encrypted};
+    if (!found.loaded && Engine::File::Exists(encryptedPath)) {
+        if (auto encrypted = ReadEither(encryptedPath, true, data)) found.loaded = Loaded{encryptedName, *encrypted};
     }
-    const bool anyFile = Engine::File::Exists(plainPath) || Engine::File::Exists(encryptedPath);
-    if (!loaded && anyFile) {
+    found.anyFile = Engine::File::Exists(plainPath) || Engine::File::Exists(encryptedPath);
+    return found;
+}
+
+// A data root holds the store in its persistent/ folder; pointing at the root is the usual slip.
+void RefuseDataRoot(const std::string& folder) {
+    const std::string persistent = folder + "/persistent";
+    std::error_code ec;
+    if (std::filesystem::is_directory(persistent, ec))
+        throw Restool::UsageError{"'" + folder + "' is a data root; its preferences live in '" + persistent + "'"};
+}
+
+int Dump(const std::string& folder) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) throw Restool::UsageError{"not a folder: '" + folder + "'"};
+    LocalPrefs data;
+    const Found found = Find(folder, data);
+    const std::optional<Loaded>& loaded = found.loaded;
+    if (!loaded && found.anyFile) {
         std::fprintf(stderr, "restool prefs: no readable preferences file in %s\n", folder.c_str());
         return 1;
     }
+    if (!found.anyFile) RefuseDataRoot(folder);
     Json out;
     out["file"] = loaded ? Json(loaded->file) : Json(nullptr);
     out["encrypted"] = loaded && loaded->encrypted;
@@ -200,31 +223,38 @@ void CheckKind(const std::string& kind) {
 int Set(Restool::Args args) {
     const std::string folder = args[1];
     args.erase(args.begin(), args.begin() + 2);
-    bool encrypt = false;
-    if (!args.empty() && args[0] == "--encrypt") {
-        encrypt = true;
+    std::optional<bool> encrypt;
+    if (!args.empty() && (args[0] == "--encrypt" || args[0] == "--plain")) {
+        encrypt = args[0] == "--encrypt";
         args.erase(args.begin());
     }
-    if (args.size() != 3) throw Restool::UsageError{"set needs <kind> <key> <value>"};
+    if (args.size() != 3) Restool::BadCommandLine("set needs <kind> <key> <value>");
     CheckKind(args[0]);
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) throw Restool::UsageError{"not a folder: '" + folder + "'"};
+    {
+        // An edit keeps the store's mode: a game that saves encrypted must not find a plain file next run.
+        LocalPrefs scratch;
+        const Found found = Find(folder, scratch);
+        if (!found.anyFile) RefuseDataRoot(folder);
+        if (!encrypt) encrypt = found.loaded && found.loaded->encrypted;
+    }
 
     LocalPrefs::SetFilesPathOverride(folder);
     LocalPrefs::onLoadError.Add([](const std::string&, const std::string& path) {
         std::fprintf(stderr, "restool prefs: %s was unreadable and has been set aside\n", path.c_str());
     });
     SetValue(args[0], args[1], args[2]);
-    LocalPrefs::Data().enableEncryption = encrypt;
+    LocalPrefs::Data().enableEncryption = *encrypt;
     LocalPrefs::Save();
-    std::printf("%s\n", (*LocalPrefs::currentFile + (encrypt ? "QN" : "") + LocalPrefs::filesExtension).c_str());
+    std::printf("%s\n", (*LocalPrefs::currentFile + (*encrypt ? "QN" : "") + LocalPrefs::filesExtension).c_str());
     return 0;
 }
 
 int Run(const Restool::Args& args) {
     if (args.size() == 2 && args[0] == "dump") return Dump(args[1]);
     if (args.size() >= 2 && args[0] == "set") return Set(args);
-    throw Restool::UsageError{args.empty() ? "missing sub-command" : "bad arguments"};
+    Restool::BadCommandLine(args.empty() ? "missing sub-command" : "bad arguments");
 }
 
 const Restool::RestoolCommand kPrefs("prefs", kUsage, &Run);

@@ -91,8 +91,30 @@ TEST_F(RestoolPrefs, EncryptSwitchesTheTwinAndKeepsTheValues) {
     EXPECT_EQ(dump["file"], "PlayerDataQN.xg");
     EXPECT_EQ(dump["encrypted"], true);
     EXPECT_EQ(dump["stores"]["int"], (Json{{"a", 1}, {"b", 2}}));
-    ASSERT_EQ(RunRestool("prefs set " + Dir() + " int c 3").exitCode, 0);
-    EXPECT_EQ(Dump()["file"], "PlayerData.xg") << "without --encrypt the file goes back to plain";
+    r = RunRestool("prefs set " + Dir() + " int c 3");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(r.out, "PlayerDataQN.xg\n");
+    EXPECT_EQ(Dump()["file"], "PlayerDataQN.xg") << "an edit without an option keeps the encrypted store encrypted";
+    EXPECT_FALSE(fs::exists(dir / "PlayerData.xg"));
+    ASSERT_EQ(RunRestool("prefs set " + Dir() + " --plain int d 4").exitCode, 0);
+    dump = Dump();
+    EXPECT_EQ(dump["file"], "PlayerData.xg") << "--plain changes the mode";
+    EXPECT_EQ(dump["stores"]["int"], (Json{{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}}));
+    ASSERT_EQ(RunRestool("prefs set " + Dir() + " int e 5").exitCode, 0);
+    EXPECT_EQ(Dump()["file"], "PlayerData.xg") << "and the plain store stays plain";
+}
+
+TEST_F(RestoolPrefs, DataRootPointsToItsPersistentFolder) {
+    fs::create_directories(dir / "persistent");
+    ASSERT_EQ(RunRestool("prefs set '" + (dir / "persistent").string() + "' --encrypt int a 1").exitCode, 0);
+    for (const std::string& args : {"prefs dump " + Dir(), "prefs set " + Dir() + " int a 2"}) {
+        Result r = RunRestool(args);
+        EXPECT_EQ(r.exitCode, 1) << args;
+        EXPECT_NE(r.out.find("is a data root; its preferences live in '" + (dir / "persistent").string() + "'"),
+                  std::string::npos)
+            << r.out;
+    }
+    EXPECT_FALSE(fs::exists(dir / "PlayerData.xg")) << "nothing is written beside the persistent folder";
 }
 
 TEST_F(RestoolPrefs, DumpChangesNothingAndRefusesUnreadableFiles) {
@@ -110,10 +132,14 @@ TEST_F(RestoolPrefs, DumpChangesNothingAndRefusesUnreadableFiles) {
     EXPECT_TRUE(fs::is_empty(dir)) << "a dump of an empty folder writes no file";
 }
 
-TEST_F(RestoolPrefs, BadUsageExitsWithOne) {
+TEST_F(RestoolPrefs, BadUsageIsRefused) {
+    const std::string malformed[] = {"prefs", "prefs dump", "prefs set " + Dir() + " int k"};
+    for (const std::string& args : malformed) {
+        Result r = RunRestool(args);
+        EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.out;
+        EXPECT_NE(r.out.find("restool prefs dump <folder>"), std::string::npos) << args << "\n" << r.out;
+    }
     const std::string bad[] = {
-        "prefs",
-        "prefs dump",
         "prefs dump /nonexistent/folder",
         "prefs set " + Dir() + " long k 1",
         "prefs set " + Dir() + " int k 2147483648",
@@ -121,7 +147,6 @@ TEST_F(RestoolPrefs, BadUsageExitsWithOne) {
         "prefs set " + Dir() + " bool k yes",
         "prefs set " + Dir() + " float k ''",
         "prefs set " + Dir() + " vector3 k 1,2",
-        "prefs set " + Dir() + " int k",
         "prefs set /nonexistent/folder int k 1",
     };
     for (const std::string& args : bad) {
