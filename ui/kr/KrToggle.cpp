@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
+#include "engine/serial/ObjectFields.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/UIProfiler.h"
 #include "ui/kr/KrToggleGroup.h"

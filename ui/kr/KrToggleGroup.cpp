@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
+#include "engine/serial/ObjectFields.h"
 #include "ui/kr/KrToggle.h"
 
 namespace Travok::UI::KrGUI {
