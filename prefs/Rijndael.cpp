@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <cstring>
 #include <memory>
 
 #include "engine/base/Exceptions.h"
@@ -38,57 +39,77 @@ CipherCtx Begin(const Bytes& key, const Bytes& iv, bool encrypt) {
     return ctx;
 }
 
-// Runs the whole input through the context. EVP takes int lengths, so long inputs go in slices.
-Bytes Run(EVP_CIPHER_CTX* ctx, const std::uint8_t* data, std::size_t size, const char* finalError) {
-    Bytes out(size + 16);
+// Runs the whole input through the context into out (bytes or text). EVP takes int lengths, so long inputs go
+// in slices.
+template <class Out>
+Out Run(EVP_CIPHER_CTX* ctx, const std::uint8_t* data, std::size_t size, const char* finalError) {
+    Out out(size + 16, typename Out::value_type{});
     std::size_t written = 0;
     constexpr std::size_t kSlice = 1u << 30;
     for (std::size_t offset = 0; offset < size;) {
         const int n = static_cast<int>(std::min(kSlice, size - offset));
         int produced = 0;
-        if (EVP_CipherUpdate(ctx, out.data() + written, &produced, data + offset, n) != 1)
+        if (EVP_CipherUpdate(ctx, reinterpret_cast<std::uint8_t*>(out.data()) + written, &produced, data + offset, n) !=
+            1)
             throw Engine::CryptographicException();
         written += static_cast<std::size_t>(produced);
         offset += static_cast<std::size_t>(n);
     }
     int produced = 0;
-    if (EVP_CipherFinal_ex(ctx, out.data() + written, &produced) != 1) throw Engine::CryptographicException(finalError);
+    if (EVP_CipherFinal_ex(ctx, reinterpret_cast<std::uint8_t*>(out.data()) + written, &produced) != 1)
+        throw Engine::CryptographicException(finalError);
     written += static_cast<std::size_t>(produced);
     out.resize(written);
     return out;
 }
 
-// Well-formed UTF-8 passes unchanged; each maximal invalid sequence becomes U+FFFD, as a decoder does.
-std::string DecodeUtf8(const Bytes& bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    const std::size_t n = bytes.size();
-    std::size_t i = 0;
+// Length of the well-formed UTF-8 character at i, or 0 when the bytes there do not start one.
+std::size_t CharLength(const std::uint8_t* bytes, std::size_t n, std::size_t i) {
     auto cont = [&](std::size_t k) { return k < n && (bytes[k] & 0xC0) == 0x80; };
+    const std::uint8_t b = bytes[i];
+    if (b < 0x80) return 1;
+    if (b >= 0xC2 && b <= 0xDF) return cont(i + 1) ? 2 : 0;
+    if (b >= 0xE0 && b <= 0xEF) {
+        const std::uint8_t lo = b == 0xE0 ? 0xA0 : 0x80, hi = b == 0xED ? 0x9F : 0xBF;
+        return i + 1 < n && bytes[i + 1] >= lo && bytes[i + 1] <= hi && cont(i + 2) ? 3 : 0;
+    }
+    if (b >= 0xF0 && b <= 0xF4) {
+        const std::uint8_t lo = b == 0xF0 ? 0x90 : 0x80, hi = b == 0xF4 ? 0x8F : 0xBF;
+        return i + 1 < n && bytes[i + 1] >= lo && bytes[i + 1] <= hi && cont(i + 2) && cont(i + 3) ? 4 : 0;
+    }
+    return 0;
+}
+
+// Well-formed UTF-8 passes unchanged; each maximal invalid sequence becomes U+FFFD, as a decoder does.
+// Valid text is handed back as it is; otherwise valid runs are copied whole. ASCII is skipped eight bytes at
+// a time: a store is mostly ASCII.
+std::string DecodeUtf8(std::string bytes) {
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const std::size_t n = bytes.size();
+    std::string out;
+    std::size_t run = 0, i = 0;  // bytes [run, i) are valid and not yet copied
     while (i < n) {
-        const std::uint8_t b = bytes[i];
-        std::size_t len = 0;
-        if (b < 0x80) {
-            len = 1;
-        } else if (b >= 0xC2 && b <= 0xDF) {
-            if (cont(i + 1)) len = 2;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            const std::uint8_t lo = b == 0xE0 ? 0xA0 : 0x80, hi = b == 0xED ? 0x9F : 0xBF;
-            if (i + 1 < n && bytes[i + 1] >= lo && bytes[i + 1] <= hi && cont(i + 2)) len = 3;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            const std::uint8_t lo = b == 0xF0 ? 0x90 : 0x80, hi = b == 0xF4 ? 0x8F : 0xBF;
-            if (i + 1 < n && bytes[i + 1] >= lo && bytes[i + 1] <= hi && cont(i + 2) && cont(i + 3)) len = 4;
+        while (i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, data + i, 8);
+            if ((word & 0x8080808080808080ull) != 0) break;
+            i += 8;
         }
-        if (len == 0) {
-            out += "\xEF\xBF\xBD";
-            ++i;
-            // A truncated but well-started sequence is replaced once, not byte by byte.
-            while (i < n && (bytes[i] & 0xC0) == 0x80 && b >= 0xC2 && b <= 0xF4) ++i;
+        if (i >= n) break;
+        if (const std::size_t len = CharLength(data, n, i); len != 0) {
+            i += len;
             continue;
         }
-        out.append(reinterpret_cast<const char*>(bytes.data() + i), len);
-        i += len;
+        if (out.empty()) out.reserve(n + 16);
+        out.append(reinterpret_cast<const char*>(data + run), i - run);
+        out += "\xEF\xBF\xBD";
+        const std::uint8_t b = data[i++];
+        // A truncated but well-started sequence is replaced once, not byte by byte.
+        while (i < n && (data[i] & 0xC0) == 0x80 && b >= 0xC2 && b <= 0xF4) ++i;
+        run = i;
     }
+    if (run == 0) return bytes;
+    out.append(reinterpret_cast<const char*>(data + run), n - run);
     return out;
 }
 
@@ -113,7 +134,7 @@ Bytes Rijndael::EncryptStringToBytes(const std::string& plainText, const Bytes& 
     if (Key.empty()) throw Engine::ArgumentNullException("Key");
     if (IV.empty()) throw Engine::ArgumentNullException("IV");
     CipherCtx ctx = Begin(Key, IV, true);
-    return Run(ctx.get(), reinterpret_cast<const std::uint8_t*>(plainText.data()), plainText.size(),
+    return Run<Bytes>(ctx.get(), reinterpret_cast<const std::uint8_t*>(plainText.data()), plainText.size(),
                "Error occurred during a cryptographic operation.");
 }
 
@@ -123,7 +144,8 @@ std::string Rijndael::DecryptStringFromBytes(const Bytes& cipherText, const Byte
     if (IV.empty()) throw Engine::ArgumentNullException("IV");
     CipherCtx ctx = Begin(Key, IV, false);
     if (cipherText.size() % 16 != 0) throw Engine::CryptographicException("The input data is not a complete block.");
-    return DecodeUtf8(Run(ctx.get(), cipherText.data(), cipherText.size(), "Padding is invalid and cannot be removed."));
+    return DecodeUtf8(
+        Run<std::string>(ctx.get(), cipherText.data(), cipherText.size(), "Padding is invalid and cannot be removed."));
 }
 
 std::optional<Bytes> Rijndael::Encrypt(const std::string& original, const std::string& key) const {

@@ -167,3 +167,23 @@ TEST(Rijndael, InvalidUtf8InThePlainTextIsReplaced) {
 }
 
 }  // namespace
+
+// Long texts go through the word-at-a-time path: multi-byte characters and bad bytes at every alignment.
+TEST(Rijndael, LongTextsKeepMultiByteCharactersAndReplaceBadBytesAtAnyAlignment) {
+    const Rijndael crypto;
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "key." + std::to_string(i) + "=caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8F\xA0;";
+    auto soup = crypto.Encrypt(text, kKey, kIV);
+    ASSERT_TRUE(soup.has_value());
+    EXPECT_EQ(crypto.Decrypt(*soup, kKey, kIV), text);
+    for (std::size_t at : {std::size_t{0}, std::size_t{7}, std::size_t{8}, std::size_t{9}, text.find('=', 1000),
+                           text.find('=', 1000) + 1}) {
+        std::string bad = text.substr(0, 1100);
+        bad.insert(at, "\xFF\xE2\x82");  // a stray byte, then a cut-short euro sign
+        std::string expected = text.substr(0, 1100);
+        expected.insert(at, "\xEF\xBF\xBD\xEF\xBF\xBD");
+        auto badSoup = crypto.Encrypt(bad, kKey, kIV);
+        ASSERT_TRUE(badSoup.has_value());
+        EXPECT_EQ(crypto.Decrypt(*badSoup, kKey, kIV), expected) << at;
+    }
+}

@@ -5,7 +5,13 @@
 #include <random>
 #include <string>
 
+#include <openssl/evp.h>
+
+#include <chrono>
+#include <vector>
+
 #include "prefs/LocalPrefs.h"
+#include "prefs/Rijndael.h"
 
 namespace {
 
@@ -74,5 +80,42 @@ void BM_ReloadEncrypted10kOverFullStore(benchmark::State& state) {
     for (auto _ : state) LocalPrefs::Load("PlayerData");
 }
 BENCHMARK(BM_ReloadEncrypted10kOverFullStore)->Unit(benchmark::kMillisecond);
+
+// Decrypting and decoding a 446 KB store text (some multi-byte characters) against a bare EVP AES-256-CBC
+// decrypt of the same bytes, timed side by side in each iteration.
+void BM_DecryptStore446KB(benchmark::State& state) {
+    const std::string key = "0123456789abcdef0123456789abcdef";
+    const std::string iv(Rijndael::DefaultIVText);
+    std::string text;
+    for (int i = 0; text.size() < 446u * 1024; ++i)
+        text += "<string name=\"player.setting." + std::to_string(i) + "\">caf\xC3\xA9 value " + std::to_string(i) +
+                "</string>\n";
+    const Rijndael crypto;
+    const std::vector<uint8_t> soup = *crypto.Encrypt(text, key, iv);
+    std::vector<uint8_t> plain(soup.size() + 16);
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    double ours = 0, anchor = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        std::string back = crypto.Decrypt(soup, key, iv);
+        benchmark::DoNotOptimize(back.data());
+        auto t1 = std::chrono::steady_clock::now();
+        int n1 = 0, n2 = 0;
+        EVP_DecryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, reinterpret_cast<const uint8_t*>(key.data()),
+                           reinterpret_cast<const uint8_t*>(iv.data()));
+        EVP_DecryptUpdate(ctx, plain.data(), &n1, soup.data(), static_cast<int>(soup.size()));
+        EVP_DecryptFinal_ex(ctx, plain.data() + n1, &n2);
+        benchmark::DoNotOptimize(plain.data());
+        auto t2 = std::chrono::steady_clock::now();
+        ours += std::chrono::duration<double>(t1 - t0).count();
+        anchor += std::chrono::duration<double>(t2 - t1).count();
+        if (back.size() != text.size()) state.SkipWithError("the text did not come back");
+    }
+    EVP_CIPHER_CTX_free(ctx);
+    state.counters["ratio"] = anchor > 0 ? ours / anchor : 0;
+    state.counters["anchor_us"] = benchmark::Counter(anchor * 1e6, benchmark::Counter::kAvgIterations);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(soup.size()));
+}
+BENCHMARK(BM_DecryptStore446KB)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
