@@ -120,6 +120,7 @@ void AssetObject::Clear() {
     SetIsLoaded(false);
     m_IsAssetLoaded = false;
     m_LoadPins = 0;
+    ++m_Use;
     m_LoadFailed = false;
     m_LoadFailedStatus = LoadResourceStatus::Success;
     m_LoadFailedMessage.clear();

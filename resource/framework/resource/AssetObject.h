@@ -60,6 +60,8 @@ public:
     // A load task pins the closure it works on: until the object is loaded, or the task has ended, it is
     // never released under the task, whatever its spawn count, so its dependencies stay whole too.
     void AddLoadPin(int32_t delta) { m_LoadPins += delta; }
+    // Changes whenever the object is cleared for reuse.
+    uint64_t Use() const { return m_Use; }
     bool IsPinned() const override { return m_LoadPins > 0 && !IsLoaded(); }
     LoadResourceStatus LoadFailedStatus() const { return m_LoadFailedStatus; }
     const std::string& LoadFailedMessage() const { return m_LoadFailedMessage; }
@@ -82,6 +84,7 @@ public:
 
 private:
     int32_t m_LoadPins = 0;
+    uint64_t m_Use = 0;
     bool m_LoadFailed = false;
     LoadResourceStatus m_LoadFailedStatus = LoadResourceStatus::Success;
     std::string m_LoadFailedMessage;

@@ -22,16 +22,19 @@ const std::vector<std::shared_ptr<AssetObject>>& NoDependencies() {
     return s_None;
 }
 
-// Pins (or unpins) every asset object of the closure once.
-void PinClosure(AssetObject& root, int32_t delta) {
-    std::unordered_set<AssetObject*> seen{&root};
-    std::vector<AssetObject*> pending{&root};
+// Pins every asset object of the closure once, remembering each with its current use.
+void PinClosure(const std::shared_ptr<AssetObject>& root,
+                std::vector<std::pair<std::shared_ptr<AssetObject>, uint64_t>>& pinned) {
+    std::unordered_set<AssetObject*> seen{root.get()};
+    std::vector<std::shared_ptr<AssetObject>> pending{root};
     while (!pending.empty()) {
-        AssetObject* current = pending.back();
+        std::shared_ptr<AssetObject> current = std::move(pending.back());
         pending.pop_back();
-        current->AddLoadPin(delta);
+        current->AddLoadPin(1);
         for (const auto& dependency : current->DependencyAssets())
-            if (dependency && seen.insert(dependency.get()).second) pending.push_back(dependency.get());
+            if (dependency && seen.insert(dependency.get()).second) pending.push_back(dependency);
+        const uint64_t use = current->Use();
+        pinned.emplace_back(std::move(current), use);
     }
 }
 }  // namespace
@@ -46,12 +49,14 @@ void LoadResourceTaskBase::Initialize(std::shared_ptr<AssetObject> assetObject, 
     m_rapidly = rapidly;
     m_Failed = false;
     m_StartTime = {};
-    if (m_AssetObject) PinClosure(*m_AssetObject, 1);
+    if (m_AssetObject) PinClosure(m_AssetObject, m_Pinned);
     if (m_AssetObject && !m_AssetObject->IsLoaded() && !m_AssetObject->IsLoading()) m_AssetObject->OnLoading(true);
 }
 
 void LoadResourceTaskBase::Clear() {
-    if (m_AssetObject) PinClosure(*m_AssetObject, -1);
+    for (const auto& [object, use] : m_Pinned)
+        if (object->Use() == use) object->AddLoadPin(-1);
+    m_Pinned.clear();
     TaskBase::Clear();
     m_UserData.reset();
     m_StartTime = {};

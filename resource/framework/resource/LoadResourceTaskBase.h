@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "resource/framework/resource/AssetObject.h"
@@ -64,6 +65,8 @@ private:
     ResFrameworkUserData m_UserData;
     ObjectPool::DateTime m_StartTime{};
     std::shared_ptr<AssetObject> m_AssetObject;
+    // The objects this task pinned, each with the use it was pinned in (a recycled object is not unpinned).
+    std::vector<std::pair<std::shared_ptr<AssetObject>, uint64_t>> m_Pinned;
     bool m_rapidly = false;
     bool m_Failed = false;
 };
