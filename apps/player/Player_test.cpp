@@ -146,6 +146,83 @@ TEST(PlayerApp, RefusesBadArgumentsAndContentThatIsNotBuilt) {
     }
 }
 
+// Each malformed line is one error naming the option or file at fault, the usage, exit 2, and nothing run.
+TEST(PlayerApp, CommandLineTable) {
+    TempRoot root;
+    std::filesystem::create_directories(root.Path());
+    const std::string file = root.Path() + "/a-file";
+    { std::FILE* f = std::fopen(file.c_str(), "wb"); std::fclose(f); }
+    const std::string content = std::string("--content ") + DEMO_CONTENT + " --fast --data-root " + root.Path() + "/d";
+    struct Case {
+        std::string args;
+        int exitCode;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"--help 2>/dev/null", 0, "usage: player --content <folder>"},
+        {"-h 2>/dev/null", 0, "--help, -h"},
+        {"--version 2>/dev/null", 0, "player 0."},
+        {"--frob", 2, "player: unknown option '--frob'"},
+        {content + " extra", 2, "unexpected argument 'extra'"},
+        {"--fast", 2, "option '--content' is required"},
+        {content + " --fps", 2, "option '--fps' needs a value"},
+        {content + " --fps abc", 2, "option '--fps' needs a whole number from 1 to 1000, not 'abc'"},
+        {content + " --fps 0", 2, "not '0'"},
+        {content + " --fps 5000", 2, "not '5000'"},
+        {content + " --max-frames -3", 2, "option '--max-frames' needs a whole number from 1"},
+        {content + " --max-frames 12x", 2, "not '12x'"},
+        {content + " --render-threads 999", 2, "option '--render-threads'"},
+        {content + " --render fast", 2, "option '--render' takes record or execute, not 'fast'"},
+        {content + " --server ftp://example.org", 2, "option '--server' needs an http:// or https:// address"},
+        {content + " --server http://127.0.0.1:1 --cdn " + DEMO_CDN, 2, "give --cdn or --server, not both"},
+        {std::string("--content ") + DEMO_CONTENT + " --data-root ''", 2, "option '--data-root' needs a folder"},
+        {std::string("--content ") + DEMO_CONTENT + " --data-root " + file, 2, "the data root '" + file + "' is not a folder"},
+        {std::string("--content ") + DEMO_CONTENT + " --data-root " + file + "/below", 2, "cannot be made"},
+        // A folder that even root cannot write into.
+        {std::string("--content ") + DEMO_CONTENT + " --data-root /proc", 2, "the data root '/proc' is not writable"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = RunPlayer(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args << "\n" << r.output;
+        EXPECT_TRUE(r.Has(c.says)) << c.args << "\n" << r.output;
+        EXPECT_TRUE(r.output.ends_with("\n")) << c.args;
+        if (c.exitCode != 0) {
+            EXPECT_TRUE(r.Has("usage: player") || r.Has("player: the data root")) << r.output;
+            EXPECT_FALSE(r.Has("player: content '")) << "nothing runs after a refused line: " << r.output;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(root.Path() + "/d")) << "a refused line makes no data root";
+}
+
+// A server that cannot be reached ends the run at once with the address and a failure exit code.
+TEST(PlayerApp, AnExternalServerThatIsDownEndsTheRunWithItsAddress) {
+    TempRoot root;
+    const RunResult r =
+        RunPlayer(std::string("--content ") + DEMO_CONTENT + " --server http://127.0.0.1:1 --data-root " + root.Path());
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_TRUE(r.Has("player: content server http://127.0.0.1:1")) << r.output;
+    EXPECT_TRUE(r.Has("the version document http://127.0.0.1:1/version.json cannot be fetched")) << r.output;
+}
+
+// A resource missing on the server is tried again a few times; then the run ends with the failure instead of
+// waiting for a retry nobody asks for.
+TEST(PlayerApp, ADownloadThatFailsForGoodEndsTheRunWithinTheRetries) {
+    TempRoot root;
+    const std::string cdn = root.Path() + "/cdn";
+    std::filesystem::create_directories(root.Path());
+    std::filesystem::copy(DEMO_CDN, cdn, std::filesystem::copy_options::recursive);
+    int removed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(cdn))
+        if (entry.path().filename().string().starts_with("texts.")) removed += std::filesystem::remove(entry.path());
+    ASSERT_EQ(removed, 1);
+    const RunResult r =
+        RunPlayer(std::string("--content ") + DEMO_CONTENT + " --cdn " + cdn + " --data-root " + root.Path() + "/d");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_TRUE(r.Has("Resources: a download failed; retrying")) << r.output;
+    EXPECT_TRUE(r.Has("could not be downloaded after 2 retries")) << r.output;
+    EXPECT_FALSE(r.Has("no answer in time")) << r.output;
+}
+
 TEST(PlayerApp, MaxFramesEndsARunAsAQuitRequest) {
     TempRoot root;
     const RunResult r = RunPlayer(std::string("--content ") + DEMO_CONTENT + " --fast --max-frames 2 --data-root " + root.Path());

@@ -37,6 +37,8 @@ struct Options {
     std::string dataRoot;
     std::string platform;
     std::string cdn;
+    std::string server;
+    bool dataRootGiven = false;
     bool fast = false;
     bool fakeSdk = false;
     long maxFrames = 0;
@@ -49,74 +51,137 @@ struct Options {
     std::string dumpDir;
 };
 
-void Usage() {
-    std::fprintf(stderr,
+void Usage(std::FILE* to) {
+    std::fprintf(to,
                  "usage: player --content <folder> [--data-root <folder>] [--platform <name>] [--fps <n>]\n"
-                 "              [--cdn <folder>] [--fast] [--max-frames <n>] [--fake-sdk]\n"
+                 "              [--cdn <folder> | --server <url>] [--fast] [--max-frames <n>] [--fake-sdk]\n"
                  "              [--screenshot <file.png> [--screenshot-frame <n>]]\n"
                  "  --content     the read-only content folder (its StreamingAssets sub-folder included),\n"
                  "                for the demo <build>/demo/content\n"
                  "  --data-root   where persistent data, cache and preferences live\n"
                  "                (default: $XDG_DATA_HOME/travok or ~/.local/share/travok)\n"
                  "  --cdn         serve this folder on 127.0.0.1 as the run's content server\n"
+                 "  --server      use this http(s) address as the run's content server\n"
                  "  --platform    LinuxPlayer (default), Android, WindowsPlayer, IPhonePlayer, ...\n"
+                 "  --fps         target frame rate, 1 to 1000 (default 60)\n"
                  "  --fast        virtual time: frames of 1/fps s without waiting\n"
                  "  --max-frames  stop (as a quit request) after this many frames\n"
                  "  --fake-sdk    answer the platform SDK's Java side with the fake device profile (with Android)\n"
                  "  --screenshot  write the picture of the screen's canvases as PNG after frame n (default 1)\n"
                  "  --render      record (default: state and trace only) or execute (compute pixels)\n"
                  "  --render-threads <n>   threads of the execute mode\n"
-                 "  --dump-targets <A,B> --dump-dir <folder>   write these render targets after every pass\n");
+                 "  --dump-targets <A,B> --dump-dir <folder>   write these render targets after every pass\n"
+                 "  --help, -h    this text;  --version   the player's version\n");
 }
 
-bool Parse(int argc, char** argv, Options& o) {
+enum class ParseResult { Run, Help, Version, Bad };
+
+// A whole decimal number in [lo, hi]; anything else (text, a sign, a fraction, overflow) is refused.
+bool ParseNumber(const std::string& text, long lo, long hi, long& out) {
+    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    const long v = std::strtol(text.c_str(), nullptr, 10);
+    if (v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+// Names the option at fault on stderr before answering Bad.
+ParseResult Parse(int argc, char** argv, Options& o) {
+    auto bad = [](const std::string& message) {
+        std::fprintf(stderr, "player: %s\n", message.c_str());
+        return false;
+    };
+    auto fail = [&](const std::string& message) {
+        bad(message);
+        return ParseResult::Bad;
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](std::string& out) {
-            if (i + 1 >= argc) return false;
+            if (i + 1 >= argc) return bad("option '" + a + "' needs a value");
             out = argv[++i];
             return true;
         };
+        auto number = [&](long lo, long hi, long& out) {
+            std::string text;
+            if (!value(text)) return false;
+            if (ParseNumber(text, lo, hi, out)) return true;
+            return bad("option '" + a + "' needs a whole number from " + std::to_string(lo) + " to " +
+                       std::to_string(hi) + ", not '" + text + "'");
+        };
         std::string v;
+        long n = 0;
+        if (a == "--help" || a == "-h") return ParseResult::Help;
+        if (a == "--version") return ParseResult::Version;
         if (a == "--content") {
-            if (!value(o.content)) return false;
+            if (!value(o.content)) return ParseResult::Bad;
         } else if (a == "--data-root") {
-            if (!value(o.dataRoot)) return false;
+            if (!value(o.dataRoot)) return ParseResult::Bad;
+            o.dataRootGiven = true;
+            if (o.dataRoot.empty()) return fail("option '--data-root' needs a folder, not an empty text");
         } else if (a == "--cdn") {
-            if (!value(o.cdn)) return false;
+            if (!value(o.cdn)) return ParseResult::Bad;
+        } else if (a == "--server") {
+            if (!value(o.server)) return ParseResult::Bad;
+            if (!o.server.starts_with("http://") && !o.server.starts_with("https://"))
+                return fail("option '--server' needs an http:// or https:// address, not '" + o.server + "'");
         } else if (a == "--platform") {
-            if (!value(o.platform)) return false;
+            if (!value(o.platform)) return ParseResult::Bad;
         } else if (a == "--fast") {
             o.fast = true;
         } else if (a == "--fake-sdk") {
             o.fakeSdk = true;
         } else if (a == "--max-frames") {
-            if (!value(v)) return false;
-            o.maxFrames = std::strtol(v.c_str(), nullptr, 10);
+            if (!number(1, 1000000000L, o.maxFrames)) return ParseResult::Bad;
         } else if (a == "--screenshot") {
-            if (!value(o.screenshot)) return false;
+            if (!value(o.screenshot)) return ParseResult::Bad;
         } else if (a == "--screenshot-frame") {
-            if (!value(v)) return false;
-            o.screenshotFrame = std::strtol(v.c_str(), nullptr, 10);
+            if (!number(1, 1000000000L, o.screenshotFrame)) return ParseResult::Bad;
         } else if (a == "--render") {
-            if (!value(o.renderMode) || (o.renderMode != "record" && o.renderMode != "execute")) return false;
+            if (!value(o.renderMode)) return ParseResult::Bad;
+            if (o.renderMode != "record" && o.renderMode != "execute")
+                return fail("option '--render' takes record or execute, not '" + o.renderMode + "'");
         } else if (a == "--render-threads") {
-            if (!value(v)) return false;
-            o.renderThreads = static_cast<int>(std::strtol(v.c_str(), nullptr, 10));
-            if (o.renderThreads < 1 || o.renderThreads > 256) return false;
+            if (!number(1, 256, n)) return ParseResult::Bad;
+            o.renderThreads = static_cast<int>(n);
         } else if (a == "--dump-targets") {
-            if (!value(o.dumpTargets)) return false;
+            if (!value(o.dumpTargets)) return ParseResult::Bad;
         } else if (a == "--dump-dir") {
-            if (!value(o.dumpDir)) return false;
+            if (!value(o.dumpDir)) return ParseResult::Bad;
         } else if (a == "--fps") {
-            if (!value(v)) return false;
-            o.fps = static_cast<int>(std::strtol(v.c_str(), nullptr, 10));
-            if (o.fps <= 0) o.fps = 60;
+            if (!number(1, 1000, n)) return ParseResult::Bad;
+            o.fps = static_cast<int>(n);
         } else {
-            return false;
+            return fail((a.starts_with("-") ? "unknown option '" : "unexpected argument '") + a + "'");
         }
     }
-    return !o.content.empty();
+    if (o.content.empty()) return fail("option '--content' is required");
+    if (!o.cdn.empty() && !o.server.empty()) return fail("give --cdn or --server, not both");
+    return ParseResult::Run;
+}
+
+// The data root must be a folder the player can write, or preferences and downloads would fail one by one later.
+bool CheckDataRoot(const std::string& root) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(root, ec) && !fs::is_directory(root, ec)) {
+        std::fprintf(stderr, "player: the data root '%s' is not a folder\n", root.c_str());
+        return false;
+    }
+    fs::create_directories(root, ec);
+    if (ec) {
+        std::fprintf(stderr, "player: the data root '%s' cannot be made: %s\n", root.c_str(), ec.message().c_str());
+        return false;
+    }
+    const std::string probe = root + "/.player-write-check";
+    std::FILE* f = std::fopen(probe.c_str(), "wb");
+    if (!f) {
+        std::fprintf(stderr, "player: the data root '%s' is not writable\n", root.c_str());
+        return false;
+    }
+    std::fclose(f);
+    std::remove(probe.c_str());
+    return true;
 }
 
 std::string DefaultDataRoot() {
@@ -140,9 +205,18 @@ bool ParsePlatform(const std::string& name, Engine::RuntimePlatform& out) {
 
 int main(int argc, char** argv) {
     Options opt;
-    if (!Parse(argc, argv, opt)) {
-        Usage();
-        return 2;
+    switch (Parse(argc, argv, opt)) {
+        case ParseResult::Help:
+            Usage(stdout);
+            return 0;
+        case ParseResult::Version:
+            std::printf("player %s\n", TRAVOK_VERSION);
+            return 0;
+        case ParseResult::Bad:
+            Usage(stderr);
+            return 2;
+        case ParseResult::Run:
+            break;
     }
     std::error_code ec;
     if (!std::filesystem::is_directory(opt.content, ec)) {
@@ -163,7 +237,8 @@ int main(int argc, char** argv) {
     Engine::Application::SetPlatform(platform);
     if (opt.fakeSdk) Testing::FakeQnSdk::Install();
     // Absolute, as file addresses are made from it.
-    const std::string dataRoot = opt.dataRoot.empty() ? DefaultDataRoot() : opt.dataRoot;
+    const std::string dataRoot = opt.dataRootGiven ? opt.dataRoot : DefaultDataRoot();
+    if (!CheckDataRoot(dataRoot)) return 2;
     Engine::Application::SetDataRoot(std::filesystem::absolute(dataRoot).lexically_normal().generic_string());
     const std::string content = std::filesystem::absolute(opt.content).lexically_normal().generic_string();
     Engine::Application::SetDataPath(content);
@@ -190,6 +265,8 @@ int main(int argc, char** argv) {
             server = std::make_unique<Testing::LoopbackServer>();
             server->ServeFolder(opt.cdn);
             environment.contentServerUrl = server->BaseUrl();
+        } else if (!opt.server.empty()) {
+            environment.contentServerUrl = opt.server;
         }
         Engine::Player player;
         Engine::RenderDevice::SetMode(opt.renderMode == "execute" ? Engine::RenderMode::Execute : Engine::RenderMode::Record);
@@ -201,6 +278,8 @@ int main(int argc, char** argv) {
         if (server)
             std::printf("player: content server %s serving '%s'\n", environment.contentServerUrl.c_str(),
                         std::filesystem::absolute(opt.cdn).lexically_normal().c_str());
+        else if (!opt.server.empty())
+            std::printf("player: content server %s\n", environment.contentServerUrl.c_str());
         std::fflush(stdout);
         if (!Demo::DemoShell::Boot(environment)) {
             Demo::DemoShell::Shutdown();

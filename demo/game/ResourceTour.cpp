@@ -97,6 +97,8 @@ struct Outcome {
 // A wait that gives up after a while (real time), so the demo always ends by itself. Routines keep it in a
 // named local: a temporary awaiter holding captures is not safe in a co_await expression with this compiler.
 constexpr double kPatienceSeconds = 20.0;
+// How often a failed resource download is tried again before the tour gives up.
+constexpr int32_t kDownloadRetries = 2;
 auto Within(const std::shared_ptr<Outcome>& outcome, std::function<bool()> condition = {}) {
     const auto started = std::chrono::steady_clock::now();
     return Engine::WaitUntil([outcome, condition = std::move(condition), started] {
@@ -126,7 +128,7 @@ Engine::Routine ResourceTour::Run(std::string assetPath) {
     auto sent = request->SendWebRequest();
     co_await sent;
     if (request->IsNetworkError() || request->IsHttpError()) {
-        DemoShell::Fail("the version document cannot be fetched: " + request->Error());
+        DemoShell::Fail("the version document " + server + "/version.json cannot be fetched: " + request->Error());
         co_return;
     }
     VersionDocument version;
@@ -196,17 +198,38 @@ Engine::Routine ResourceTour::Run(std::string assetPath) {
     DemoShell::Say("Resources: check: " + checked->note);
     if (checked->count > 0) {
         auto updated = std::make_shared<Outcome>();
+        // The updater waits for an answer after a failed download: the tour retries a few times, then gives up
+        // so the run ends with the failure instead of waiting for an answer that cannot come.
+        auto retryWanted = std::make_shared<bool>(false);
         if (!Guarded("the resource update", [&] {
-                update->UpdateResources([updated](const std::shared_ptr<Framework::Resource::IResourceGroup>&, bool result) {
-                    if (result)
-                        updated->Succeed("done");
-                    else
-                        updated->Fail("a resource could not be downloaded");
-                });
+                update->UpdateResources(
+                    std::string(),
+                    [updated](const std::shared_ptr<Framework::Resource::IResourceGroup>&, bool result) {
+                        if (result)
+                            updated->Succeed("done");
+                        else
+                            updated->Fail("a resource could not be downloaded");
+                    },
+                    [updated, retryWanted](const std::shared_ptr<Framework::Resource::IResourceGroup>&, int32_t retryCount,
+                                           int32_t fileCount, int64_t) {
+                        if (retryCount < kDownloadRetries) {
+                            *retryWanted = true;
+                            return;
+                        }
+                        updated->Fail(Engine::Format("{0} file(s) could not be downloaded after {1} retries", fileCount,
+                                                     retryCount));
+                    });
             }))
             co_return;
-        auto wait3 = Within(updated);
-        co_await wait3;
+        while (true) {
+            std::function<bool()> retryAsked = [retryWanted] { return *retryWanted; };
+            auto wait3 = Within(updated, std::move(retryAsked));
+            co_await wait3;
+            if (updated->done || !*retryWanted) break;
+            *retryWanted = false;
+            DemoShell::Say("Resources: a download failed; retrying");
+            update->RetryResourceUpdate();
+        }
         if (!updated->Ok()) {
             DemoShell::Fail("the resource update failed: " + updated->failure);
             co_return;
