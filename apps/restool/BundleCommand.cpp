@@ -6,6 +6,8 @@
 //   restool bundle ls FILE          the bundle's table as JSON
 #include "apps/restool/Restool.h"
 
+#include "engine/base/Utf16.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -86,6 +88,9 @@ int Build(const Restool::Args& args) {
     Engine::BundleWriter writer;
     uint64_t bytesIn = 0;
     for (const std::string& relative : Engine::Directory::GetFilesRecursive(dir)) {
+        // Entry names are UTF-8 in the bundle and in `bundle ls`; a name in another encoding would break both.
+        if (!Engine::Utf8::IsValid(relative))
+            Bad("the file name '" + Engine::Utf8::Sanitize(relative) + "' in '" + dir + "' is not UTF-8");
         std::vector<uint8_t> bytes = Engine::File::ReadAllBytes(dir + "/" + relative);
         const BundleEntryKind kind = Engine::BundleEntryKindFromPath(relative);
         std::vector<std::string> deps = Inspect(relative, kind, bytes);

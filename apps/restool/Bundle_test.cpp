@@ -66,6 +66,7 @@ TEST(RestoolBundle, RefusalsExitWithOneAndAMessage) {
     WriteIn(dir, "baddoc/a.prefab", "{broken");
     WriteIn(dir, "badatlas/a.spriteatlas", R"({"tag": "x"})");
     WriteIn(dir, "junk.bundle", std::string(100, 'j'));
+    WriteIn(dir, "latin1/caf\xe9.txt", "text");
     struct Case {
         std::initializer_list<std::string> args;
         const char* message;
@@ -76,6 +77,7 @@ TEST(RestoolBundle, RefusalsExitWithOneAndAMessage) {
         {{"bundle", "build", dir / "badatlas", dir / "o"}, "needs a \"tag\" and a \"texture\""},
         {{"bundle", "ls", dir / "junk.bundle"}, "is not a valid bundle"},
         {{"bundle", "ls", dir / "missing.bundle"}, "no bundle at"},
+        {{"bundle", "build", dir / "latin1", dir / "o"}, "the file name 'caf\xef\xbf\xbd.txt' in '"},
     };
     for (const auto& c : cases) {
         auto r = RunTool(dir.path, c.args);

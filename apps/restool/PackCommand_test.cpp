@@ -24,6 +24,27 @@ TEST(RestoolPack, CreateAddListGetMoveRemove) {
     EXPECT_EQ(RestoolTest::Slurp(dir / "out/c.bin"), "bee");
     ASSERT_EQ(RunTool(dir.path, {"pack", "rm", pack, "dir/a.bin"}).exitCode, 0);
     EXPECT_EQ(json::parse(RunTool(dir.path, {"pack", "ls", pack}).out).size(), 1u);
+
+    // An existing name is replaced only when asked.
+    RestoolTest::Write(dir / "new.bin", "new bytes");
+    auto refused = RunTool(dir.path, {"pack", "add", pack, "c", dir / "new.bin"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("already has a file 'c' (give --replace"), std::string::npos) << refused.err;
+    ASSERT_EQ(RunTool(dir.path, {"pack", "get", pack, "c", dir / "out/c2.bin"}).exitCode, 0);
+    EXPECT_EQ(RestoolTest::Slurp(dir / "out/c2.bin"), "bee") << "a refused add leaves the file as it was";
+    ASSERT_EQ(RunTool(dir.path, {"pack", "add", pack, "c", dir / "new.bin", "--replace"}).exitCode, 0);
+    ASSERT_EQ(RunTool(dir.path, {"pack", "get", pack, "c", dir / "out/c3.bin"}).exitCode, 0);
+    EXPECT_EQ(RestoolTest::Slurp(dir / "out/c3.bin"), "new bytes");
+
+    auto info = RunTool(dir.path, {"pack", "info", pack});
+    ASSERT_EQ(info.exitCode, 0) << info.err;
+    const json i = json::parse(info.out);
+    EXPECT_EQ(i["files"], 1);
+    EXPECT_EQ(i["maxFiles"], 4);
+    EXPECT_EQ(i["maxBlocks"], 16);
+    EXPECT_GE(i["blocks"].get<int>(), 1);
+    EXPECT_GT(i["freeBytes"].get<long long>(), 0) << "the removed file's clusters are free";
+    EXPECT_EQ(i["dataOffset"], 4096);
 }
 
 TEST(RestoolPack, RefusalsExitWithOneAndAMessage) {
@@ -48,6 +69,14 @@ TEST(RestoolPack, RefusalsExitWithOneAndAMessage) {
         {{"pack", "mv", pack, "none", "x"}, "has no file 'none'"},
         {{"pack", "ls", dir / "junk.gff"}, "Load file system '"},
         {{"pack", "add", pack, std::string(256, 'n'), dir / "f"}, "is too long."},
+        {{"pack", "add", pack, "bad\xff", dir / "f"}, "is not UTF-8"},
+        {{"pack", "mv", pack, "one", "bad\xc3"}, "is not UTF-8"},
+        {{"pack", "add", pack, "one", dir / "f"}, "already has a file 'one'"},
+        {{"pack", "create", dir / "q", "--max-files", "9000000", "--max-blocks", "9000000"},
+         "the name table of 9000000 files would exceed the pack's 2 GiB offset limit; with 9000000 blocks the "
+         "largest allowed --max-files is 7966716"},
+        {{"pack", "create", dir / "q", "--max-files", "1", "--max-blocks", "200000000"}, "the block table of"},
+        {{"pack", "info", dir / "junk.gff"}, "Load file system '"},
     };
     for (const auto& c : cases) {
         auto r = RunTool(dir.path, c.args);
