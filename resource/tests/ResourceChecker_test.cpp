@@ -29,10 +29,12 @@ using UpdateTest::UpdateRig;
 // ---- the status rules --------------------------------------------------------------------------------
 
 struct Side {
-    bool exist = false;
+    Side(bool exist = false, std::string pack = {}, bool matches = true, uint8_t status = LocalVersionList::Packed)
+        : exist(exist), pack(std::move(pack)), matches(matches), status(status) {}
+    bool exist;
     std::string pack;
-    bool matches = true;
-    uint8_t status = LocalVersionList::Packed;
+    bool matches;
+    uint8_t status;
 };
 
 struct RuleCase {
