@@ -10,6 +10,8 @@
 
 #include "engine/io/File.h"
 #include "engine/io/MemoryStream.h"
+#include "resource/framework/base/UtilityZipUtil.h"
+#include "resource/runtime/helpers/DefaultZipHelper.h"
 #include "resource/tools/ToolVersionListSerializers.h"
 
 #include <nlohmann/json.hpp>
@@ -17,7 +19,9 @@
 #include <cstdio>
 #include <iostream>
 #include <limits>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace {
@@ -251,8 +255,24 @@ ResourcePackVersionList PackFromJson(const json& in) {
 
 // ---- commands --------------------------------------------------------------------------------------------------
 
+// The server keeps its lists gzip-compressed; a list is dumped either way.
+std::vector<uint8_t> Unpacked(std::vector<uint8_t> bytes, const std::string& path) {
+    if (bytes.size() < 2 || bytes[0] != 0x1f || bytes[1] != 0x8b) return bytes;
+    if (!Framework::Utility::ZipUtil::ZipHelper())
+        Framework::Utility::ZipUtil::SetZipHelper(std::make_shared<Runtime::DefaultZipHelper>());
+    std::optional<std::vector<uint8_t>> unpacked;
+    std::string why = "the helper declined";
+    try {
+        unpacked = Framework::Utility::ZipUtil::Decompress(bytes);
+    } catch (const std::exception& e) {
+        why = e.what();
+    }
+    if (!unpacked) Bad("'" + path + "' is gzip data that cannot be unpacked: " + why);
+    return std::move(*unpacked);
+}
+
 int Dump(const std::string& path) {
-    std::vector<uint8_t> bytes = Engine::File::ReadAllBytes(path);
+    std::vector<uint8_t> bytes = Unpacked(Engine::File::ReadAllBytes(path), path);
     if (bytes.size() < 4) Bad("'" + path + "' is too short to be a version list");
     std::string kind(bytes.begin(), bytes.begin() + 3);
     int version = bytes[3];
@@ -273,6 +293,122 @@ int Dump(const std::string& path) {
     return 0;
 }
 
+// ---- strict input --------------------------------------------------------------------------------------------
+
+// Every key a record of the kind may carry; anything else is a typo that would silently change what ships.
+struct Shape {
+    std::set<std::string> top, asset, resource, fileSystem, group;
+};
+
+Shape ShapeOf(const std::string& kind) {
+    const std::set<std::string> common = {"name", "rawName", "variant", "extension", "loadType", "length", "hashCode"};
+    Shape shape;
+    shape.fileSystem = shape.group = {"name", "resourceIndexes"};
+    shape.asset = {"name", "dependencyAssetIndexes"};
+    shape.resource = common;
+    if (kind == "GFP" || kind == "GFU") {
+        shape.top = {"kind", "version", "applicableGameVersion", "internalResourceVersion", "variantPrefixUrl",
+                     "assets", "resources", "fileSystems", "resourceGroups"};
+        shape.resource.insert("assetIndexes");
+        if (kind == "GFU") shape.resource.insert({"zipLength", "zipHashCode"});
+        else shape.resource.insert("packIndex");
+    } else if (kind == "GFR" || kind == "GFW") {
+        shape.top = {"kind", "version", "internalResourceVersion", "resources", "fileSystems", "isReady"};
+        shape.resource.insert("status");
+    } else {
+        shape.top = {"kind", "version", "offset", "length", "hashCode", "resources"};
+        shape.resource.insert({"offset", "zipLength", "zipHashCode"});
+    }
+    return shape;
+}
+
+std::string Where(const char* array, std::size_t i, const json& record) {
+    std::string where = std::string(array) + "[" + std::to_string(i) + "]";
+    if (auto it = record.find("name"); it != record.end() && it->is_string())
+        where += " ('" + it->get<std::string>() + "')";
+    return where;
+}
+
+void CheckKeys(const json& record, const std::set<std::string>& allowed, const std::string& where) {
+    for (auto it = record.begin(); it != record.end(); ++it)
+        if (!allowed.count(it.key())) Bad(where + ": unknown key '" + it.key() + "'");
+}
+
+void CheckIndexes(const json& record, const char* key, std::size_t count, const char* of, const std::string& where) {
+    auto it = record.find(key);
+    if (it == record.end() || !it->is_array()) return;
+    for (const auto& e : *it) {
+        if (!e.is_number_integer()) continue;  // the conversion names the wrong kind
+        const long long v = e.get<long long>();
+        if (v < 0 || static_cast<unsigned long long>(v) >= count)
+            Bad(where + ": '" + key + "' holds " + std::to_string(v) + ", but there are " + std::to_string(count) +
+                " " + of + " (0 to " + std::to_string(static_cast<long long>(count) - 1) + ")");
+    }
+}
+
+const json& Records(const json& in, const char* key) {
+    static const json empty = json::array();
+    auto it = in.find(key);
+    return it == in.end() || !it->is_array() ? empty : *it;
+}
+
+void Validate(const json& in, const std::string& kind) {
+    const Shape shape = ShapeOf(kind);
+    CheckKeys(in, shape.top, "the list");
+    const json& assets = Records(in, "assets");
+    const json& resources = Records(in, "resources");
+    std::map<std::string, std::size_t> assetNames;
+    for (std::size_t i = 0; i < assets.size(); ++i) {
+        const json& a = assets[i];
+        if (!a.is_object()) continue;
+        const std::string where = Where("assets", i, a);
+        CheckKeys(a, shape.asset, where);
+        CheckIndexes(a, "dependencyAssetIndexes", assets.size(), "assets", where);
+        if (auto it = a.find("name"); it != a.end() && it->is_string()) {
+            auto [at, fresh] = assetNames.emplace(it->get<std::string>(), i);
+            if (!fresh) Bad(where + ": the name is also the name of assets[" + std::to_string(at->second) + "]");
+        }
+    }
+    for (std::size_t i = 0; i < resources.size(); ++i) {
+        const json& r = resources[i];
+        if (!r.is_object()) continue;
+        const std::string where = Where("resources", i, r);
+        CheckKeys(r, shape.resource, where);
+        if (!r.contains("length")) Bad(where + ": missing 'length'");
+        CheckIndexes(r, "assetIndexes", assets.size(), "assets", where);
+    }
+    for (const char* key : {"fileSystems", "resourceGroups"}) {
+        const json& records = Records(in, key);
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (!records[i].is_object()) continue;
+            const std::string where = Where(key, i, records[i]);
+            CheckKeys(records[i], key[0] == 'f' ? shape.fileSystem : shape.group, where);
+            CheckIndexes(records[i], "resourceIndexes", resources.size(), "resources", where);
+        }
+    }
+}
+
+// Quoted texts in a message are cut to their first 80 characters, so an over-long name stays readable.
+std::string Shortened(const std::string& message) {
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < message.size()) {
+        const std::size_t open = message.find('\'', pos);
+        const std::size_t close = open == std::string::npos ? open : message.find('\'', open + 1);
+        if (close == std::string::npos) {
+            out += message.substr(pos);
+            break;
+        }
+        out += message.substr(pos, open + 1 - pos);
+        const std::string quoted = message.substr(open + 1, close - open - 1);
+        out += quoted.size() > 80 ? quoted.substr(0, 80) + "... (" + std::to_string(quoted.size()) + " characters)"
+                                  : quoted;
+        out += '\'';
+        pos = close + 1;
+    }
+    return out;
+}
+
 int Build(const std::string& inPath, const std::string& outPath, std::optional<int> versionFlag) {
     json in;
     try {
@@ -288,12 +424,19 @@ int Build(const std::string& inPath, const std::string& outPath, std::optional<i
     Runtime::ToolVersionListSerializers s;
     Engine::MemoryStream out;
     auto v = static_cast<uint8_t>(version);
-    if (kind == "GFP") s.package.Serialize(out, ListFromJson<PackageVersionList>(in), v);
-    else if (kind == "GFU") s.updatable.Serialize(out, ListFromJson<UpdatableVersionList>(in), v);
-    else if (kind == "GFR") s.readOnly.Serialize(out, LocalFromJson(in), v);
-    else if (kind == "GFW") s.readWrite.Serialize(out, LocalFromJson(in), v);
-    else if (kind == "GFK") s.resourcePack.Serialize(out, PackFromJson(in), v);
-    else Bad("unknown kind '" + kind + "' (GFP, GFU, GFR, GFW or GFK)");
+    try {
+        if (kind == "GFP" || kind == "GFU" || kind == "GFR" || kind == "GFW" || kind == "GFK") Validate(in, kind);
+        if (kind == "GFP") s.package.Serialize(out, ListFromJson<PackageVersionList>(in), v);
+        else if (kind == "GFU") s.updatable.Serialize(out, ListFromJson<UpdatableVersionList>(in), v);
+        else if (kind == "GFR") s.readOnly.Serialize(out, LocalFromJson(in), v);
+        else if (kind == "GFW") s.readWrite.Serialize(out, LocalFromJson(in), v);
+        else if (kind == "GFK") s.resourcePack.Serialize(out, PackFromJson(in), v);
+        else Bad("unknown kind '" + kind + "' (GFP, GFU, GFR, GFW or GFK)");
+    } catch (const Restool::UsageError& e) {
+        Bad(Shortened(e.message));
+    } catch (const std::exception& e) {
+        Bad(Shortened(e.what()));
+    }
     Engine::File::WriteAllBytesAtomic(outPath, out.ToArray());
     return 0;
 }

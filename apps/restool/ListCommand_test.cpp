@@ -71,20 +71,47 @@ TEST(RestoolList, VersionFlagChoosesTheLayout) {
     EXPECT_NE(bad.err.find("no version 4"), std::string::npos) << bad.err;
 }
 
+// The server keeps its lists gzip-compressed; dump reads them as they are served.
+TEST(RestoolList, DumpReadsACompressedList) {
+    TempFolder dir;
+    RestoolTest::Write(dir / "in.json", kCanonical[0]);
+    ASSERT_EQ(RunTool(dir.path, {"list", "build", dir / "in.json", dir / "out.bin"}).exitCode, 0);
+    ASSERT_EQ(std::system(("gzip -c '" + dir / "out.bin" + "' > '" + dir / "out.bin.gz" + "'").c_str()), 0);
+    auto plain = RunTool(dir.path, {"list", "dump", dir / "out.bin"});
+    auto packed = RunTool(dir.path, {"list", "dump", dir / "out.bin.gz"});
+    ASSERT_EQ(packed.exitCode, 0) << packed.err;
+    EXPECT_EQ(packed.out, plain.out);
+    RestoolTest::Write(dir / "cut.gz", RestoolTest::Slurp(dir / "out.bin.gz").substr(0, 12));
+    auto cut = RunTool(dir.path, {"list", "dump", dir / "cut.gz"});
+    EXPECT_EQ(cut.exitCode, 1);
+    EXPECT_NE(cut.err.find("is gzip data that cannot be unpacked"), std::string::npos) << cut.err;
+}
+
 TEST(RestoolList, BadInputExitsWithOneAndAMessage) {
     TempFolder dir;
     RestoolTest::Write(dir / "not-json.json", "{\"kind\": ");
     RestoolTest::Write(dir / "no-kind.json", "{}");
     RestoolTest::Write(dir / "bad-kind.json", R"({"kind":"GFX"})");
-    RestoolTest::Write(dir / "no-name.json", R"({"kind":"GFW","resources":[{"name":""}]})");
-    RestoolTest::Write(dir / "big-type.json", R"({"kind":"GFW","resources":[{"name":"a","loadType":256}]})");
-    RestoolTest::Write(dir / "long.json", std::string(R"({"kind":"GFW","resources":[{"name":")") + std::string(300, 'x') + "\"}]}");
+    RestoolTest::Write(dir / "no-name.json", R"({"kind":"GFW","resources":[{"name":"","length":1}]})");
+    RestoolTest::Write(dir / "big-type.json", R"({"kind":"GFW","resources":[{"name":"a","loadType":256,"length":1}]})");
+    RestoolTest::Write(dir / "long.json", std::string(R"({"kind":"GFW","resources":[{"name":")") + std::string(300, 'x') +
+                                              "\",\"length\":1}]}");
+    RestoolTest::Write(dir / "no-length.json", R"({"kind":"GFW","resources":[{"name":"a"},{"name":"b"}]})");
+    RestoolTest::Write(dir / "typo.json", R"({"kind":"GFW","resources":[{"name":"a","length":1,"lenght":2}]})");
+    RestoolTest::Write(dir / "top-typo.json", R"({"kind":"GFW","resorces":[]})");
+    const std::string assets = R"("assets":[{"name":"x.png"},{"name":"y.png","dependencyAssetIndexes":[0]}])";
+    RestoolTest::Write(dir / "dep-out.json", R"({"kind":"GFU",)" + assets +
+                                                 R"(,"resources":[{"name":"r","length":1,"assetIndexes":[0,2]}]})");
+    RestoolTest::Write(dir / "dep-neg.json", R"({"kind":"GFP","assets":[{"name":"x","dependencyAssetIndexes":[-1]}]})");
+    RestoolTest::Write(dir / "dup.json", R"({"kind":"GFP","assets":[{"name":"x"},{"name":"y"},{"name":"x"}]})");
+    RestoolTest::Write(dir / "fs-out.json", R"({"kind":"GFR","resources":[{"name":"r","length":1}],)"
+                                                R"("fileSystems":[{"name":"f","resourceIndexes":[1]}]})");
     RestoolTest::Write(dir / "short.bin", "GF");
     RestoolTest::Write(dir / "cut.bin", std::string("GFU\x03\x02", 5));
     RestoolTest::Write(dir / "v9.bin", std::string("GFW\x09", 4));
     struct Case {
         std::initializer_list<std::string> args;
-        const char* message;
+        std::string message;
     } cases[] = {
         {{"list", "dump", dir / "missing.bin"}, "Could not find file"},
         {{"list", "dump", dir / "short.bin"}, "too short"},
@@ -96,7 +123,15 @@ TEST(RestoolList, BadInputExitsWithOneAndAMessage) {
         {{"list", "build", dir / "bad-kind.json", dir / "o"}, "unknown kind 'GFX'"},
         {{"list", "build", dir / "no-name.json", dir / "o"}, "Name is invalid."},
         {{"list", "build", dir / "big-type.json", dir / "o"}, "'loadType' is out of range"},
-        {{"list", "build", dir / "long.json", dir / "o"}, "is too long."},
+        {{"list", "build", dir / "long.json", dir / "o"}, "'" + std::string(80, 'x') + "... (300 characters)' is too long."},
+        {{"list", "build", dir / "no-length.json", dir / "o"}, "resources[0] ('a'): missing 'length'"},
+        {{"list", "build", dir / "typo.json", dir / "o"}, "resources[0] ('a'): unknown key 'lenght'"},
+        {{"list", "build", dir / "top-typo.json", dir / "o"}, "the list: unknown key 'resorces'"},
+        {{"list", "build", dir / "dep-out.json", dir / "o"},
+         "resources[0] ('r'): 'assetIndexes' holds 2, but there are 2 assets (0 to 1)"},
+        {{"list", "build", dir / "dep-neg.json", dir / "o"}, "assets[0] ('x'): 'dependencyAssetIndexes' holds -1"},
+        {{"list", "build", dir / "dup.json", dir / "o"}, "assets[2] ('x'): the name is also the name of assets[0]"},
+        {{"list", "build", dir / "fs-out.json", dir / "o"}, "fileSystems[0] ('f'): 'resourceIndexes' holds 1"},
         {{"list", "build", dir / "no-kind.json", dir / "o", "--version", "x"}, "--version needs a number"},
     };
     for (const auto& c : cases) {
