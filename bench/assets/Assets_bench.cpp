@@ -145,9 +145,7 @@ void BM_RememberAtSweepSize(benchmark::State& state) {
         anchor += std::chrono::duration<double>(t2 - t1).count();
     }
     state.counters["ratio"] = anchor > 0 ? ours / anchor : 0;
-    state.counters["us_per_call"] =
-        benchmark::Counter(ours * 1e6 / 256, benchmark::Counter::kAvgIterations);
-    for (auto& a : assets) AssetLookup::Remember(*a, "");
+    state.counters["us_per_call"] = benchmark::Counter(ours * 1e6 / 256, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RememberAtSweepSize)->Arg(2048)->Arg(8192)->Arg(32768);
 

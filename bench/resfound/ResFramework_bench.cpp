@@ -1,6 +1,11 @@
 // Hot paths of the resource framework: checksums, scrambling, unpacking, record pooling, the task pool's
 // frame and object-pool unspawns.
 #include <benchmark/benchmark.h>
+#include <libdeflate.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
 
 #include <memory>
 #include <vector>
@@ -15,6 +20,7 @@
 
 namespace fw = Travok::Managers::ResourceManagerV2::Framework;
 namespace op = fw::ObjectPool;
+namespace rt = Travok::Managers::ResourceManagerV2::Runtime;
 
 namespace {
 
@@ -63,21 +69,123 @@ std::vector<uint8_t> Compressible64MB() {
     return v;
 }
 
-void BM_Gunzip_64MB(benchmark::State& state) {
-    fw::Utility::ZipUtil::SetZipHelper(std::make_shared<Travok::Managers::ResourceManagerV2::Runtime::DefaultZipHelper>());
-    static const std::vector<uint8_t> packed = *fw::Utility::ZipUtil::Compress(Compressible64MB());
-    Engine::MemoryStream out;
-    out.Reserve(64u << 20);
+// Half text, half noise in 1 MB runs: what a content update ships.
+std::vector<uint8_t> Mixed76MB() {
+    const std::vector<uint8_t> text = Compressible64MB();
+    const std::vector<uint8_t> noise = Noise(38u << 20);
+    std::vector<uint8_t> v;
+    v.reserve(76u << 20);
+    for (size_t i = 0; i < 38; ++i) {
+        v.insert(v.end(), text.begin() + static_cast<std::ptrdiff_t>(i << 20),
+                 text.begin() + static_cast<std::ptrdiff_t>((i + 1) << 20));
+        v.insert(v.end(), noise.begin() + static_cast<std::ptrdiff_t>(i << 20),
+                 noise.begin() + static_cast<std::ptrdiff_t>((i + 1) << 20));
+    }
+    return v;
+}
+
+// gzip members of at most `member` bytes each, back to back (as `cat a.gz b.gz` gives).
+std::vector<uint8_t> GzipMembers(const std::vector<uint8_t>& data, size_t member) {
+    libdeflate_compressor* c = libdeflate_alloc_compressor(6);
+    std::vector<uint8_t> out;
+    for (size_t at = 0; at < data.size(); at += member) {
+        const size_t n = std::min(member, data.size() - at);
+        const size_t bound = libdeflate_gzip_compress_bound(c, n);
+        const size_t old = out.size();
+        out.resize(old + bound);
+        out.resize(old + libdeflate_gzip_compress(c, data.data() + at, n, out.data() + old, bound));
+    }
+    libdeflate_free_compressor(c);
+    return out;
+}
+
+struct GunzipCase {
+    std::vector<uint8_t> plain;
+    std::vector<uint8_t> packed;
+};
+
+const GunzipCase& Case(int which) {
+    static GunzipCase cases[4];
+    GunzipCase& c = cases[which];
+    if (c.plain.empty()) {
+        c.plain = which == 0 ? Compressible64MB() : which == 2 ? Noise(32u << 20) : Mixed76MB();
+        c.packed = GzipMembers(c.plain, which == 3 ? (1u << 20) : c.plain.size());
+    }
+    return c;
+}
+
+const char* const kCaseNames[] = {"64 MB text", "76 MB mixed", "32 MB incompressible", "76 MB mixed, 1 MB members"};
+
+// The anchor: libdeflate member by member into a buffer already sized for the output.
+void Anchor(libdeflate_decompressor* d, const GunzipCase& c, std::vector<uint8_t>& out) {
+    size_t in = 0, at = 0;
+    while (in < c.packed.size()) {
+        size_t inUsed = 0, outUsed = 0;
+        if (libdeflate_gzip_decompress_ex(d, c.packed.data() + in, c.packed.size() - in, out.data() + at,
+                                          out.size() - at, &inUsed, &outUsed) != LIBDEFLATE_SUCCESS)
+            return;
+        in += inUsed;
+        at += outUsed;
+    }
+}
+
+// Times ours and the anchor alternately in each iteration and reports ours over the anchor as "ratio".
+void Interleaved(benchmark::State& state, const GunzipCase& c, const std::function<void()>& ours) {
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    std::vector<uint8_t> anchorOut(c.plain.size());
+    double oursSeconds = 0, anchorSeconds = 0;
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        ours();
+        const auto t1 = std::chrono::steady_clock::now();
+        Anchor(d, c, anchorOut);
+        benchmark::DoNotOptimize(anchorOut.data());
+        const auto t2 = std::chrono::steady_clock::now();
+        oursSeconds += std::chrono::duration<double>(t1 - t0).count();
+        anchorSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    libdeflate_free_decompressor(d);
+    if (anchorOut != c.plain) state.SkipWithError("the anchor did not unpack the data");
+    state.counters["ratio"] = anchorSeconds > 0 ? oursSeconds / anchorSeconds : 0;
+    state.counters["anchor_ms"] = benchmark::Counter(anchorSeconds * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["packed_MB"] = static_cast<double>(c.packed.size()) / (1 << 20);
+    state.SetLabel(kCaseNames[state.range(0)]);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(c.plain.size()));
+}
+
+// ZipUtil::Decompress of a whole buffer into a memory stream, bounded by the expected length.
+void BM_Gunzip(benchmark::State& state) {
+    fw::Utility::ZipUtil::SetZipHelper(std::make_shared<rt::DefaultZipHelper>());
+    const GunzipCase& c = Case(static_cast<int>(state.range(0)));
+    Engine::MemoryStream out;
+    out.SetLength(static_cast<int64_t>(c.plain.size()));  // touched once, like the anchor's buffer
+    Interleaved(state, c, [&] {
         out.SetLength(0);
         out.SetPosition(0);
-        fw::Utility::ZipUtil::Decompress(packed, &out, static_cast<int64_t>(64u << 20));
+        fw::Utility::ZipUtil::Decompress(c.packed, &out, static_cast<int64_t>(c.plain.size()));
         benchmark::DoNotOptimize(out.Length());
-    }
-    state.counters["packed_MB"] = static_cast<double>(packed.size()) / (1 << 20);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * (64 << 20));
+    });
+    if (out.Buffer() != c.plain) state.SkipWithError("gunzip gave other bytes");
 }
-BENCHMARK(BM_Gunzip_64MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Gunzip)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// Stream to stream: a memory stream of the packed bytes into a memory stream.
+void BM_GunzipStream(benchmark::State& state) {
+    fw::Utility::ZipUtil::SetZipHelper(std::make_shared<rt::DefaultZipHelper>());
+    const GunzipCase& c = Case(static_cast<int>(state.range(0)));
+    Engine::MemoryStream in(c.packed, false);
+    Engine::MemoryStream out;
+    out.SetLength(static_cast<int64_t>(c.plain.size()));  // touched once, like the anchor's buffer
+    Interleaved(state, c, [&] {
+        in.SetPosition(0);
+        out.SetLength(0);
+        out.SetPosition(0);
+        fw::Utility::ZipUtil::Decompress(&in, &out, static_cast<int64_t>(c.plain.size()));
+        benchmark::DoNotOptimize(out.Length());
+    });
+    if (out.Buffer() != c.plain) state.SkipWithError("gunzip gave other bytes");
+}
+BENCHMARK(BM_GunzipStream)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 
 struct Record final : fw::IReference {
     int value = 0;

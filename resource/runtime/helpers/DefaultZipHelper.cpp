@@ -183,32 +183,113 @@ struct DecompressorDeleter {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
 
-// Unpacks one whole member of known size in one go. A memory stream is written in place; any other stream
-// gets the bytes from a scratch buffer. False (with nothing written) when the data is not exactly one member
-// of that size, so the caller can fall back to the streaming reader.
-bool UnpackWhole(libdeflate_decompressor* d, const uint8_t* in, size_t inSize, size_t size, Engine::Stream& target) {
-    size_t inUsed = 0, outUsed = 0;
-    auto* memory = dynamic_cast<Engine::MemoryStream*>(&target);
-    if (memory != nullptr && memory->CanWrite() && memory->Position() <= static_cast<int64_t>(memory->Length())) {
-        std::vector<uint8_t>& buffer = memory->Buffer();
-        const size_t at = static_cast<size_t>(memory->Position());
-        const size_t oldSize = buffer.size();
-        if (at + size > static_cast<size_t>(INT32_MAX)) return false;
-        if (buffer.size() < at + size) buffer.resize(at + size);
-        const libdeflate_result rc =
-            libdeflate_gzip_decompress_ex(d, in, inSize, buffer.data() + at, size, &inUsed, &outUsed);
-        if (rc != LIBDEFLATE_SUCCESS || inUsed != inSize || outUsed != size) {
-            if (buffer.size() > oldSize) buffer.resize(oldSize);
-            return false;
+// Where the members of a whole buffer go: a writable memory stream is written in place (grown as members
+// need), any other stream gets each member from a scratch buffer.
+class MemberSink {
+public:
+    explicit MemberSink(Engine::Stream& target) : m_Target(target) {
+        auto* memory = dynamic_cast<Engine::MemoryStream*>(&target);
+        if (memory != nullptr && memory->CanWrite() && memory->Position() <= memory->Length()) {
+            m_Memory = memory;
+            m_At = static_cast<size_t>(memory->Position());
+            m_OldLength = memory->Buffer().size();
         }
-        memory->SetPosition(static_cast<int64_t>(at + size));
-        return true;
     }
-    std::unique_ptr<uint8_t[]> out(new uint8_t[size == 0 ? 1 : size]);
-    const libdeflate_result rc = libdeflate_gzip_decompress_ex(d, in, inSize, out.get(), size, &inUsed, &outUsed);
-    if (rc != LIBDEFLATE_SUCCESS || inUsed != inSize || outUsed != size) return false;
-    if (size > 0) target.Write(out.get(), size);
-    return true;
+
+    // Whether n more bytes fit what the target can hold.
+    bool Fits(uint64_t n) const { return m_At + m_Written + n <= static_cast<uint64_t>(INT32_MAX); }
+
+    // Room for at least n more bytes past what is written.
+    uint8_t* Room(size_t n) {
+        if (m_Memory != nullptr) {
+            std::vector<uint8_t>& buffer = m_Memory->Buffer();
+            if (buffer.size() < m_At + m_Written + n) buffer.resize(m_At + m_Written + n);
+            return buffer.data() + m_At + m_Written;
+        }
+        if (m_ScratchSize < n) {
+            m_Scratch.reset(new uint8_t[n]);  // no fill: libdeflate writes it
+            m_ScratchSize = n;
+        }
+        return m_Scratch.get();
+    }
+    size_t RoomSize() const {
+        return m_Memory != nullptr ? m_Memory->Buffer().size() - m_At - m_Written : m_ScratchSize;
+    }
+
+    void Commit(size_t n) {
+        if (m_Memory == nullptr && n > 0) m_Target.Write(m_Scratch.get(), n);
+        m_Written += n;
+    }
+
+    // Leaves the target holding exactly what was committed, its position after it.
+    void Settle() {
+        if (m_Memory == nullptr) return;
+        std::vector<uint8_t>& buffer = m_Memory->Buffer();
+        const size_t end = std::max(m_At + m_Written, m_OldLength);
+        if (buffer.size() > end) buffer.resize(end);
+        m_Memory->SetPosition(static_cast<int64_t>(m_At + m_Written));
+    }
+
+    size_t Written() const { return m_Written; }
+
+private:
+    Engine::Stream& m_Target;
+    Engine::MemoryStream* m_Memory = nullptr;
+    size_t m_At = 0;
+    size_t m_OldLength = 0;
+    size_t m_Written = 0;
+    std::unique_ptr<uint8_t[]> m_Scratch;
+    size_t m_ScratchSize = 0;
+};
+
+// Unpacks the members of a whole buffer one by one with libdeflate. A member that libdeflate cannot finish
+// within the bounds (corrupt, cut short, longer than expected, more than deflate can expand to) is handed with
+// the rest of the input to the streaming reader, which says exactly what is wrong with it; what was unpacked
+// before it stays written.
+void UnpackMembers(const uint8_t* in, size_t inSize, Engine::Stream& target, int64_t expectedLength) {
+    MemberSink sink(target);
+    std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> d(libdeflate_alloc_decompressor());
+    const uint64_t limit = std::min<uint64_t>(static_cast<uint64_t>(inSize) * kMaxDeflateRatio,
+                                              expectedLength >= 0 ? static_cast<uint64_t>(expectedLength) : UINT64_MAX);
+    // A first guess at a member's size: the last trailer's claim (exact for one member), then the ratio so far.
+    uint64_t guess = 0;
+    if (inSize >= 18)
+        guess = static_cast<uint64_t>(in[inSize - 4]) | (static_cast<uint64_t>(in[inSize - 3]) << 8) |
+                (static_cast<uint64_t>(in[inSize - 2]) << 16) | (static_cast<uint64_t>(in[inSize - 1]) << 24);
+    size_t pos = 0;
+    while (d && pos < inSize) {
+        const uint64_t left = limit - std::min<uint64_t>(limit, sink.Written());
+        const size_t remainingIn = inSize - pos;
+        if (sink.Written() > 0 && pos > 0)
+            guess = std::max<uint64_t>(guess, static_cast<uint64_t>(
+                                                  static_cast<double>(sink.Written()) / static_cast<double>(pos) *
+                                                  static_cast<double>(remainingIn) * 1.05) + 64);
+        uint64_t room = std::min<uint64_t>(std::max<uint64_t>(std::max<uint64_t>(guess, sink.RoomSize()), 4096), left);
+        bool done = false;
+        for (;;) {
+            if (!sink.Fits(room)) break;
+            uint8_t* out = sink.Room(static_cast<size_t>(room));
+            size_t inUsed = 0, outUsed = 0;
+            const libdeflate_result rc =
+                libdeflate_gzip_decompress_ex(d.get(), in + pos, remainingIn, out, static_cast<size_t>(room), &inUsed,
+                                              &outUsed);
+            if (rc == LIBDEFLATE_SUCCESS) {
+                sink.Commit(outUsed);
+                pos += inUsed;
+                done = true;
+                break;
+            }
+            if (rc != LIBDEFLATE_INSUFFICIENT_SPACE || room >= left) break;
+            room = std::min<uint64_t>(room * 2, left);
+        }
+        if (!done) break;
+    }
+    sink.Settle();
+    if (pos >= inSize && d) return;
+    const int64_t rest = expectedLength >= 0 ? expectedLength - static_cast<int64_t>(sink.Written()) : expectedLength;
+    GzipReader reader(target, rest);
+    reader.Feed(in + pos, inSize - pos);
+    reader.Finish();
 }
 
 }  // namespace
@@ -237,28 +318,53 @@ bool DefaultZipHelper::Decompress(std::span<const uint8_t> bytes, int32_t offset
     const uint8_t* in = bytes.data() + offset;
     const size_t inSize = static_cast<size_t>(length);
 
-    // One whole member whose trailer states a plausible size is unpacked in one go; anything else (several
-    // members, a lying trailer, a bound that would be passed) goes through the streaming reader, which
-    // decides exactly what is wrong with it.
-    if (inSize >= 18) {
-        const uint64_t claimed = static_cast<uint64_t>(in[inSize - 4]) | (static_cast<uint64_t>(in[inSize - 3]) << 8) |
-                                 (static_cast<uint64_t>(in[inSize - 2]) << 16) |
-                                 (static_cast<uint64_t>(in[inSize - 1]) << 24);
-        const bool plausible = claimed <= static_cast<uint64_t>(inSize) * kMaxDeflateRatio &&
-                               (expectedLength < 0 || claimed <= static_cast<uint64_t>(expectedLength));
-        if (plausible) {
-            std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> d(libdeflate_alloc_decompressor());
-            if (d && UnpackWhole(d.get(), in, inSize, static_cast<size_t>(claimed), *decompressedStream)) return true;
-        }
-    }
-    GzipReader reader(*decompressedStream, expectedLength);
-    reader.Feed(in, inSize);
-    reader.Finish();
+    if (inSize == 0) return true;  // no data at all reads as nothing
+    UnpackMembers(in, inSize, *decompressedStream, expectedLength);
     return true;
 }
 
 bool DefaultZipHelper::Decompress(Engine::Stream* stream, Engine::Stream* decompressedStream, int64_t expectedLength) {
     if (stream == nullptr || decompressedStream == nullptr) return false;
+    // A memory stream is unpacked where it lies; any other stream of known length is read whole first. Either
+    // way the output goes straight into the target.
+    auto* memory = dynamic_cast<Engine::MemoryStream*>(stream);
+    if (memory != nullptr && memory != decompressedStream && memory->CanRead() && memory->CanSeek() &&
+        memory->Position() < static_cast<int64_t>(memory->Size())) {
+        const size_t at = static_cast<size_t>(memory->Position());
+        const size_t size = memory->Size() - at;
+        memory->SetPosition(static_cast<int64_t>(memory->Size()));  // read to the end, as the reader would
+        UnpackMembers(memory->Data() + at, size, *decompressedStream, expectedLength);
+        return true;
+    }
+    if (stream->CanSeek() && stream->CanRead()) {
+        const int64_t left = stream->Length() - stream->Position();
+        if (left >= 0 && left <= static_cast<int64_t>(INT32_MAX)) {
+            const size_t size = static_cast<size_t>(left);
+            std::unique_ptr<uint8_t[]> input(new uint8_t[size == 0 ? 1 : size]);
+            size_t got = 0;
+            for (size_t n; got < size && (n = stream->Read(input.get() + got, size - got)) > 0;) got += n;
+            // Whatever a stream gives beyond its stated length still belongs to the input.
+            if (got == size) {
+                uint8_t probe;
+                if (stream->Read(&probe, 1) == 0) {
+                    if (got > 0) UnpackMembers(input.get(), got, *decompressedStream, expectedLength);
+                    return true;
+                }
+                GzipReader reader(*decompressedStream, expectedLength);
+                reader.Feed(input.get(), got);
+                reader.Feed(&probe, 1);
+                ScrubbedBuffer<CachedBytesLength> buffer;
+                for (size_t n; (n = stream->Read(buffer.bytes.data(), buffer.bytes.size())) > 0;)
+                    reader.Feed(buffer.bytes.data(), n);
+                reader.Finish();
+                return true;
+            }
+            GzipReader reader(*decompressedStream, expectedLength);
+            reader.Feed(input.get(), got);
+            reader.Finish();
+            return true;
+        }
+    }
     GzipReader reader(*decompressedStream, expectedLength);
     ScrubbedBuffer<CachedBytesLength> buffer;
     for (size_t n; (n = stream->Read(buffer.bytes.data(), buffer.bytes.size())) > 0;) reader.Feed(buffer.bytes.data(), n);

@@ -238,3 +238,52 @@ TEST(UtilityAssemblyTest, HelpersAreMadeByTypeName) {
 }
 
 }  // namespace Travok::Managers::ResourceManagerV2::Runtime
+
+namespace Travok::Managers::ResourceManagerV2::Runtime {
+namespace {
+
+// Many members of varied sizes (one empty), as a concatenated download gives: every form unpacks them all, and
+// the bound and a bad member are still caught past the first members.
+TEST_F(ZipTest, ManyMembersUnpackWholeAndKeepTheirChecks) {
+    std::vector<uint8_t> joined, expected;
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < 20; ++i) {
+        const auto part = Compressible(i == 7 ? 0 : 1000 + i * 3001);
+        starts.push_back(joined.size());
+        const auto packed = *Utility::ZipUtil::Compress(part);
+        joined.insert(joined.end(), packed.begin(), packed.end());
+        expected.insert(expected.end(), part.begin(), part.end());
+    }
+    EXPECT_EQ(*Utility::ZipUtil::Decompress(joined), expected);
+    EXPECT_EQ(*Utility::ZipUtil::Decompress(joined, static_cast<int64_t>(expected.size())), expected);
+
+    // A memory stream read from its position on, into a stream that already holds bytes.
+    std::vector<uint8_t> prefixed(5, 'x');
+    prefixed.insert(prefixed.end(), joined.begin(), joined.end());
+    Engine::MemoryStream in(prefixed);
+    in.SetPosition(5);
+    Engine::MemoryStream out(std::vector<uint8_t>{'a', 'b'});
+    out.SetPosition(2);
+    ASSERT_TRUE(Utility::ZipUtil::Decompress(&in, &out));
+    EXPECT_EQ(in.Position(), static_cast<int64_t>(prefixed.size()));
+    std::vector<uint8_t> withHead{'a', 'b'};
+    withHead.insert(withHead.end(), expected.begin(), expected.end());
+    EXPECT_EQ(out.ToArray(), withHead);
+    EXPECT_EQ(out.Position(), static_cast<int64_t>(withHead.size()));
+    TrickleStream trickle(joined, 777);
+    EXPECT_EQ(*Utility::ZipUtil::Decompress(&trickle), expected);
+
+    EXPECT_EQ(MessageOf([&] { Utility::ZipUtil::Decompress(joined, static_cast<int64_t>(expected.size()) - 1); }),
+              "Can not decompress with exception 'IOException: The decompressed data is longer than expected.'.");
+    auto corrupt = joined;
+    corrupt[starts[12] + 30] ^= 0xFF;
+    EXPECT_THROW(Utility::ZipUtil::Decompress(corrupt), ResFrameworkException);
+    Engine::MemoryStream corruptIn(corrupt);
+    EXPECT_THROW(Utility::ZipUtil::Decompress(&corruptIn), ResFrameworkException);
+    std::vector<uint8_t> cut(joined.begin(), joined.begin() + static_cast<std::ptrdiff_t>(starts[15] + 10));
+    const std::string prefix = "Can not decompress with exception 'IOException: ";
+    EXPECT_EQ(MessageOf([&] { Utility::ZipUtil::Decompress(cut); }).rfind(prefix, 0), 0u);
+}
+
+}  // namespace
+}  // namespace Travok::Managers::ResourceManagerV2::Runtime
