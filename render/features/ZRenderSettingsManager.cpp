@@ -57,7 +57,8 @@ void ZRenderSettingsManager::AddData(const DataPtr& data) {
 }
 
 void ZRenderSettingsManager::AddNow(const DataPtr& data) {
-    const std::type_index key(typeid(*data));
+    const ZBaseRenderSettingsData& record = *data;
+    const std::type_index key(typeid(record));
     bool replaced = false;
     for (auto& e : m_Entries) {
         if (e.first == key) {
@@ -82,7 +83,8 @@ void ZRenderSettingsManager::RemoveData(const DataPtr& data) {
 
 void ZRenderSettingsManager::RemoveNow(const DataPtr& data) {
     // A record replaced by a later one of its type neither clears nor overwrites its successor.
-    const std::type_index key(typeid(*data));
+    const ZBaseRenderSettingsData& record = *data;
+    const std::type_index key(typeid(record));
     for (size_t i = 0; i < m_Entries.size(); ++i) {
         if (m_Entries[i].first == key && m_Entries[i].second == data) {
             data->Sync(false);

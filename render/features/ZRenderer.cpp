@@ -1,5 +1,9 @@
 #include "render/features/ZRenderer.h"
 
+#include <algorithm>
+
+#include "engine/render/RenderDevice.h"
+#include "render/features/ZLightingSettingsData.h"
 #include "render/features/ZRenderSettingsManager.h"
 
 namespace DWEX::Rendering::Zell {
@@ -52,6 +56,30 @@ void ZRenderer::CreateFeaturePasses() {
         z->hRenderer = this;
         z->CreatePasses();
     }
+}
+
+void ZRenderer::SetupLights(Engine::RenderContext& context, Engine::RenderingData& rd) {
+    Engine::Renderer::SetupLights(context, rd);
+    m_MainShadowLightIndex = ZSceneLightData::ChooseMainShadowLight(rd.visibleLights);
+    if (!rd.lightData.supportsMainLightPerPixel || rd.visibleLights.empty()) return;
+    const int32_t chosen = ZSceneLightData::ChooseMainLight(rd.visibleLights);
+    if (chosen == rd.lightData.mainLightIndex) return;
+    // The record named another light than the engine's own choice: the forward-light globals follow it.
+    const int32_t count = static_cast<int32_t>(rd.visibleLights.size());
+    rd.lightData.mainLightIndex = chosen;
+    rd.lightData.additionalLightsCount = count - (chosen >= 0 ? 1 : 0);
+    static const int32_t mainPos = Engine::PropertyId::Of("_MainLightPosition");
+    static const int32_t mainColor = Engine::PropertyId::Of("_MainLightColor");
+    static const int32_t addCount = Engine::PropertyId::Of("_AdditionalLightsCount");
+    auto& g = Engine::RenderDevice::Globals();
+    if (chosen >= 0) {
+        const Engine::VisibleLight& v = rd.visibleLights[static_cast<size_t>(chosen)];
+        const Engine::Vector3 toLight = -v.localToWorld.MultiplyVector(Engine::Vector3::forward).Normalized();
+        g.SetVector(mainPos, {toLight.x, toLight.y, toLight.z, 0});
+        g.SetColor(mainColor, v.finalColor);
+    }
+    const int32_t shown = std::min(rd.lightData.additionalLightsCount, rd.lightData.maxPerObjectAdditionalLightsCount);
+    g.SetVector(addCount, {static_cast<float>(shown), 0, 0, 0});
 }
 
 void ZRenderer::FlushRenderSettings() {

@@ -33,6 +33,12 @@ public:
     void SetRenderFeatureActive(const std::string& featureName, bool isActive);
     ZRendererFeature* FindFeature(const std::string& featureName) const;
 
+    // The main light from the scene's light record (falling back to the brightest directional light) and the
+    // main shadow light, which only the record names.
+    void SetupLights(Engine::RenderContext& context, Engine::RenderingData& renderingData) override;
+    // Index among the frame's visible lights of the light casting the main shadow, -1 for none.
+    int32_t mainShadowLightIndex() const noexcept { return m_MainShadowLightIndex; }
+
 protected:
     // After the renderer's own passes: hRenderer and CreatePasses for every layer feature, active or not.
     void CreateFeaturePasses();
@@ -43,6 +49,9 @@ protected:
     void EnqueueFeatures(Engine::RenderingData& renderingData, bool depthTarget, bool hasDepthPrepass);
     // Cleans the manager up and lets go of the features' back references.
     void Dispose(bool disposing) override;
+
+private:
+    int32_t m_MainShadowLightIndex = -1;
 };
 
 }  // namespace DWEX::Rendering::Zell

@@ -8,6 +8,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/player/Screen.h"
 #include "engine/render/RenderPipeline.h"
+#include "engine/render/RenderDevice.h"
+#include "render/features/ZLightingSettingsData.h"
 #include "render/features/ZRenderSettingsManager.h"
 #include "render/features/ZRendererUtils.h"
 #include "testing/TestPlayer.h"
@@ -191,6 +193,36 @@ TEST_F(ZRendererTest, SwitchTable) {
     ZRendererUtils::SwitchRenderer(camera, 0);
     EXPECT_EQ(ZRendererUtils::GetCameraData(camera)->rendererIndex, 0);
     EXPECT_EQ(ZRendererUtils::GetRenderer(camera), data->last);
+}
+
+}  // namespace
+}  // namespace DWEX::Rendering::Zell
+
+namespace DWEX::Rendering::Zell {
+namespace {
+
+TEST_F(ZRendererTest, SceneLightRecordChoosesTheMainLight) {
+    auto light = [](const char* name, Engine::Color c, float intensity) {
+        auto l = Engine::SceneObject::Create(name)->AddComponent<Engine::Light>();
+        l->color = c;
+        l->intensity = intensity;
+        return l;
+    };
+    auto sun = light("sun", {1, 0, 0, 1}, 2);
+    auto moon = light("moon", {0, 0, 1, 1}, 1);
+    static const int32_t color = Engine::PropertyId::Of("_MainLightColor");
+    Frame();
+    EXPECT_FLOAT_EQ(Engine::RenderDevice::Globals().GetColor(color).r, 2);
+    EXPECT_EQ(data->last->mainShadowLightIndex(), -1);
+    auto rec = std::make_shared<ZSceneLightData>();
+    rec->mainLight = moon;
+    rec->mainShadowLight = sun;
+    ZRenderSettingsManager::Get().AddData(rec);
+    Frame();
+    const Engine::Color c = Engine::RenderDevice::Globals().GetColor(color);
+    EXPECT_FLOAT_EQ(c.r, 0);
+    EXPECT_FLOAT_EQ(c.b, 1);
+    EXPECT_GE(data->last->mainShadowLightIndex(), 0);
 }
 
 }  // namespace
