@@ -3,6 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
+#include <coroutine>
+#include <memory>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -92,8 +95,102 @@ void BM_RoutineTimedWaits(benchmark::State& state) {
     host->StopAllCoroutines();
 }
 
+// Anchors: what the same work costs without the engine around it.
+
+// Ten thousand objects each taking two virtual calls a frame, in a plain loop.
+struct PlainBehaviour {
+    virtual ~PlainBehaviour() = default;
+    virtual void Update() { ++calls; }
+    virtual void LateUpdate() { ++calls; }
+    long calls = 0;
+};
+struct PlainCounting final : PlainBehaviour {};
+
+// A bare C++20 coroutine that suspends at every await, resumed from a plain vector of handles.
+struct RawRoutine {
+    struct promise_type {
+        RawRoutine get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { std::abort(); }
+    };
+    std::coroutine_handle<promise_type> handle;
+};
+
+RawRoutine RawLoop(long& resumes) {
+    for (;;) {
+        ++resumes;
+        co_await std::suspend_always{};
+    }
+}
+
+// Times one engine frame and one anchor frame alternately; reports the engine's time over the anchor's.
+template <class Frame, class AnchorFrame>
+void Interleave(benchmark::State& state, Frame&& frame, AnchorFrame&& anchor) {
+    double ours = 0, theirs = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        frame();
+        const auto t1 = std::chrono::steady_clock::now();
+        anchor();
+        const auto t2 = std::chrono::steady_clock::now();
+        ours += std::chrono::duration<double>(t1 - t0).count();
+        theirs += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+    state.counters["anchor_us"] = benchmark::Counter(theirs * 1e6, benchmark::Counter::kAvgIterations);
+}
+
+void BM_FrameDispatchVsPlainLoop(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    Player player;
+    std::vector<Ref<SceneObject>> objects;
+    for (int i = 0; i < count / 10; ++i) {
+        auto o = SceneObject::Create("o");
+        for (int k = 0; k < 10; ++k) o->AddComponent<Counting>();
+        objects.push_back(o);
+    }
+    std::vector<std::unique_ptr<PlainBehaviour>> plain;
+    for (int i = 0; i < count; ++i) plain.push_back(std::make_unique<PlainCounting>());
+    for (int i = 0; i < 3; ++i) player.Tick(1.0 / 60);
+    Interleave(state, [&] { player.Tick(1.0 / 60); },
+               [&] {
+                   for (auto& p : plain) p->Update();
+                   for (auto& p : plain) p->LateUpdate();
+                   benchmark::ClobberMemory();
+               });
+    objects.clear();
+}
+
+void BM_RoutineResumeVsRawCoroutines(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    Player player;
+    auto host = SceneObject::Create("host")->AddComponent<Host>();
+    long resumes = 0, rawResumes = 0;
+    for (int i = 0; i < count; ++i)
+        host->StartCoroutine([&resumes]() -> Routine {
+            for (;;) {
+                ++resumes;
+                co_await NextFrame();
+            }
+        });
+    std::vector<std::coroutine_handle<RawRoutine::promise_type>> raw;
+    for (int i = 0; i < count; ++i) raw.push_back(RawLoop(rawResumes).handle);
+    for (int i = 0; i < 3; ++i) player.Tick(1.0 / 60);
+    Interleave(state, [&] { player.Tick(1.0 / 60); },
+               [&] {
+                   for (auto h : raw) h.resume();
+                   benchmark::DoNotOptimize(rawResumes);
+               });
+    for (auto h : raw) h.destroy();
+    host->StopAllCoroutines();
+}
+
 }  // namespace
 
+BENCHMARK(BM_FrameDispatchVsPlainLoop)->Arg(10000);
+BENCHMARK(BM_RoutineResumeVsRawCoroutines)->Arg(10000);
 BENCHMARK(BM_FrameDispatchIdle)->Arg(10000);
 BENCHMARK(BM_FrameDispatchCounting)->Arg(10000);
 BENCHMARK(BM_RoutineResume)->Arg(1000)->Arg(10000);
