@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <ctime>
 #include <mutex>
 #include <vector>
 
@@ -144,8 +146,13 @@ std::optional<std::string> SDKManager::GetPlatform() {
 }
 
 int64_t SDKManager::GetTimestamp() {
-    return Engine::WallClock::UtcNowUnixMilliseconds() +
-           static_cast<int64_t>(Engine::WallClock::LocalOffset().count()) * 60'000;
+    // The engine's clock in the process's own time zone: receivers expect the local reading, not UTC.
+    const auto now = Engine::WallClock::UtcNow();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    const int64_t offsetSeconds = ::localtime_r(&t, &local) != nullptr ? static_cast<int64_t>(local.tm_gmtoff) : 0;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() +
+           offsetSeconds * 1000;
 }
 
 std::string SDKManager::SDK_serverIP() {
