@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 using nlohmann::json;
 using RestoolTest::RunTool;
@@ -136,4 +138,89 @@ TEST(RestoolContent, BadInputIsRefusedWithAReason) {
     auto escape = RunTool(dir.path, {"content", "build", dir / "src", dir / "out", "--app-version", "1", "--resource-version", "2"});
     EXPECT_EQ(escape.exitCode, 1);
     EXPECT_NE(escape.err.find("Unsafe file system name"), std::string::npos) << escape.err;
+}
+
+namespace {
+
+// Every name below a folder, '/'-separated and sorted, so two trees can be compared.
+std::vector<std::string> Tree(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+        names.push_back(e.path().lexically_relative(folder).generic_string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> Beside(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+// A failed build leaves the last good output exactly as it was and no half-built folder beside it; a good
+// build replaces the output whole, so nothing of a removed source survives.
+TEST(RestoolContent, FailuresLeaveTheOldOutputAndRebuildsReplaceItWhole) {
+    TempFolder dir;
+    std::filesystem::create_directories(dir / "src/ui");
+    RestoolTest::Write(dir / "src/a.txt", "alpha");
+    RestoolTest::Write(dir / "src/ui/b.txt", "beta");
+    RestoolTest::Write(dir / "a-file", "x");
+    auto build = [&](std::initializer_list<std::string> extra) {
+        std::vector<std::string> args = {"content", "build", dir / "src", dir / "out", "--app-version", "1",
+                                         "--resource-version", "2"};
+        args.insert(args.end(), extra);
+        std::string line = std::string(RESTOOL_PATH);
+        for (const auto& a : args) line += " '" + a + "'";
+        const int status = std::system((line + " >'" + dir / ".o" + "' 2>'" + dir / ".e" + "'").c_str());
+        return std::pair<int, std::string>{WEXITSTATUS(status), Slurp(dir / ".e")};
+    };
+    ASSERT_EQ(build({}).first, 0);
+    const std::vector<std::string> good = Tree(dir / "out");
+    ASSERT_TRUE(std::find(good.begin(), good.end(), "package/ui/b.txt") != good.end());
+    std::filesystem::remove(dir / ".e");
+    const std::vector<std::string> besideBefore = Beside(dir.path);
+
+    const struct {
+        const char* what;
+        const char* manifest;
+        std::vector<std::string> extra;
+        const char* says;
+    } failures[] = {
+        {"a package path that is a file", nullptr, {"--package", dir / "a-file"}, "is a file, not a folder"},
+        {"a variant that climbs out", R"({"resources": {"a.txt": {"variant": "../../v"}}})", {}, "has a '.' or '..' segment"},
+        {"an entry naming no file", R"({"resources": {"ui/B.txt": {"compress": false}}})", {},
+         "content.json: the entry 'ui/B.txt' names no file of the source folder"},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.what);
+        if (f.manifest) RestoolTest::Write(dir / "src/content.json", f.manifest);
+        std::vector<std::string> args = {"content", "build", dir / "src", dir / "out", "--app-version", "1",
+                                         "--resource-version", "9"};
+        args.insert(args.end(), f.extra.begin(), f.extra.end());
+        std::string line = std::string(RESTOOL_PATH);
+        for (const auto& a : args) line += " '" + a + "'";
+        const int status = std::system((line + " >/dev/null 2>'" + dir / ".e" + "'").c_str());
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_NE(Slurp(dir / ".e").find(f.says), std::string::npos) << Slurp(dir / ".e");
+        EXPECT_EQ(Tree(dir / "out"), good);
+        EXPECT_NE(Slurp(dir / "out/version.json").find("\"ResourceCount\": 2"), std::string::npos);
+        std::filesystem::remove(dir / ".e");
+        EXPECT_EQ(Beside(dir.path), besideBefore) << "no staging folder is left";
+        std::filesystem::remove(dir / "src/content.json");
+    }
+
+    std::filesystem::create_symlink(dir / "src/gone.txt", dir / "src/link.txt");
+    auto broken = build({});
+    EXPECT_EQ(broken.first, 1);
+    EXPECT_NE(broken.second.find("The source link 'link.txt' points to nothing."), std::string::npos) << broken.second;
+    std::filesystem::remove(dir / "src/link.txt");
+
+    std::filesystem::remove_all(dir / "src/ui");
+    ASSERT_EQ(build({}).first, 0);
+    const std::vector<std::string> rebuilt = Tree(dir / "out");
+    for (const std::string& name : rebuilt) EXPECT_EQ(name.find("b."), std::string::npos) << name << " survived";
+    EXPECT_TRUE(std::find(rebuilt.begin(), rebuilt.end(), "package/ui") == rebuilt.end());
 }

@@ -4,7 +4,9 @@
 #include <array>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <filesystem>
 #include <set>
+#include <stdlib.h>
 
 #include "engine/base/Exceptions.h"
 #include "engine/io/Directory.h"
@@ -112,10 +114,102 @@ std::string ContentBuildResult::ToJson() const {
     return j.dump(2);
 }
 
+namespace {
+
+namespace stdfs = std::filesystem;
+
+// A link whose target is gone would be skipped by the listing, and the resource would silently not ship.
+void RefuseBrokenLinks(const std::string& folder) {
+    std::error_code ec;
+    for (stdfs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code sec;
+        if (it->is_symlink(sec) && !stdfs::exists(it->path(), sec))
+            throw Engine::IOException("The source link '" + it->path().lexically_relative(folder).generic_string() +
+                                      "' points to nothing.");
+    }
+}
+
+void RefuseNonFolder(const std::string& path, const char* what) {
+    std::error_code ec;
+    if (stdfs::exists(path, ec) && !stdfs::is_directory(path, ec))
+        throw Engine::IOException(std::string("The ") + what + " '" + path + "' is a file, not a folder.");
+}
+
+// A folder beside the target, named so that a failed build never looks like a finished one.
+std::string StagingBeside(const std::string& target) {
+    const stdfs::path path = stdfs::absolute(target).lexically_normal();
+    const stdfs::path parent = path.has_filename() ? path.parent_path() : path.parent_path().parent_path();
+    const std::string base = path.has_filename() ? path.filename().string() : path.parent_path().filename().string();
+    stdfs::create_directories(parent);
+    std::string pattern = (parent / ("." + base + ".building-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) throw Engine::IOException("Could not make a build folder beside '" + target + "'.");
+    return pattern;
+}
+
+// Puts the staged folder in the target's place; the old output goes only once the new one is there.
+void Replace(const std::string& staged, const std::string& target) {
+    std::error_code ec;
+    const std::string old = staged + ".old";
+    const bool hadOld = stdfs::exists(target, ec);
+    if (hadOld) stdfs::rename(target, old, ec);
+    if (ec) throw Engine::IOException("Could not move the old '" + target + "' aside: " + ec.message());
+    stdfs::rename(staged, target, ec);
+    if (ec) {
+        std::error_code back;
+        if (hadOld) stdfs::rename(old, target, back);
+        throw Engine::IOException("Could not put the new '" + target + "' in place: " + ec.message());
+    }
+    if (hadOld) stdfs::remove_all(old, ec);
+}
+
+bool Inside(const std::string& path, const std::string& folder) {
+    const std::string p = stdfs::absolute(path).lexically_normal().generic_string();
+    std::string f = stdfs::absolute(folder).lexically_normal().generic_string();
+    if (!f.ends_with("/")) f += "/";
+    return p.starts_with(f);
+}
+
+}  // namespace
+
 ContentBuildResult ContentBuilder::Build(const ContentBuildOptions& options) {
     if (!Engine::Directory::Exists(options.sourceFolder))
         throw Engine::IOException("No source folder '" + options.sourceFolder + "'.");
     if (options.outputFolder.empty()) throw Engine::ArgumentException("The output folder is missing.");
+    RefuseBrokenLinks(options.sourceFolder);
+    RefuseNonFolder(options.outputFolder, "output folder");
+    if (!options.packageFolder.empty()) RefuseNonFolder(options.packageFolder, "package folder");
+    if (Inside(options.outputFolder, options.sourceFolder))
+        throw Engine::ArgumentException("The output folder '" + options.outputFolder + "' is inside the source folder.");
+
+    // Everything is written into staging folders and moved into place only when the whole build succeeded.
+    ContentBuildOptions staged = options;
+    staged.outputFolder = StagingBeside(options.outputFolder);
+    std::string stagedPackage;
+    const bool separatePackage = !options.packageFolder.empty() && !Inside(options.packageFolder, options.outputFolder);
+    try {
+        if (separatePackage) {
+            stagedPackage = StagingBeside(options.packageFolder);
+            staged.packageFolder = stagedPackage;
+        } else if (!options.packageFolder.empty()) {
+            const std::string relative = stdfs::absolute(options.packageFolder)
+                                             .lexically_normal()
+                                             .lexically_relative(stdfs::absolute(options.outputFolder).lexically_normal())
+                                             .generic_string();
+            staged.packageFolder = staged.outputFolder + "/" + relative;
+        }
+        ContentBuildResult result = BuildInto(staged);
+        if (separatePackage) Replace(stagedPackage, options.packageFolder);
+        Replace(staged.outputFolder, options.outputFolder);
+        return result;
+    } catch (...) {
+        std::error_code ec;
+        stdfs::remove_all(staged.outputFolder, ec);
+        if (!stagedPackage.empty()) stdfs::remove_all(stagedPackage, ec);
+        throw;
+    }
+}
+
+ContentBuildResult ContentBuilder::BuildInto(const ContentBuildOptions& options) {
     if (!Utility::ZipUtil::ZipHelper()) Utility::ZipUtil::SetZipHelper(std::make_shared<DefaultZipHelper>());
     const std::string packageFolder = options.packageFolder.empty() ? options.outputFolder + "/package" : options.packageFolder;
 
@@ -130,8 +224,16 @@ ContentBuildResult ContentBuilder::Build(const ContentBuildOptions& options) {
     }
     const json resourcesEntry = manifest.contains("resources") ? manifest.at("resources") : json::object();
 
+    if (!resourcesEntry.is_object()) throw Engine::ArgumentException("content.json: 'resources' is not an object.");
+    const std::vector<std::string> files = Engine::Directory::GetFilesRecursive(options.sourceFolder);
+    // An entry for a file that is not there is a typo, and the real file would ship with default settings.
+    const std::set<std::string> present(files.begin(), files.end());
+    for (auto it = resourcesEntry.begin(); it != resourcesEntry.end(); ++it)
+        if (!present.count(it.key()) || it.key() == kManifest)
+            throw Engine::ArgumentException("content.json: the entry '" + it.key() + "' names no file of the source folder.");
+
     std::vector<Source> sources;
-    for (const std::string& path : Engine::Directory::GetFilesRecursive(options.sourceFolder)) {
+    for (const std::string& path : files) {
         if (path == kManifest) continue;
         if (!Engine::IsSafeRelativePath(path)) throw Engine::ArgumentException("Unsafe source path '" + path + "'.");
         Source s;

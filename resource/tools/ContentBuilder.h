@@ -43,8 +43,13 @@ struct ContentBuildResult {
 
 class ContentBuilder {
 public:
-    // Raises Engine::IOException or ArgumentException (bad manifest, unsafe names) with the reason.
+    // Raises Engine::IOException or ArgumentException (bad manifest, unsafe names) with the reason. The output
+    // (and a package folder outside it) is built beside its place and replaces the old one whole on success; a
+    // failure leaves the old output as it was.
     static ContentBuildResult Build(const ContentBuildOptions& options);
+
+private:
+    static ContentBuildResult BuildInto(const ContentBuildOptions& options);
 };
 
 }  // namespace Travok::Managers::ResourceManagerV2::Runtime
