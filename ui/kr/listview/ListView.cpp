@@ -174,6 +174,15 @@ void ListView::GuardedRefresh(void (ListView::*body)(), const char* busyFormat, 
         Engine::Log::Error(Engine::Format(failFormat, name, e.what()));
     }
     _refreshingFlag = false;
+    RunPendingAfterGuard();
+}
+
+void ListView::RunPendingAfterGuard() {
+    // A change marked while the guard was held runs now, once (not again for what that relayout marks).
+    if (m_runningPending || !m_isVirtual || _virtualListChanged == 0) return;
+    m_runningPending = true;
+    RefreshVirtualList(nullptr);
+    m_runningPending = false;
 }
 
 void ListView::RefreshVirtualList(const void*) {

@@ -225,6 +225,7 @@ private:
     int32_t IndexOnPos(bool vertical, float& pos, bool force);
     void GuardedRefresh(void (ListView::*body)(), const char* busyFormat, const char* failFormat);
     void RunRelayout() { RealRefreshVirtualList(nullptr); }
+    void RunPendingAfterGuard();
     // Prefix index of line extents along the scroll axis: by each line's first item (content size, searches)
     // and by its last item (scroll-to targets). Rebuilt when marked stale.
     void MarkLinesStale() noexcept { m_linesStale = true; }
@@ -266,6 +267,7 @@ private:
     Engine::Vector2 sizeBeforeLock{0, 0}, contentPosBeforeLock{0, 0};
     bool _init = false;
     bool _refreshingFlag = false;
+    bool m_runningPending = false;
     float m_scrollAniTime = 0.75f;
     bool m_isScrolling = false;
     Engine::Delegate<void(Engine::Vector2)> m_onScroll;

@@ -238,8 +238,7 @@ void ListView::RefreshListview(int32_t startIndex, int32_t endIndex) {
         Engine::Log::Error(Engine::Format("RefreshVirtualList Exception  name = {0}", name));
     }
     _refreshingFlag = false;
-    // A layout change marked inside the guard runs now, once.
-    if (m_isVirtual && _virtualListChanged == 2) RefreshVirtualList(nullptr);
+    RunPendingAfterGuard();
 }
 
 void ListView::RealRefreshListview(int32_t startIndex, int32_t endIndex) {

@@ -273,6 +273,35 @@ TEST_F(ListViewTest, FailingRelayoutIsLoggedAndTheNextWorks) {
     EXPECT_TRUE(log.Contains("RefreshVirtualList Exception  name = List"));
 }
 
+TEST_F(ListViewTest, ReentrantRefreshIsRefusedAndRunsOnceAfterTheGuard) {
+    Build(Layout::SingleColumn, {100, 100}, {{"c", {100, 50}}});
+    list->SetitemCount(5);
+    bool again = true;
+    list->onItemRender = [&](int32_t i, ListViewItem&) {
+        rendered.push_back(i);
+        if (again) {
+            again = false;
+            list->RefreshVirtualList();
+        }
+    };
+    rendered.clear();
+    Engine::LogCapture log;
+    list->RefreshVirtualList();
+    EXPECT_EQ(log.Count(Engine::LogType::Error), 1);
+    EXPECT_TRUE(log.Contains("RefreshVirtualList is refreshing name = List"));
+    EXPECT_EQ(rendered, (std::vector<int32_t>{0, 1, 2, 0, 1, 2})) << "the refused refresh runs once afterwards";
+}
+
+TEST_F(ListViewTest, RowSearchPastTheLastLineAnswersItsFirstIndex) {
+    Build(Layout::FlowHorizontal, {200, 100}, {{"c", {50, 50}}}, {0, 0}, 4);
+    list->SetitemCount(10);
+    float pos = 5000;
+    EXPECT_EQ(list->GetIndexOnPos1(pos, true), 8);
+    EXPECT_EQ(pos, 100);
+    list->ScrollToView(9);
+    EXPECT_EQ(contentRect->AnchoredPosition().y, 50) << "clamped to the content's end";
+}
+
 TEST_F(ListViewTest, DisplayedListMoves) {
     Build(Layout::SingleColumn, {100, 100}, {{"c", {100, 50}}});
     auto a = list->AddItemFromPool(), b = list->AddItemFromPool(), c = list->AddItemFromPool();
