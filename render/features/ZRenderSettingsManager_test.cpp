@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/RenderDevice.h"
@@ -140,8 +141,9 @@ TEST_F(ManagerTest, ChangesDuringAWalkTakeEffectWhenItEnds) {
     M().AddData(a);
     M().AddData(b);
     // a's Sync removes b and registers a successor of b's type.
+    bool once = true;
     a->hook = [&] {
-        a->hook = nullptr;
+        if (!std::exchange(once, false)) return;
         M().RemoveData(b);
         M().AddData(late);
     };
