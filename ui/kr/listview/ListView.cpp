@@ -13,6 +13,7 @@
 #include "engine/serial/FieldVisitor.h"
 #include "engine/serial/ObjectFields.h"
 #include "engine/ui/Mathf.h"
+#include "engine/ui/UiFields.h"
 
 namespace Travok::UI::KrGUI {
 
@@ -580,13 +581,14 @@ void ListView::VisitFields(Engine::FieldVisitor& v) {
     v.Field("scrollRectComponent", scrollRectComponent);
     v.Field("m_EnableSharePool", m_EnableSharePool);
     v.Field("m_isVirtual", m_isVirtual);
-    v.Field("m_selectType", m_selectType);
+    Engine::UiFields::EnumField(v, *this, "m_selectType", m_selectType, ListSelectionMode::None,
+                                ListSelectionMode::Multiple);
     v.Field("m_constraintCount", m_constraintCount);
-    v.Field("m_itemSpace", m_itemSpace);
+    Engine::UiFields::FiniteField(v, *this, "m_itemSpace", m_itemSpace);
     v.Field("totalCount", totalCount);
-    v.Field("_layout", _layout);
-    v.Field("_verticalAlign", _verticalAlign);
-    v.Field("_align", _align);
+    Engine::UiFields::EnumField(v, *this, "_layout", _layout, ListLayoutType::SingleColumn, ListLayoutType::Pagination);
+    Engine::UiFields::EnumField(v, *this, "_verticalAlign", _verticalAlign, VertAlignType::Top, VertAlignType::Bottom);
+    Engine::UiFields::EnumField(v, *this, "_align", _align, AlignType::Left, AlignType::Right);
     v.Field("m_checkOverSize", m_checkOverSize);
     v.Field("_loop", _loop);
     v.Field("_fakeLoopMul", _fakeLoopMul);
