@@ -2,7 +2,27 @@
 
 #include <vector>
 
+#include "engine/base/Exceptions.h"
+#include "engine/reflect/TypeRegistry.h"
+
 namespace Travok::Managers::ResourceManagerV2::Runtime {
+
+Engine::Ref<Engine::Component> EngineExtension::GetOrAddComponent(const Engine::Ref<Engine::SceneObject>& sceneObject,
+                                                                 const Engine::TypeInfo& type) {
+    if (!sceneObject) throw Engine::ArgumentNullException("sceneObject");
+    const Engine::TypeRegistry& registry = Engine::TypeRegistry::Instance();
+    const Engine::TypeInfo* component = registry.Find(typeid(Engine::Component));
+    if (component == nullptr || !component->IsAssignableFrom(&type))
+        throw Engine::ArgumentException("Type '" + type.FullName() + "' is not a component type.");
+    for (const std::shared_ptr<Engine::Component>& c : sceneObject->Components()) {
+        const Engine::Component& existing = *c;
+        const Engine::TypeInfo* actual = registry.Find(typeid(existing));
+        if (actual != nullptr && type.IsAssignableFrom(actual)) return Engine::Ref<Engine::Component>(c);
+    }
+    std::shared_ptr<Engine::Component> fresh = type.CreateShared<Engine::Component>();
+    if (!fresh) throw Engine::ArgumentException("Type '" + type.FullName() + "' cannot be created.");
+    return sceneObject->AddComponent(std::move(fresh));
+}
 
 bool EngineExtension::InScene(const Engine::Ref<Engine::SceneObject>& sceneObject) {
     if (!sceneObject) return false;

@@ -7,6 +7,7 @@
 #include "engine/base/MathTypes.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeInfo.h"
 
 namespace Travok::Managers::ResourceManagerV2::Runtime {
 
@@ -17,6 +18,11 @@ public:
         if (Engine::Ref<T> found = sceneObject->template GetComponent<T>()) return found;
         return sceneObject->template AddComponent<T>();
     }
+    // The same, with the component type given at run time (a registered component type with a parameterless
+    // factory). Raises ArgumentNullException for a null object, ArgumentException for a type that is not a
+    // component or cannot be made.
+    static Engine::Ref<Engine::Component> GetOrAddComponent(const Engine::Ref<Engine::SceneObject>& sceneObject,
+                                                            const Engine::TypeInfo& type);
     // True when the object belongs to a loaded scene; false for a template outside every scene.
     static bool InScene(const Engine::Ref<Engine::SceneObject>& sceneObject);
     // The layer on the object and every descendant, inactive ones included.
