@@ -29,7 +29,12 @@ constexpr const char* kScene = R"({"objects": [
   {"id": 30, "name": "Cell", "parent": 1, "active": false, "components": [
     {"id": 31, "type": "Engine.RectTransform", "fields": {"m_AnchorMin": {"x": 0, "y": 1},
       "m_AnchorMax": {"x": 0, "y": 1}, "m_SizeDelta": {"x": 200, "y": 50}}},
-    {"id": 32, "type": "Travok.UI.KrGUI.ListViewItem", "fields": {"m_identifyName": "cell"}}]},
+    {"id": 32, "type": "Travok.UI.KrGUI.ListViewItem", "fields": {"m_identifyName": "cell", "m_button": {"ref": 34},
+      "m_selectedSceneObject": {"ref": 35}}},
+    {"id": 33, "type": "Engine.UI.Image"},
+    {"id": 34, "type": "Travok.UI.KrGUI.KrButton"}]},
+  {"id": 35, "name": "Marker", "parent": 30, "active": false, "components": [
+    {"id": 36, "type": "Engine.RectTransform"}]},
   {"id": 40, "name": "List", "parent": 10, "components": [
     {"id": 41, "type": "Engine.RectTransform"},
     {"id": 42, "type": "Travok.UI.KrGUI.ListView", "fields": {"m_ViewCells": [{"ref": 32}],
@@ -71,6 +76,35 @@ TEST(ListViewDocument, BadEnumerationInTheDocumentKeepsTheDefault) {
     ASSERT_TRUE(list);
     EXPECT_EQ(list->layout(), 1);
     EXPECT_TRUE(player.Log().Contains("_layout"));
+}
+
+TEST(ListViewDocument, ClickingAnItemSelectsItsRecordByMode) {
+    Testing::TestPlayer player;
+    Engine::UiTesting::Scene scene(800, 600);
+    const auto roots = Engine::Document::Parse(kScene).Instantiate();
+    auto list = roots[0]->GetComponentInChildren<ListView>();
+    ASSERT_TRUE(list);
+    int clicked = 0;
+    list->onItemClicked = [&](ListViewItem&) { ++clicked; };
+    list->SetitemCount(10);
+    player.Step();
+    auto first = list->displayItems()[0];
+    Engine::SimulatedInputModule::Tap({400, 425});  // the first cell's centre
+    player.Steps(30);
+    EXPECT_EQ(clicked, 1);
+    EXPECT_EQ(list->GetSelection(), std::vector<int32_t>{0});
+    EXPECT_TRUE(first->m_selectedSceneObject->ActiveSelf()) << "the marker shows the selection";
+    Engine::SimulatedInputModule::Tap({400, 425});
+    player.Steps(30);
+    EXPECT_EQ(clicked, 2);
+    EXPECT_TRUE(list->GetSelection().empty()) << "multiple mode toggles";
+    list->SetselectType(2);
+    Engine::SimulatedInputModule::Tap({400, 425});
+    player.Steps(30);
+    Engine::SimulatedInputModule::Tap({400, 425});
+    player.Steps(30);
+    EXPECT_EQ(clicked, 4);
+    EXPECT_EQ(list->GetSelection(), std::vector<int32_t>{0}) << "single mode keeps a selected item selected";
 }
 
 }  // namespace

@@ -302,6 +302,22 @@ TEST_F(ListViewTest, RowSearchPastTheLastLineAnswersItsFirstIndex) {
     EXPECT_EQ(contentRect->AnchoredPosition().y, 50) << "clamped to the content's end";
 }
 
+TEST_F(ListViewTest, OrientationChangeTakesNewSizeMaps) {
+    Build(Layout::SingleColumn, {100, 100}, {{"c", {100, 50}}});
+    list->SetitemCount(10);
+    Engine::LogCapture log;
+    list->ScreenOrientationChangeResetSizePool(nullptr);
+    ListView::SizeMap other{{"x", {1, 1}}};
+    list->ScreenOrientationChangeResetSizePool(&other);
+    EXPECT_EQ(list->itemsSizeDict.at("c"), (Vector2{100, 50})) << "a map without the first template's key";
+    ListView::SizeMap wide{{"c", {100, 25}}};
+    list->ScreenOrientationChangeResetSizePool(&wide);
+    EXPECT_EQ(Displayed(), Range(0, 4)) << "99.5 + 25 covered by lines of 25";
+    list->ScrollToView(4);
+    EXPECT_EQ(contentRect->AnchoredPosition().y, 100);
+    EXPECT_EQ(log.Count(), 0);
+}
+
 TEST_F(ListViewTest, DisplayedListMoves) {
     Build(Layout::SingleColumn, {100, 100}, {{"c", {100, 50}}});
     auto a = list->AddItemFromPool(), b = list->AddItemFromPool(), c = list->AddItemFromPool();
