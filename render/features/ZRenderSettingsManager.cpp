@@ -6,9 +6,10 @@
 namespace DWEX::Rendering::Zell {
 namespace {
 
+// Never destroyed: components torn down during static destruction may still look for it.
 std::unique_ptr<ZRenderSettingsManager>& Instance() {
-    static std::unique_ptr<ZRenderSettingsManager> instance;
-    return instance;
+    static auto* instance = new std::unique_ptr<ZRenderSettingsManager>();
+    return *instance;
 }
 
 }  // namespace
@@ -20,6 +21,8 @@ ZRenderSettingsManager& ZRenderSettingsManager::Get() {
     if (!i) i = std::make_unique<ZRenderSettingsManager>();
     return *i;
 }
+
+ZRenderSettingsManager* ZRenderSettingsManager::TryGet() noexcept { return Instance().get(); }
 
 void ZRenderSettingsManager::ResetInstance() { Instance().reset(); }
 

@@ -23,6 +23,8 @@ public:
 
     // The instance, made on first call.
     static ZRenderSettingsManager& Get();
+    // The instance if one was made, else null (makes none).
+    static ZRenderSettingsManager* TryGet() noexcept;
     // Drops the instance (a new process); the next Get makes a fresh one.
     static void ResetInstance();
 

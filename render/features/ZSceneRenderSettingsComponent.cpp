@@ -7,7 +7,7 @@ Engine::Event<ZSceneRenderSettingsComponent*> ZSceneRenderSettingsComponent::onD
 
 ZSceneRenderSettingsComponent::~ZSceneRenderSettingsComponent() {
     // A component must never be called back after it is gone.
-    ZRenderSettingsManager::Get().onInited.Remove(InitedHandler());
+    if (auto* m = ZRenderSettingsManager::TryGet()) m->onInited.Remove(InitedHandler());
 }
 
 Engine::Delegate<void()> ZSceneRenderSettingsComponent::InitedHandler() {
