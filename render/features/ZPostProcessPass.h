@@ -1,0 +1,44 @@
+#pragma once
+// ZPostProcessPass: the post-processing pass the forward renderer runs at "before post-processing". Until its effect
+// chain is in place it copies the source to the destination.
+#include <cstdint>
+#include <string>
+
+#include "engine/render/Material.h"
+#include "engine/render/RenderPipeline.h"
+#include "render/features/ZRenderPass.h"
+
+namespace DWEX::Rendering::Zell {
+
+class ZPostProcessPass : public ZRenderPass {
+public:
+    ZPostProcessPass(std::string ptag, int32_t evt, const Engine::PostProcessResources& data,
+                     Engine::Ref<Engine::Material> blitMaterial);
+
+    // Nothing while the pass is overridden or disabled.
+    void Setup(const Engine::RenderTextureDesc& baseDescriptor, const Engine::RenderTargetIdentifier& source,
+               const Engine::RenderTargetIdentifier& destination, const Engine::RenderTargetIdentifier& depth,
+               const Engine::RenderTargetIdentifier& internalLut, bool hasFinalPass, bool enableSRGBConversion);
+    void SetupFinalPass(const Engine::RenderTargetIdentifier& source);
+    // Allocates the destination as a temporary (one sample, no depth, point filtering) unless it is the camera.
+    void Configure(Engine::CommandBuffer& cmd, Engine::RenderTextureDesc& cameraTextureDescriptor) override;
+    void Execute(Engine::RenderContext& context, Engine::RenderingData& renderingData) override;
+    bool CanRunOnTile() const noexcept { return false; }
+
+    const Engine::RenderTargetIdentifier& Source() const noexcept { return m_Source; }
+    const Engine::RenderTargetIdentifier& Destination() const noexcept { return m_Destination; }
+    bool IsFinalPass() const noexcept { return m_IsFinalPass; }
+    bool HasFinalPass() const noexcept { return m_HasFinalPass; }
+    bool EnableSRGBConversion() const noexcept { return m_EnableSRGBConversion; }
+
+private:
+    Engine::PostProcessResources m_Data;
+    Engine::Ref<Engine::Material> m_BlitMaterial;
+    Engine::RenderTextureDesc m_Descriptor;
+    Engine::RenderTargetIdentifier m_Source, m_Destination, m_Depth, m_InternalLut;
+    bool m_IsFinalPass = false;
+    bool m_HasFinalPass = false;
+    bool m_EnableSRGBConversion = false;
+};
+
+}  // namespace DWEX::Rendering::Zell
