@@ -13,6 +13,7 @@
 #include "engine/java/JavaBridge.h"
 #include "engine/player/WallClock.h"
 #include "launcher/support/DebugAgent.h"
+#include "launcher/support/LauncherSdk.h"
 #include "platform/sdk/SDKPlatform.h"
 #include "platform/sdk/SdkFacadeTestSupport.h"
 #include "prefs/LocalPrefs.h"
@@ -190,6 +191,26 @@ TEST_F(SDKManagerTest, OnAndroidTheCmpWindowOpensFromTheUiThread) {
     SDKManager::VelkitOpenCMPWindow();
     ASSERT_TRUE(Engine::JavaBridge::WaitForUiThread(std::chrono::seconds(10)));
     EXPECT_EQ(fake->CallsOf("advert", "startCmp").size(), 2u);
+}
+
+TEST_F(SDKManagerTest, TheLauncherSeamReachesTheFacade) {
+    using Travok::Gameplay::Managers::LauncherSdk;
+    SDKManager::InstallLauncherSdk();
+    auto& sdk = LauncherSdk::Get();
+    EXPECT_EQ(sdk.GetPlatform(), "Android");
+    platform->SdkInfo_Language = "fr";
+    EXPECT_EQ(sdk.GetLanguage(), "") << "gated until the init";
+    platform->VelkitInitSuccess = true;
+    EXPECT_EQ(sdk.GetLanguage(), "fr");
+    sdk.Invoke("stats", "report", R"({"a":"1","b":2,"c":true})");
+    sdk.Invoke("stats", "ping", "");
+    EXPECT_EQ(Sent("stats", "report"), (Strings{R"({"a":"1","b":2,"c":true})"}));
+    EXPECT_EQ(Sent("stats", "ping"), (Strings{""}));
+    sdk.SetSdkOrientation(1);
+    EXPECT_EQ(Sent("platform", "setSDKOrientation"), (Strings{R"({"orientation":1})"}));
+    sdk.StartLogin();
+    EXPECT_TRUE(sdk.IsRequestLogin());
+    LauncherSdk::Set(nullptr);
 }
 
 class SDKManagerOffAndroid : public SdkTesting::SdkFacadeTest {
