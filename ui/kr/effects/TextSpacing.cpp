@@ -32,7 +32,18 @@ void TextSpacing::ModifyMesh(Engine::VertexHelper& vh) {
     }
 
     // Character counts per piece of the text between line feeds, in UTF-16 units as the generator counts.
-    m_Text = Engine::Utf16::FromUtf8(text->text());
+    // Decoded into the kept buffer: no allocation once it is large enough.
+    m_Text.clear();
+    const std::string& source = text->text();
+    for (std::size_t pos = 0; pos < source.size();) {
+        const char32_t cp = Engine::Utf8::Decode(source, pos);
+        if (cp >= 0x10000) {
+            m_Text.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+            m_Text.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+        } else {
+            m_Text.push_back(static_cast<char16_t>(cp));
+        }
+    }
     if (!blankQuads) std::erase(m_Text, u' ');
     m_Pieces.clear();
     int32_t run = 0;
