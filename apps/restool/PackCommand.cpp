@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -46,8 +47,20 @@ void Expect(const Restool::Args& args, size_t count, const char* what) {
 
 std::shared_ptr<Pack> Open(const std::string& path, FileSystemAccess access) {
     if (!Engine::File::Exists(path)) Bad("no pack at '" + path + "'");
+    // Say what is wrong with a damaged pack before the loader's one-line refusal.
+    const int64_t length = Engine::File::Length(path);
+    if (length < Pack::HeaderDataSize)
+        Bad("'" + path + "' is not a pack: " + std::to_string(length) + " bytes, shorter than the " +
+            std::to_string(Pack::HeaderDataSize) + "-byte header");
+    char head[3] = {};
+    std::ifstream(path, std::ios::binary).read(head, sizeof head);
+    if (!std::equal(Pack::HeaderData::Header.begin(), Pack::HeaderData::Header.end(),
+                    reinterpret_cast<const uint8_t*>(head)))
+        Bad("'" + path + "' is not a pack: bad magic (expected \"GFF\")");
     auto pack = Pack::Load(path, access, std::make_unique<CommonFileSystemStream>(path, access, false));
-    if (!pack) throw ResFrameworkException(Utility::Text::Format("Load file system '{0}' failure.", path));
+    if (!pack)
+        throw ResFrameworkException(Utility::Text::Format(
+            "Load file system '{0}' failure: its header counts or block and name tables are damaged.", path));
     return pack;
 }
 

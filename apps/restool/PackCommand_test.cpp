@@ -54,6 +54,8 @@ TEST(RestoolPack, RefusalsExitWithOneAndAMessage) {
     RestoolTest::Write(dir / "f", "x");
     ASSERT_EQ(RunTool(dir.path, {"pack", "add", pack, "one", dir / "f"}).exitCode, 0);
     RestoolTest::Write(dir / "junk.gff", std::string(5000, 'j'));
+    RestoolTest::Write(dir / "tiny.gff", "GFF");
+    RestoolTest::Write(dir / "counts.gff", "GFF" + std::string(5000, '\xff'));
     struct Case {
         std::initializer_list<std::string> args;
         const char* message;
@@ -67,7 +69,9 @@ TEST(RestoolPack, RefusalsExitWithOneAndAMessage) {
         {{"pack", "get", pack, "none", dir / "o"}, "has no file 'none'"},
         {{"pack", "rm", pack, "none"}, "has no file 'none'"},
         {{"pack", "mv", pack, "none", "x"}, "has no file 'none'"},
-        {{"pack", "ls", dir / "junk.gff"}, "Load file system '"},
+        {{"pack", "ls", dir / "junk.gff"}, "is not a pack: bad magic (expected \"GFF\")"},
+        {{"pack", "ls", dir / "tiny.gff"}, "is not a pack: 3 bytes, shorter than the 20-byte header"},
+        {{"pack", "ls", dir / "counts.gff"}, "its header counts or block and name tables are damaged"},
         {{"pack", "add", pack, std::string(256, 'n'), dir / "f"}, "is too long."},
         {{"pack", "add", pack, "bad\xff", dir / "f"}, "is not UTF-8"},
         {{"pack", "mv", pack, "one", "bad\xc3"}, "is not UTF-8"},
@@ -76,7 +80,7 @@ TEST(RestoolPack, RefusalsExitWithOneAndAMessage) {
          "the name table of 9000000 files would exceed the pack's 2 GiB offset limit; with 9000000 blocks the "
          "largest allowed --max-files is 7966716"},
         {{"pack", "create", dir / "q", "--max-files", "1", "--max-blocks", "200000000"}, "the block table of"},
-        {{"pack", "info", dir / "junk.gff"}, "Load file system '"},
+        {{"pack", "info", dir / "junk.gff"}, "bad magic"},
     };
     for (const auto& c : cases) {
         auto r = RunTool(dir.path, c.args);
