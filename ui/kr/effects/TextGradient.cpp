@@ -56,6 +56,7 @@ void TextGradient::ModifyMesh(Engine::VertexHelper& vh) {
         fullDist = distLv;
     }
     const Engine::Color top = TopColor, bottom = BottomColor;
+    const bool linear = easeMethod == EaseTools::DTTween::EasingMethod::Origin;
     Engine::UIVertex v;
     for (int32_t i = 0; i < count; ++i) {
         v = verts[static_cast<std::size_t>(i)];
@@ -63,7 +64,17 @@ void TextGradient::ModifyMesh(Engine::VertexHelper& vh) {
         posY = offsetY + Share(v.position.y - minY, height) - 0.5f;
         nowDist = alongX ? std::fabs(posX + 0.5f) : std::fabs(C + posY + invSlope * posX) / D;
         lv = Level(nowDist, fullDist);
-        v.color = Engine::Color32(EaseTools::Ease(easeMethod, lv, top, bottom));
+        if (linear) {
+            // The linear blend straight in bytes: the same rounding as the colour conversion.
+            auto byte = [this](float a, float b) {
+                const float x = (a + lv * (b - a)) * 255.0f + 0.5f;
+                return static_cast<uint8_t>(x <= 0 ? 0.0f : x >= 255.0f ? 255.0f : x);
+            };
+            v.color = Engine::Color32(byte(top.r, bottom.r), byte(top.g, bottom.g), byte(top.b, bottom.b),
+                                      byte(top.a, bottom.a));
+        } else {
+            v.color = Engine::Color32(EaseTools::Ease(easeMethod, lv, top, bottom));
+        }
         vh.SetUIVertex(v, i);
     }
 }
