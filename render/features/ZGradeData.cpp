@@ -28,7 +28,8 @@ void Switch(std::span<const char* const> keywords, E level, bool active) {
     if (!active) return;
     const auto i = static_cast<int32_t>(level);
     // A level outside its enumeration enables nothing.
-    if (i >= 0 && static_cast<size_t>(i) < keywords.size()) Engine::RenderDevice::EnableKeyword(keywords[static_cast<size_t>(i)]);
+    if (i >= 0 && static_cast<size_t>(i) < keywords.size())
+        Engine::RenderDevice::EnableKeyword(keywords[static_cast<size_t>(i)]);
 }
 
 }  // namespace

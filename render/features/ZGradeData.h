@@ -13,7 +13,12 @@ enum class CharacterGraphicLevel : int32_t {
     _CHARACTER_GRAPHIC_HIGH = 3,
     _CHARACTER_GRAPHIC_SUPREME = 4
 };
-enum class CharacterLODLevel : int32_t { _CHARACTER_LODS = 0, _CHARACTER_LOD0 = 1, _CHARACTER_LOD1 = 2, _CHARACTER_LOD2 = 3 };
+enum class CharacterLODLevel : int32_t {
+    _CHARACTER_LODS = 0,
+    _CHARACTER_LOD0 = 1,
+    _CHARACTER_LOD1 = 2,
+    _CHARACTER_LOD2 = 3
+};
 enum class SceneGraphicLevel : int32_t {
     _SCENE_GRAPHIC_MINIMAL = 0,
     _SCENE_GRAPHIC_LOW = 1,

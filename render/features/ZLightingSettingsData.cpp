@@ -21,11 +21,13 @@ size_t ScanLength(const std::vector<Engine::VisibleLight>& lights) {
     return n;
 }
 
-int32_t IndexOfVisibleDirectional(const std::vector<Engine::VisibleLight>& lights, const Engine::Ref<Engine::Light>& l) {
+int32_t IndexOfVisibleDirectional(const std::vector<Engine::VisibleLight>& lights,
+                                  const Engine::Ref<Engine::Light>& l) {
     if (!l) return -1;
     const size_t n = ScanLength(lights);
     for (size_t i = 0; i < n; ++i)
-        if (lights[i].lightType == Engine::LightType::Directional && lights[i].light == l) return static_cast<int32_t>(i);
+        if (lights[i].lightType == Engine::LightType::Directional && lights[i].light == l)
+            return static_cast<int32_t>(i);
     return -1;
 }
 
