@@ -107,4 +107,23 @@ TEST(ListViewDocument, ClickingAnItemSelectsItsRecordByMode) {
     EXPECT_EQ(list->GetSelection(), std::vector<int32_t>{0}) << "single mode keeps a selected item selected";
 }
 
+TEST(ListViewDocument, NonVirtualCountExParksTheDisplayedViews) {
+    Testing::TestPlayer player;
+    Engine::UiTesting::Scene scene(800, 600);
+    std::string text = kScene;
+    text.replace(text.find("\"_layout\": 1"), 12, "\"_layout\": 1, \"m_isVirtual\": false");
+    const auto roots = Engine::Document::Parse(text).Instantiate();
+    auto list = roots[0]->GetComponentInChildren<ListView>();
+    ASSERT_TRUE(list);
+    EXPECT_FALSE(list->isVirtual());
+    list->SetitemCount(3);
+    EXPECT_EQ(list->numChildren(), 3);
+    EXPECT_EQ(list->itemCount(), 3);
+    auto view = list->displayItems()[0];
+    list->SetItemCountEx(0);
+    EXPECT_EQ(list->numChildren(), 0);
+    EXPECT_EQ(list->pool->ParkedCount("cell"), 3) << "parked, not left on screen";
+    EXPECT_EQ(view->GetTransform()->LocalScale().x, 0);
+}
+
 }  // namespace
