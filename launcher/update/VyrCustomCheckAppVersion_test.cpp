@@ -284,6 +284,20 @@ TEST_F(CheckStepTest, NoEntryForTheOperatorQuits) {
     EXPECT_TRUE(dialogs->IsOneBtnTipsOpen());
 }
 
+// The reply traces the millisecond part of its time, not the total.
+TEST_F(CheckStepTest, ASlowReplyTracesTheMillisecondPart) {
+    Answer("/vc", 200, kDocument);
+    server.AddFault("/vc", Testing::Fault{.delay = std::chrono::milliseconds(1500)});
+    Configure(server.Url("/vc"));
+    check->Begin();
+    ASSERT_TRUE(Settled());
+    const auto lines = tracer->LinesOf("Trace CS_ON_UPDATE_HTTP_SUCCESS_1");
+    ASSERT_EQ(lines.size(), 1u) << tracer->Dump();
+    const int ms = std::stoi(lines[0].substr(lines[0].rfind('-') + 1));
+    EXPECT_GE(ms, 500);
+    EXPECT_LT(ms, 1000);
+}
+
 TEST_F(CheckStepTest, NoPrimaryAddressAsks) {
     Configure("");
     check->Begin();
