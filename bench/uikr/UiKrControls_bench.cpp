@@ -2,6 +2,9 @@
 //
 //   BM_RichTextParse          a 2,000-unit source with 40 links (some nested) and 10 inline objects (target: <= 50 us)
 //   BM_RichTextHostile        20,000 units of "<href=<p=a " openings that never close (target: <= 2 ms)
+//   BM_RichTextMesh / BM_PlainTextMesh   the mesh population of that source (generation, override indices,
+//                             boxes, vertex copy; target: <= 1.5x the plain text graphic drawing the same display
+//                             text + 0.1 ms)
 //   BM_LinkHitTest            one click tested against 40 links (target: <= 1 us)
 //   BM_GradientModifyMesh / BM_SpacingModifyMesh / BM_CopyStreamAnchor   2,000 characters (8,000 vertices;
 //                             target: <= 20 ns a vertex, no allocation); the anchor copies the vertex stream
@@ -79,6 +82,35 @@ void BM_RichTextParse(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(rich->templateTagInfos().size());
 }
 BENCHMARK(BM_RichTextParse)->Unit(benchmark::kMicrosecond);
+
+void MeshLoop(benchmark::State& state, Engine::Text& text) {
+    for (auto _ : state) {
+        text.SetAllDirty();
+        Engine::Canvas::ForceUpdateCanvases();
+    }
+}
+
+void BM_RichTextMesh(benchmark::State& state) {
+    Canvas c;
+    auto rich = c.Child("Rich", {800, 600})->AddComponent<KrRichText>();
+    rich->SetFont(Engine::Font::GetDefault());
+    rich->SetFontSize(14);
+    rich->SetrichText(RichSource());
+    MeshLoop(state, *rich);
+}
+BENCHMARK(BM_RichTextMesh)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainTextMesh(benchmark::State& state) {
+    Canvas c;
+    auto rich = c.Child("Rich", {800, 600})->AddComponent<KrRichText>();
+    const std::string display = rich->Parse(RichSource());
+    auto text = c.Child("Plain", {800, 600})->AddComponent<Engine::Text>();
+    text->SetFont(Engine::Font::GetDefault());
+    text->SetFontSize(14);
+    text->SetText(display);
+    MeshLoop(state, *text);
+}
+BENCHMARK(BM_PlainTextMesh)->Unit(benchmark::kMicrosecond);
 
 void BM_RichTextHostile(benchmark::State& state) {
     Canvas c;
