@@ -27,7 +27,8 @@ Rt::ResourceUpdate::ResourceUpdateComponent& Chain() {
 
 }  // namespace
 
-void UpdateFailure::VersionException(const std::string& msgKey, Action onOK, Action onCancel, const std::string& errMsg) {
+void UpdateFailure::VersionException(const std::string& msgKey, Action onOK, Action onCancel,
+                                     const std::string& errMsg) {
     Chain().OnResourceFailedFinish();
     OnResourceFailedFinish(msgKey, std::move(onOK), std::move(onCancel));
     UploadError("{error = " + msgKey + ", msg = " + errMsg + "}");

@@ -36,11 +36,11 @@ namespace Travok::Gameplay::Modules::Update {
 namespace {
 
 namespace Rt = ::Travok::Managers::ResourceManagerV2::Runtime;
-using ::Travok::Managers::ResourceManagement::AppConfig;
 using Manager::E_TRACING_ID;
 using Manager::LauncherTracing;
 using Rt::ResourceUpdate::UpdateData;
 using Rt::ResourceUpdate::UpdateDataKeys;
+using ::Travok::Managers::ResourceManagement::AppConfig;
 
 Rt::ResourceUpdate::ResourceUpdateComponent& Chain() {
     auto chain = Rt::ResourceV2Entry::ResourceUpdate();
@@ -56,7 +56,8 @@ std::string FileTimeUtcNow() {
 }
 
 int64_t MillisecondsPart(VyrCustomCheckAppVersion::Clock::time_point since) {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(VyrCustomCheckAppVersion::Clock::now() - since);
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(VyrCustomCheckAppVersion::Clock::now() - since);
     return ms.count() % 1000;
 }
 
@@ -138,14 +139,16 @@ void VyrCustomCheckAppVersion::RequestVersionControlUrlV2() {
     isRequestSuccess = false;
     m_unreadable = false;
     // Counted before sending: a request that fails inside the call must not end the attempt early.
-    versionControlUrlCount = 1 + (secondaryVersionControlUrl1.empty() ? 0 : 1) + (secondaryVersionControlUrl2.empty() ? 0 : 1);
+    versionControlUrlCount =
+        1 + (secondaryVersionControlUrl1.empty() ? 0 : 1) + (secondaryVersionControlUrl2.empty() ? 0 : 1);
     const std::string urls[3] = {primaryVersionControlUrl, secondaryVersionControlUrl1, secondaryVersionControlUrl2};
     for (int i = 0; i < 3; ++i)
         if (!urls[i].empty()) Send(i, urls[i]);
 }
 
 void VyrCustomCheckAppVersion::Send(int which, const std::string& url) {
-    static constexpr E_TRACING_ID kSent[3] = {E_TRACING_ID::CS_ON_UPDATE_HTTP_SENT_1, E_TRACING_ID::CS_ON_UPDATE_HTTP_SENT_2,
+    static constexpr E_TRACING_ID kSent[3] = {E_TRACING_ID::CS_ON_UPDATE_HTTP_SENT_1,
+                                              E_TRACING_ID::CS_ON_UPDATE_HTTP_SENT_2,
                                               E_TRACING_ID::CS_ON_UPDATE_HTTP_SENT_3};
     Rt::Log::Info("【HOTUPDATE】RequestVersionControlUrl: {0}, timeout: {1}", url, requestVersionControlUrlTimeOut);
     LauncherTracing::Trace(kSent[which], sessionId);
@@ -170,8 +173,9 @@ void VyrCustomCheckAppVersion::OnReply(int which, int attempt, const std::string
     LauncherTracing::Trace(kReply[which], sessionId + "-" + std::to_string(MillisecondsPart(requestTime[which])));
     if (isRequestSuccess && attempt == m_attempt) return;  // a later reply loses
     if (attempt != m_attempt || versionControlUrlCount == 0) {
-        LauncherTracing::Trace(E_TRACING_ID::CS_ON_UPDATE_HTTP_SUCCESS_SP,
-                               Engine::Format("{0}-{1}-{2}", sessionId, TrueFalse(isRequestSuccess), versionControlUrlCount));
+        LauncherTracing::Trace(
+            E_TRACING_ID::CS_ON_UPDATE_HTTP_SUCCESS_SP,
+            Engine::Format("{0}-{1}-{2}", sessionId, TrueFalse(isRequestSuccess), versionControlUrlCount));
         return;
     }
     LauncherTracing::Trace(E_TRACING_ID::CS_ON_UPDATE_HTTP_SUCCESS,
@@ -248,9 +252,9 @@ void VyrCustomCheckAppVersion::OnCheckVersionSuccess(const UpdateResult* entry) 
             return;
         case VersionVerdict::VersionNotAdmitted:
             LauncherTracing::Trace(E_TRACING_ID::CS_ON_UPDATE_VERSION_NOT_EXISTS, sessionId);
-            UpdateFailure::UploadError("{error = 版控数据本地版本不在版控内, local = " +
-                                       std::to_string(r.localAppNumber) + ", remote = " +
-                                       std::to_string(r.remoteAppNumber) + "}");
+            UpdateFailure::UploadError(
+                "{error = 版控数据本地版本不在版控内, local = " + std::to_string(r.localAppNumber) +
+                ", remote = " + std::to_string(r.remoteAppNumber) + "}");
             QuitTip(VyrHotUpdateLangConfig::GetLang("hotupdate_version_noexist", r.localAppNumber, r.remoteAppNumber));
             return;
         case VersionVerdict::UnreadableResourceVersion:
@@ -300,12 +304,15 @@ void VyrCustomCheckAppVersion::OnCheckVersionSuccess(const UpdateResult* entry) 
 }
 
 void VyrCustomCheckAppVersion::OnFailure(int which, int attempt, const std::string& url, const std::string& error) {
-    static constexpr E_TRACING_ID kError[3] = {E_TRACING_ID::CS_ON_UPDATE_HTTP_ERROR_1, E_TRACING_ID::CS_ON_UPDATE_HTTP_ERROR_2,
+    static constexpr E_TRACING_ID kError[3] = {E_TRACING_ID::CS_ON_UPDATE_HTTP_ERROR_1,
+                                               E_TRACING_ID::CS_ON_UPDATE_HTTP_ERROR_2,
                                                E_TRACING_ID::CS_ON_UPDATE_HTTP_ERROR_3};
-    LauncherTracing::Trace(kError[which], Engine::Format("{0}-{1}-{2}-{3}-{4}", sessionId, requestVersionControlUrlTimeOut,
-                                                         TrueFalse(isRequestSuccess), versionControlUrlCount, error));
-    Debug::LogWarning(LogSystem::LogModule::EventTrace(), Engine::Format("【HOTUPDATE】OnCheckVersionFailure{0}: error = {1}, url = {2}",
-                                                              which + 1, error, url));
+    LauncherTracing::Trace(kError[which],
+                           Engine::Format("{0}-{1}-{2}-{3}-{4}", sessionId, requestVersionControlUrlTimeOut,
+                                          TrueFalse(isRequestSuccess), versionControlUrlCount, error));
+    Debug::LogWarning(
+        LogSystem::LogModule::EventTrace(),
+        Engine::Format("【HOTUPDATE】OnCheckVersionFailure{0}: error = {1}, url = {2}", which + 1, error, url));
     UpdateFailure::UploadError("{error = " + error + ", msg = hotupdate_versioncontrol_failure, url = " + url + "}");
     if (attempt != m_attempt) return;  // an earlier attempt's request changes nothing now
     CountFailure(error);
@@ -314,7 +321,8 @@ void VyrCustomCheckAppVersion::OnFailure(int which, int attempt, const std::stri
 void VyrCustomCheckAppVersion::CountFailure(const std::string& error) {
     if (isRequestSuccess || versionControlUrlCount <= 0) return;
     --versionControlUrlCount;
-    Debug::LogWarning(LogSystem::LogModule::EventTrace(), Engine::Format("OnCheckVersionFailureV2: count = {0}", versionControlUrlCount));
+    Debug::LogWarning(LogSystem::LogModule::EventTrace(),
+                      Engine::Format("OnCheckVersionFailureV2: count = {0}", versionControlUrlCount));
     if (versionControlUrlCount > 0) return;
     if (m_unreadable) {
         // Every address answered or failed, and one answer did not read: nothing to retry into.

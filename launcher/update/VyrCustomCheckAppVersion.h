@@ -20,7 +20,8 @@ namespace Travok::Gameplay::Modules::Update {
 
 class UpdateComponent;
 
-class VyrCustomCheckAppVersion : public Managers::ResourceManagerV2::Runtime::ResourceUpdate::UpdateStepAgentHelperBase {
+class VyrCustomCheckAppVersion
+    : public Managers::ResourceManagerV2::Runtime::ResourceUpdate::UpdateStepAgentHelperBase {
 public:
     using Step = Managers::ResourceManagerV2::Runtime::ResourceUpdate::UpdateStepAgentHelperBase;
     using Clock = std::chrono::steady_clock;

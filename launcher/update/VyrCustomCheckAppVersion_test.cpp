@@ -86,8 +86,9 @@ protected:
         });
     }
     bool Settled() {
-        return WaitFor([&] { return pass->begins + notPass->begins > 0 || dialogs->IsOneBtnTipsOpen() ||
-                                    dialogs->IsTwoBtnTipsOpen(); });
+        return WaitFor([&] {
+            return pass->begins + notPass->begins > 0 || dialogs->IsOneBtnTipsOpen() || dialogs->IsTwoBtnTipsOpen();
+        });
     }
     // Replies come from real threads: frames with a short real pause, bounded.
     bool WaitFor(const std::function<bool()>& done) {
@@ -101,7 +102,8 @@ protected:
     }
     std::vector<int> Ids() const {
         std::vector<int> ids;
-        for (auto id : tracer->TracedIds()) ids.push_back(static_cast<int>(id));
+        for (auto id : tracer->TracedIds())
+            ids.push_back(static_cast<int>(id));
         return ids;
     }
     bool Has(int id) const {
@@ -248,12 +250,13 @@ TEST_P(DecisionRouteTest, EndsInOneNextStepOrOneDialog) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, DecisionRouteTest,
-    ::testing::Values(Route{R"({"clientVersion":"1.2.9","resLatestVersion":"0","cdnAddress":"http://a/"})", 0, true, false},
-                      Route{R"({"clientVersion":"1.3.0","resLatestVersion":"0"})", 131, false, true},
-                      Route{R"({"clientVersion":"1.2","resLatestVersion":"0"})", 120, false, false},
-                      Route{R"({"clientVersion":"1.1.0","resLatestVersion":"0"})", 121, false, false},
-                      Route{R"({"clientVersion":"1.2.9","resLatestVersion":"1","cdnAddress":"http://a/"})", 0, false, false},
-                      Route{R"({"clientVersion":"1.2.9","resLatestVersion":"1"})", 0, false, true}));
+    ::testing::Values(
+        Route{R"({"clientVersion":"1.2.9","resLatestVersion":"0","cdnAddress":"http://a/"})", 0, true, false},
+        Route{R"({"clientVersion":"1.3.0","resLatestVersion":"0"})", 131, false, true},
+        Route{R"({"clientVersion":"1.2","resLatestVersion":"0"})", 120, false, false},
+        Route{R"({"clientVersion":"1.1.0","resLatestVersion":"0"})", 121, false, false},
+        Route{R"({"clientVersion":"1.2.9","resLatestVersion":"1","cdnAddress":"http://a/"})", 0, false, false},
+        Route{R"({"clientVersion":"1.2.9","resLatestVersion":"1"})", 0, false, true}));
 
 // The required update opens the store address only through the checked opener, then quits either way.
 class ForcedUpdateTest : public CheckStepTest, public ::testing::WithParamInterface<const char*> {};
@@ -262,7 +265,8 @@ TEST_P(ForcedUpdateTest, OpensOnlyAllowedAddressesAndQuits) {
     const std::string url = GetParam();
     std::vector<std::string> opened;
     Engine::Application::SetOpenURLHandler([&](const std::string& u) { opened.push_back(u); });
-    Answer("/vc", 200, R"({"clientVersionMap":{"123-456":{"clientVersion":"1.3.0","forceUpdateUrl":")" + url + R"("}}})");
+    Answer("/vc", 200,
+           R"({"clientVersionMap":{"123-456":{"clientVersion":"1.3.0","forceUpdateUrl":")" + url + R"("}}})");
     Configure(server.Url("/vc"));
     check->Begin();
     ASSERT_TRUE(Settled());

@@ -18,7 +18,7 @@
 #include "resource/runtime/facade/ResourceV2Entry.h"
 #include "resource/runtime/helpers/Log.h"
 
-#define TRAVOK_LAUNCHER_STEP(Type, Name)                              \
+#define TRAVOK_LAUNCHER_STEP(Type, Name)                                                   \
     ENGINE_REGISTER_TYPE(Travok::Gameplay::Modules::Update::Type, Name, "Assembly-CSharp") \
         .Base<Travok::Managers::ResourceManagerV2::Runtime::ResourceUpdate::UpdateStepAgentHelperBase>();
 TRAVOK_LAUNCHER_STEP(VyrCustomUpdateVersionList, "Travok.Gameplay.Modules.Update.VyrCustomUpdateVersionList")
@@ -107,7 +107,8 @@ void VyrCustomUpdateVersionList::OnUpdateVersionListFailure(const std::string& d
     LauncherTracing::Trace(E_TRACING_ID::CS_ON_ALERT_CND_SETTING_ERROR);
     Engine::WeakRef<VyrCustomUpdateVersionList> self(GetComponent<VyrCustomUpdateVersionList>());
     Common::CommonDialogHelper::ShowTwoBtnTips(
-        VyrHotUpdateLangConfig::GetLang("hotupdate_tip"), VyrHotUpdateLangConfig::GetLang("hotupdate_versiondata_failure"),
+        VyrHotUpdateLangConfig::GetLang("hotupdate_tip"),
+        VyrHotUpdateLangConfig::GetLang("hotupdate_versiondata_failure"),
         [self] {
             LauncherTracing::Trace(E_TRACING_ID::CS_ON_PLAYER_SELECT_SETTING_ERROR_RETRY);
             if (auto step = self.Lock()) step->Begin();
@@ -165,6 +166,8 @@ void DownloadWhilePlay::RemapReferences(const Engine::CloneContext& context) {
 // ---- VyrCustomVersionHelper ----
 
 std::string VyrCustomVersionHelper::GameVersion() const { return Engine::Application::Version(); }
-int32_t VyrCustomVersionHelper::InternalGameVersion() const { return Managers::ResourceManagement::AppConfig::BundleVersionCode(); }
+int32_t VyrCustomVersionHelper::InternalGameVersion() const {
+    return Managers::ResourceManagement::AppConfig::BundleVersionCode();
+}
 
 }  // namespace Travok::Gameplay::Modules::Update
