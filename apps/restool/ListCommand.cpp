@@ -279,12 +279,25 @@ int Dump(const std::string& path) {
     Runtime::ToolVersionListSerializers s;
     Engine::MemoryStream in(bytes.data(), bytes.size());
     json body;
-    if (kind == "GFP") body = ListToJson(s.package.Deserialize(in));
-    else if (kind == "GFU") body = ListToJson(s.updatable.Deserialize(in));
-    else if (kind == "GFR") body = LocalToJson(s.readOnly.Deserialize(in));
-    else if (kind == "GFW") body = LocalToJson(s.readWrite.Deserialize(in));
-    else if (kind == "GFK") body = PackToJson(s.resourcePack.Deserialize(in));
-    else Bad("'" + path + "' is not a version list (its kind is not GFP, GFU, GFR, GFW or GFK)");
+    if (kind != "GFP" && kind != "GFU" && kind != "GFR" && kind != "GFW" && kind != "GFK")
+        Bad("'" + path + "' is not a version list (its kind is not GFP, GFU, GFR, GFW or GFK)");
+    try {
+        if (kind == "GFP") body = ListToJson(s.package.Deserialize(in));
+        else if (kind == "GFU") body = ListToJson(s.updatable.Deserialize(in));
+        else if (kind == "GFR") body = LocalToJson(s.readOnly.Deserialize(in));
+        else if (kind == "GFW") body = LocalToJson(s.readWrite.Deserialize(in));
+        else body = PackToJson(s.resourcePack.Deserialize(in));
+    } catch (const std::exception& e) {
+        // Where the reader stopped tells a damaged file from a wrong one; a reader that closed its stream on the
+        // way out no longer knows.
+        std::string at;
+        try {
+            at = " at byte " + std::to_string(in.Position());
+        } catch (const std::exception&) {
+        }
+        Bad("'" + path + "' (" + kind + " version " + std::to_string(version) + ", " + std::to_string(bytes.size()) +
+            " bytes) is damaged" + at + ": " + e.what());
+    }
     json out = {{"kind", kind}, {"version", version}};
     out.update(body);
     std::string text = out.dump(2, ' ', false, json::error_handler_t::replace);
