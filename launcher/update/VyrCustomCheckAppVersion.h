@@ -21,9 +21,9 @@ namespace Travok::Gameplay::Modules::Update {
 class UpdateComponent;
 
 class VyrCustomCheckAppVersion
-    : public Managers::ResourceManagerV2::Runtime::ResourceUpdate::UpdateStepAgentHelperBase {
+    : public ::Travok::Managers::ResourceManagerV2::Runtime::ResourceUpdate::UpdateStepAgentHelperBase {
 public:
-    using Step = Managers::ResourceManagerV2::Runtime::ResourceUpdate::UpdateStepAgentHelperBase;
+    using Step = ::Travok::Managers::ResourceManagerV2::Runtime::ResourceUpdate::UpdateStepAgentHelperBase;
     using Clock = std::chrono::steady_clock;
 
     void OnBegin() override;

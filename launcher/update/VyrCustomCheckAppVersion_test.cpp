@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "engine/player/Application.h"
 #include "launcher/support/AppConfig.h"
+#include "launcher/support/DebugAgent.h"
 #include "launcher/update/CommonDialogHelper.h"
 #include "launcher/update/UpdateData.h"
 #include "launcher/update/VyrCustomUpdateVersionList.h"
@@ -300,6 +302,22 @@ TEST_F(CheckStepTest, ASlowReplyTracesTheMillisecondPart) {
     const int ms = std::stoi(lines[0].substr(lines[0].rfind('-') + 1));
     EXPECT_GE(ms, 500);
     EXPECT_LT(ms, 1000);
+}
+
+TEST_F(CheckStepTest, TheOverrideAddressIsTheOnlyOneAsked) {
+    Travok::Gameplay::Managers::DebugAgent::SetOverridesAllowed(true);
+    std::ofstream(Engine::Application::PersistentDataPath() + "/fAgent.dat", std::ios::binary)
+        << R"({"version_control_url": ")" << server.Url("/ovr") << R"("})";
+    Travok::Gameplay::Managers::DebugAgent::GetInstance()->Initialize();  // as the launcher does at start
+    Answer("/ovr", 200, kDocument);
+    Answer("/a", 200, kDocument);
+    Configure(server.Url("/a"), server.Url("/a"), server.Url("/a"));
+    check->Begin();
+    ASSERT_TRUE(Settled());
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].path, "/ovr");
+    EXPECT_EQ(notPass->begins, 1);
 }
 
 TEST_F(CheckStepTest, NoPrimaryAddressAsks) {

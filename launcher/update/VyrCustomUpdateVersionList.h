@@ -16,7 +16,7 @@
 
 namespace Travok::Gameplay::Modules::Update {
 
-using StepBase = Managers::ResourceManagerV2::Runtime::ResourceUpdate::UpdateStepAgentHelperBase;
+using StepBase = ::Travok::Managers::ResourceManagerV2::Runtime::ResourceUpdate::UpdateStepAgentHelperBase;
 
 class VyrCustomUpdateVersionList : public StepBase {
 public:
@@ -66,7 +66,7 @@ protected:
     void RemapReferences(const Engine::CloneContext& context) override;
 };
 
-class VyrCustomVersionHelper final : public Managers::ResourceManagerV2::Framework::Version::IVersionHelper {
+class VyrCustomVersionHelper final : public ::Travok::Managers::ResourceManagerV2::Framework::Version::IVersionHelper {
 public:
     std::string GameVersion() const override;
     int32_t InternalGameVersion() const override;
