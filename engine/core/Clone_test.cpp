@@ -135,7 +135,8 @@ TEST_F(InstantiateTest, ARegisteredClonerReplacesTheDefaultAndDrivesTheCopy) {
                                                 [](const Object& from, Object& to, const CloneContext&) {
                                                     static_cast<Handle&>(to).label =
                                                         static_cast<const Handle&>(from).label + " copied";
-                                                }});
+                                                },
+                                                {}});
     auto root = SceneObject::Create("root");
     root->AddComponent<Handle>()->label = "h";
     root->GetComponent<Handle>()->SetEnabled(false);

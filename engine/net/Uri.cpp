@@ -121,7 +121,8 @@ void Uri::Parse(const std::string& text) {
     std::size_t q = tail.find('?');
     m_Path = q == std::string::npos ? tail : tail.substr(0, q);
     m_Query = q == std::string::npos ? "" : tail.substr(q);
-    if (m_Path.empty()) m_Path = "/";
+    // push_back, not = "/": GCC 12 warns falsely (-Wrestrict) on assigning a literal here.
+    if (m_Path.empty()) m_Path.push_back('/');
 }
 
 }  // namespace Engine

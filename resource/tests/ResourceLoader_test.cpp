@@ -691,7 +691,9 @@ TEST_F(CrossedLoads, DISABLED_RandomInterleavingsAnswerEveryRequestOnceAndLeaveT
             }
             for (const Request& r : requests) {
                 ASSERT_LE(r.recorder->answers.size(), 1u) << r.name << " at step " << step;
-                if (r.recorder->Answered()) ASSERT_EQ(r.recorder->Last().name, r.name) << "at step " << step;
+                if (r.recorder->Answered()) {
+                    ASSERT_EQ(r.recorder->Last().name, r.name) << "at step " << step;
+                }
             }
         }
         ASSERT_TRUE(Until([&] {

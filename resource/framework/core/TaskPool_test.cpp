@@ -292,8 +292,11 @@ TEST_F(TaskPoolTest, ShutdownReleasesEverything) {
     EXPECT_EQ(pool.WaitingTaskCount(), 0);
     EXPECT_EQ(pool.AgentCount(), 0);
     EXPECT_EQ(pool.AgentLimit(), 0);
-    for (const auto& info : ReferencePool::GetAllReferencePoolInfos())
-        if (info.Type() == typeid(TestTask)) EXPECT_EQ(info.UsingReferenceCount(), 0) << "both tasks went back";
+    for (const auto& info : ReferencePool::GetAllReferencePoolInfos()) {
+        if (info.Type() == typeid(TestTask)) {
+            EXPECT_EQ(info.UsingReferenceCount(), 0) << "both tasks went back";
+        }
+    }
 }
 
 TEST(TaskPoolErrors, NullAgentAndEmptyStack) {
