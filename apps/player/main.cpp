@@ -10,9 +10,12 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <memory>
 #include <thread>
+
+#include <unistd.h>
 
 #include "demo/DemoShell.h"
 #include "engine/core/Time.h"
@@ -23,6 +26,7 @@
 #include "engine/render/RenderDump.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/ui/CanvasPicture.h"
+#include "engine/ui/TerminalInput.h"
 #include "testing/net/LoopbackServer.h"
 #include "testing/sdk/FakeQnSdk.h"
 
@@ -285,6 +289,22 @@ int main(int argc, char** argv) {
             Demo::DemoShell::Shutdown();
             std::fprintf(stderr, "player: '%s' is not a built demo content folder\n", content.c_str());
             return 2;
+        }
+
+        // Typed commands (tap, drag, wheel, type, snapshot) are the player's only input; read only from a terminal,
+        // so runs under a test or a pipe never wait on standard input.
+        std::unique_ptr<Engine::TerminalReader> terminal;
+        if (::isatty(STDIN_FILENO)) {
+            const std::string dataFolder = Engine::Application::DataRoot();
+            static const Engine::TerminalInput::SnapshotWriter WriteSnapshot = [](const std::string& path) {
+                Engine::CanvasPicture::WriteScreen(path);
+            };
+            terminal = std::make_unique<Engine::TerminalReader>(std::cin, [dataFolder](const std::string& line) {
+                std::string message;
+                if (!Engine::TerminalInput::Execute(line, dataFolder, WriteSnapshot, message))
+                    std::printf("%s\n", message.c_str());
+                std::fflush(stdout);
+            });
         }
 
         const double step = 1.0 / Engine::Application::TargetFrameRate();
