@@ -80,8 +80,9 @@ public:
             for (const auto& c : o->Components()) {
                 if (c->IsDestroyed()) continue;
                 const ObjectCloner* cloner = nullptr;
-                if (!(c.get() == o->TransformPtr() && typeid(*c) == typeid(Transform))) {
-                    cloner = CloneRegistry::Find(typeid(*c));
+                const Component& component = *c;
+                if (!(c.get() == o->TransformPtr() && typeid(component) == typeid(Transform))) {
+                    cloner = CloneRegistry::Find(typeid(component));
                     if (cloner == nullptr)
                         throw NotSupportedException("The component type '" + c->TypeName() + "' cannot be cloned.");
                 }

@@ -98,7 +98,8 @@ Ref<Component> SceneObject::AddComponent(std::shared_ptr<Component> fresh) {
         if (current != nullptr && typeid(*current) != typeid(Transform))
             throw InvalidOperationException("The scene object '" + Name() + "' already has a " +
                                             current->TypeName() + ".");
-        if (typeid(*t) == typeid(Transform))
+        const Transform& added = *t;
+        if (typeid(added) == typeid(Transform))
             throw InvalidOperationException("The scene object '" + Name() + "' already has a Transform.");
         ReplaceTransform(t, true);
     } else {

@@ -418,7 +418,8 @@ void WriteDocument(JsonWriter& out, const std::vector<Ref<SceneObject>>& roots) 
         out.BeginArray();
         for (const auto& c : o->Components()) {
             if (c->IsDestroyed()) continue;
-            const TypeInfo* type = TypeOfIndex(typeid(*c));
+            const Component& component = *c;
+            const TypeInfo* type = TypeOfIndex(typeid(component));
             if (type == nullptr) {
                 Log::Warning("Component '" + c->TypeName() + "' on scene object '" + o->Name() +
                              "' has no registered type and is not written.");

@@ -306,12 +306,16 @@ TEST(LoopbackServerLoad, WithEveryThreadTakenAnswersAskKeptAliveClientsToClose) 
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_EQ(server.WaitingConnections(), 1);
     gate.Open();
+    // The first held answer finds the other connection waiting and closes; once its thread has taken that
+    // connection nobody waits any more, so the second may stay open.
+    int closed = 0;
     for (RawConnection* held : {&first, &second}) {
         const std::string answer = held->ReadResponse();
         EXPECT_NE(answer.find("held"), std::string::npos);
-        EXPECT_NE(answer.find("Connection: close"), std::string::npos) << "another connection waits";
+        if (answer.find("Connection: close") != std::string::npos) ++closed;
         held->Close();
     }
+    EXPECT_GE(closed, 1) << "another connection waited while both threads were taken";
     EXPECT_NE(waiting.ReadResponse().find("pong"), std::string::npos);
     EXPECT_EQ(server.WaitingConnections(), 0);
 }

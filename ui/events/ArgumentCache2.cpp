@@ -24,7 +24,8 @@ void ArgumentCache2::SetEngineObjectArgument(EngineObject value) {
     m_ObjectArgument = std::move(value);
     m_ObjectArgumentAssemblyTypeName.clear();
     if (!m_ObjectArgument) return;  // absent or destroyed
-    const Engine::TypeInfo* t = Engine::TypeOfIndex(typeid(*m_ObjectArgument.Get()));
+    const Engine::Object& argument = *m_ObjectArgument.Get();
+    const Engine::TypeInfo* t = Engine::TypeOfIndex(typeid(argument));
     if (t == nullptr) t = EngineObjectType();
     if (t != nullptr) m_ObjectArgumentAssemblyTypeName = t->AssemblyQualifiedName();
 }

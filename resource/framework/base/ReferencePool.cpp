@@ -237,7 +237,8 @@ thread_local unsigned t_RecentNext = 0;
 
 void ReferencePool::Release(std::shared_ptr<IReference> reference) {
     if (!reference) throw ResFrameworkException("Reference is invalid.");
-    const std::type_info& type = typeid(*reference);
+    const IReference& released = *reference;
+    const std::type_info& type = typeid(released);
     Collection* found = nullptr;
     for (const CachedCollection& recent : t_Recent) {
         if (recent.type == &type && IsAttached(*recent.collection)) {

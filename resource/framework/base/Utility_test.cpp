@@ -191,8 +191,9 @@ TEST(UtilityVerifier, TableFormAgreesWithAcceleratedForm) {
 
 TEST(UtilityVerifier, RangeAndResultChecks) {
     std::vector<uint8_t> data(10);
-    for (auto [offset, length] : {std::pair{-1, 1}, {0, -1}, {5, 6}, {11, 0}}) {
-        EXPECT_EQ(MessageOf([&] { Utility::Verifier::GetCrc32(data, offset, length); }),
+    // Lambdas capture the pair, not its bindings: clang 14 cannot capture structured bindings.
+    for (const auto& range : {std::pair{-1, 1}, {0, -1}, {5, 6}, {11, 0}}) {
+        EXPECT_EQ(MessageOf([&] { Utility::Verifier::GetCrc32(data, range.first, range.second); }),
                   "Offset or length is invalid.");
     }
     std::vector<uint8_t> out(6);
@@ -251,8 +252,8 @@ TEST(UtilityEncryption, ArgumentChecks) {
     const uint8_t one = 0;
     EXPECT_EQ(MessageOf([&] { Utility::Encryption::GetSelfXorBytes(data, std::span<const uint8_t>(&one, 0)); }),
               "Code length is invalid.");
-    for (auto [start, length] : {std::pair{-1, 1}, {0, -1}, {5, 6}})
-        EXPECT_EQ(MessageOf([&] { Utility::Encryption::GetSelfXorBytes(data, start, length, code); }),
+    for (const auto& range : {std::pair{-1, 1}, {0, -1}, {5, 6}})
+        EXPECT_EQ(MessageOf([&] { Utility::Encryption::GetSelfXorBytes(data, range.first, range.second, code); }),
                   "Start index or length is invalid.");
     // Missing data is left alone.
     EXPECT_NO_THROW(Utility::Encryption::GetSelfXorBytes(std::span<uint8_t>(), code));

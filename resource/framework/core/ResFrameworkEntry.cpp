@@ -66,8 +66,10 @@ std::shared_ptr<ResFrameworkModule> ResFrameworkEntry::GetModuleByInterfaceName(
         throw ResFrameworkException(
             Utility::Text::Format("Can not find ResourceManagerV2 module type '{0}'.", moduleName));
 
-    for (const auto& module : Modules())
-        if (typeid(*module) == *found->second.type) return module;
+    for (const auto& module : Modules()) {
+        const auto& held = *module;
+        if (typeid(held) == *found->second.type) return module;
+    }
     return CreateModule(moduleName, found->second);
 }
 

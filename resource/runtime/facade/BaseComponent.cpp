@@ -78,7 +78,7 @@ void BaseComponent::Awake() {
     Engine::Application::LowMemory().Add(Engine::MakeDelegate(this, &BaseComponent::HandleLowMemory));
     m_LowMemorySubscribed = true;
 
-    StartCoroutine([this]() -> Engine::Routine {
+    StartCoroutine([]() -> Engine::Routine {
         co_await Engine::NextFrame{};
         for (;;) {
             Framework::ResFrameworkEntry::Update(Engine::Time::DeltaTime(), Engine::Time::UnscaledDeltaTime());
