@@ -15,7 +15,10 @@
 #include "engine/io/File.h"
 #include "engine/io/FileStream.h"
 #include "engine/io/MemoryStream.h"
+#include "engine/player/Application.h"
+#include "engine/player/SystemInfo.h"
 #include "resource/framework/resource/ResourceManager.h"
+#include "resource/runtime/facade/ResourceV2Entry.h"
 #include "resource/tools/ToolVersionListSerializers.h"
 #include "testing/fixtures/UpdateTestRig.h"
 #include "testing/fixtures/LoadRecorder.h"
@@ -259,6 +262,37 @@ TEST(ResourceUpdater, AShutdownBeforeTheTimerWritesTheWaitingReadWriteList) {
     ASSERT_FALSE(Engine::File::Exists(list)) << "the timer has not run yet";
     rig.Stop();
     EXPECT_TRUE(Engine::File::Exists(list)) << "a quit right after the downloads must still record them";
+}
+
+// Some Android devices end the Java process on quit: no frame destroys the components, so the framework must
+// record the placed files itself before the exit.
+TEST(ResourceUpdater, AHardExitRecordsTheFilesPlacedSinceTheLastListWrite) {
+    Testing::TestPlayerOptions options;
+    options.platform = Engine::RuntimePlatform::Android;
+    Testing::TestPlayer player(options);
+    Engine::SystemInfo::SetDeviceModel("motorola moto g(7)");
+    UpdateRig rig(player);
+    ThreeResources(rig);
+    rig.Build("2");
+    StartChecked(rig, 3);
+    Watch watch;
+    watch.Attach(*rig.updatableSide);
+    rig.updatableSide->UpdateResources("", watch.Complete(), watch.WaitingRetry());
+    const std::string list = rig.ReadWriteFile("ResFrameworkList.dat");
+    ASSERT_TRUE(rig.Frames([&] { return watch.successes == 3; }, 6000, 0.001));
+    ASSERT_FALSE(Engine::File::Exists(list)) << "the timer has not run yet";
+    bool listOnDiskAtExit = false;
+    Engine::Application::HardExiting().Add([&] { listOnDiskAtExit = Engine::File::Exists(list); });
+    Runtime::ResourceV2Entry::QuitApplication();
+    EXPECT_TRUE(player.HardExited());
+    EXPECT_TRUE(listOnDiskAtExit) << "the list is written before the process ends";
+    rig.Stop();
+
+    player.Restart();
+    rig.Start();
+    const auto check = rig.Check();
+    ASSERT_TRUE(check.done && !check.failed) << check.failure;
+    EXPECT_EQ(check.updateCount, 0) << "nothing is fetched again";
 }
 
 // Writes fail as on a full disk while alive: the file-size limit of the process, with its signal ignored.
