@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "engine/base/Exceptions.h"
+#include "engine/io/ByteCursor.h"
 #include "engine/io/File.h"
 
 namespace Engine {
@@ -59,50 +60,6 @@ uint32_t Get32(const uint8_t* p) {
 }
 uint64_t Get64(const uint8_t* p) { return static_cast<uint64_t>(Get32(p)) | (static_cast<uint64_t>(Get32(p + 4)) << 32); }
 
-// Reads the table; every read checks the bytes left first.
-class TableCursor {
-public:
-    explicit TableCursor(std::span<const uint8_t> b) : m_B(b) {}
-    size_t Left() const { return m_B.size() - m_Pos; }
-    bool Byte(uint8_t& v) {
-        if (Left() < 1) return false;
-        v = m_B[m_Pos++];
-        return true;
-    }
-    bool U32(uint32_t& v) {
-        if (Left() < 4) return false;
-        v = Get32(&m_B[m_Pos]);
-        m_Pos += 4;
-        return true;
-    }
-    bool U64(uint64_t& v) {
-        if (Left() < 8) return false;
-        v = Get64(&m_B[m_Pos]);
-        m_Pos += 8;
-        return true;
-    }
-    bool Var(uint64_t& v) {
-        v = 0;
-        for (int shift = 0; shift < 64; shift += 7) {
-            uint8_t b;
-            if (!Byte(b)) return false;
-            v |= static_cast<uint64_t>(b & 0x7F) << shift;
-            if ((b & 0x80) == 0) return true;
-        }
-        return false;
-    }
-    bool Str(std::string& s) {
-        uint64_t n;
-        if (!Var(n) || n > Left()) return false;
-        s.assign(reinterpret_cast<const char*>(&m_B[m_Pos]), static_cast<size_t>(n));
-        m_Pos += static_cast<size_t>(n);
-        return s.find('\0') == std::string::npos;
-    }
-
-private:
-    std::span<const uint8_t> m_B;
-    size_t m_Pos = 0;
-};
 
 bool Fail(std::string* why, std::string text) {
     if (why) *why = std::move(text);
@@ -253,7 +210,7 @@ std::optional<std::vector<BundleEntry>> BundleReader::ReadEntries(std::span<cons
         return std::nullopt;
     }
     const uint64_t payloadStart = BundleHeader::kSize + static_cast<uint64_t>(h->tableLength);
-    TableCursor c(table);
+    ByteCursor c(table);
     std::vector<BundleEntry> entries;
     entries.reserve(h->entryCount);
     std::unordered_set<std::string> names;

@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 
+#include "engine/io/ByteCursor.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/base/ProcessResetHooks.h"
 
@@ -24,42 +25,6 @@ State& S() {
     return s;
 }
 
-class Cursor {
-public:
-    explicit Cursor(std::span<const uint8_t> b) : m_B(b) {}
-    size_t Left() const { return m_B.size() - m_Pos; }
-    bool Byte(uint8_t& v) {
-        if (Left() < 1) return false;
-        v = m_B[m_Pos++];
-        return true;
-    }
-    bool Var(uint64_t& v) {
-        v = 0;
-        for (int shift = 0; shift < 35; shift += 7) {
-            uint8_t b;
-            if (!Byte(b)) return false;
-            v |= static_cast<uint64_t>(b & 0x7F) << shift;
-            if ((b & 0x80) == 0) return true;
-        }
-        return false;
-    }
-    bool Str(std::string& s) {
-        uint64_t n;
-        if (!Var(n) || n > Left() || n == 0) return false;
-        s.assign(reinterpret_cast<const char*>(m_B.data() + m_Pos), static_cast<size_t>(n));
-        m_Pos += static_cast<size_t>(n);
-        return s.find('\0') == std::string::npos;
-    }
-    bool Skip(size_t n) {
-        if (Left() < n) return false;
-        m_Pos += n;
-        return true;
-    }
-
-private:
-    std::span<const uint8_t> m_B;
-    size_t m_Pos = 0;
-};
 
 void PutVar(std::vector<uint8_t>& out, uint64_t v) {
     while (v >= 0x80) {
@@ -95,16 +60,18 @@ MetadataLoadResult MetadataImages::Load(std::span<const uint8_t> bytes, Metadata
     if (mode != MetadataMode::Consistent && mode != MetadataMode::SuperSet) return MetadataLoadResult::UnknownMode;
     if (bytes.size() < 5 || std::memcmp(bytes.data(), kMagic, 4) != 0 || bytes[4] != kVersion)
         return MetadataLoadResult::BadImageFormat;
-    Cursor c(bytes);
+    ByteCursor c(bytes);
     c.Skip(5);
+    // Counts and lengths here are 32-bit: at most five bytes each, and no empty names.
+    auto name = [&c](std::string& s) { return c.Str(s, 5) && !s.empty(); };
     std::string module;
     uint64_t count;
-    if (!c.Str(module) || !c.Var(count) || count > c.Left()) return MetadataLoadResult::BadImageFormat;
+    if (!name(module) || !c.Var(count, 5) || count > c.Left()) return MetadataLoadResult::BadImageFormat;
     std::vector<std::string> types;
     types.reserve(static_cast<size_t>(count));
     for (uint64_t i = 0; i < count; ++i) {
         std::string t;
-        if (!c.Str(t)) return MetadataLoadResult::BadImageFormat;
+        if (!name(t)) return MetadataLoadResult::BadImageFormat;
         types.push_back(std::move(t));
     }
     if (c.Left() != 0) return MetadataLoadResult::BadImageFormat;
