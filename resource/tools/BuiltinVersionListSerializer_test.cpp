@@ -264,6 +264,22 @@ TEST(PackageAndUpdatableLists, VersionThreeStoresFoldersOnceWithForwardSlashes) 
     EXPECT_EQ(flatBack.GetFileSystems()[0].Name(), "pack");
 }
 
+// A leading separator is all a name's folder part holds; it must survive, or "/" reads back empty and is refused.
+TEST(PackageAndUpdatableLists, VersionThreeKeepsNamesWhoseOnlySeparatorLeads) {
+    Serializers s;
+    std::vector<UpdatableVersionList::Resource> resources;
+    resources.emplace_back("r", "/raw", std::nullopt, "dat", 0, 1, 2, 1, 2, std::vector<int32_t>{0});
+    UpdatableVersionList list("1", "1", {{"/", {}}, {"Assets/a", {}}}, std::move(resources), {{"\\fs", {0}}}, {});
+    auto once = Read(s.updatable, Write(s.updatable, list, 3));
+    auto twice = Read(s.updatable, Write(s.updatable, once, 3));
+    for (const auto* back : {&once, &twice}) {
+        EXPECT_EQ(back->GetAssets()[0].Name(), "/");
+        EXPECT_EQ(back->GetAssets()[1].Name(), "Assets/a");
+        EXPECT_EQ(back->GetResources()[0].RawName(), "/raw");
+        EXPECT_EQ(back->GetFileSystems()[0].Name(), "\\fs");
+    }
+}
+
 TEST(PackageAndUpdatableLists, HeaderReaderReadsOnlyTheLeadingFields) {
     Serializers s;
     auto list = SampleList<UpdatableVersionList>();

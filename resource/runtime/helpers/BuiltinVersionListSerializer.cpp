@@ -318,9 +318,10 @@ bool WriteV0(Engine::Stream& stream, const List& list) {
     return true;
 }
 
-// "Assets/UI/a.png" -> ("Assets/UI", "a.png"); a name without a separator has an empty folder.
+// "Assets/UI/a.png" -> ("Assets/UI", "a.png"); a name without a separator has an empty folder. So does one whose
+// only separator leads ("/a"): it keeps the separator in its file name, as an empty folder joins without one.
 std::pair<std::string_view, std::string_view> SplitFolder(std::string_view name) {
-    for (size_t i = name.size(); i-- > 0;)
+    for (size_t i = name.size(); i-- > 1;)
         if (name[i] == '/' || name[i] == '\\') return {name.substr(0, i), name.substr(i + 1)};
     return {std::string_view(), name};
 }
