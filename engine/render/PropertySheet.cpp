@@ -6,26 +6,13 @@
 
 namespace Engine {
 
-float PropertySheet::GetFloat(int32_t id, float fallback) const noexcept {
-    const ShaderValue* v = Find(id);
-    return v ? v->vector.x : fallback;
-}
-int32_t PropertySheet::GetInt(int32_t id, int32_t fallback) const noexcept {
-    const ShaderValue* v = Find(id);
-    return v ? static_cast<int32_t>(v->vector.x) : fallback;
-}
+float PropertySheet::GetFloat(int32_t id, float fallback) const noexcept { return ShaderValue::FloatOr(Find(id), fallback); }
+int32_t PropertySheet::GetInt(int32_t id, int32_t fallback) const noexcept { return ShaderValue::IntOr(Find(id), fallback); }
 Vector4 PropertySheet::GetVector(int32_t id, Vector4 fallback) const noexcept {
-    const ShaderValue* v = Find(id);
-    return v ? v->vector : fallback;
+    return ShaderValue::VectorOr(Find(id), fallback);
 }
-Color PropertySheet::GetColor(int32_t id, Color fallback) const noexcept {
-    const ShaderValue* v = Find(id);
-    return v ? Color(v->vector.x, v->vector.y, v->vector.z, v->vector.w) : fallback;
-}
-Matrix4x4 PropertySheet::GetMatrix(int32_t id) const noexcept {
-    const ShaderValue* v = Find(id);
-    return v ? v->matrix : Matrix4x4::identity;
-}
+Color PropertySheet::GetColor(int32_t id, Color fallback) const noexcept { return ShaderValue::ColorOr(Find(id), fallback); }
+Matrix4x4 PropertySheet::GetMatrix(int32_t id) const noexcept { return ShaderValue::MatrixOr(Find(id)); }
 Ref<Texture> PropertySheet::GetTexture(int32_t id) const noexcept {
     const ShaderValue* v = Find(id);
     return v ? v->texture : Ref<Texture>();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/MathTypes.h"
+#include "engine/base/Saturate.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Matrix4x4.h"
 #include "engine/render/PropertyId.h"
@@ -41,6 +42,18 @@ struct ShaderValue {
     std::vector<Vector4> vectors;
     std::vector<float> floats;
     std::vector<Matrix4x4> matrices;
+
+    // Typed reads shared by the property sheet and the shader context: the fallback when the value is absent.
+    // Int saturates (NaN reads as 0), so a float written into an int slot never overflows the cast.
+    static float FloatOr(const ShaderValue* v, float fallback) noexcept { return v ? v->vector.x : fallback; }
+    static int32_t IntOr(const ShaderValue* v, int32_t fallback) noexcept {
+        return v ? SaturateCast<int32_t>(v->vector.x) : fallback;
+    }
+    static Vector4 VectorOr(const ShaderValue* v, Vector4 fallback) noexcept { return v ? v->vector : fallback; }
+    static Color ColorOr(const ShaderValue* v, Color fallback) noexcept {
+        return v ? Color(v->vector.x, v->vector.y, v->vector.z, v->vector.w) : fallback;
+    }
+    static Matrix4x4 MatrixOr(const ShaderValue* v) noexcept { return v ? v->matrix : Matrix4x4::identity; }
 };
 
 class PropertySheet {

@@ -62,26 +62,13 @@ const ShaderValue* ShaderContext::Find(int32_t id) const noexcept {
     return nullptr;
 }
 
-float ShaderContext::GetFloat(int32_t id, float fallback) const noexcept {
-    const ShaderValue* v = Find(id);
-    return v ? v->vector.x : fallback;
-}
-int32_t ShaderContext::GetInt(int32_t id, int32_t fallback) const noexcept {
-    const ShaderValue* v = Find(id);
-    return v ? static_cast<int32_t>(v->vector.x) : fallback;
-}
+float ShaderContext::GetFloat(int32_t id, float fallback) const noexcept { return ShaderValue::FloatOr(Find(id), fallback); }
+int32_t ShaderContext::GetInt(int32_t id, int32_t fallback) const noexcept { return ShaderValue::IntOr(Find(id), fallback); }
 Vector4 ShaderContext::GetVector(int32_t id, Vector4 fallback) const noexcept {
-    const ShaderValue* v = Find(id);
-    return v ? v->vector : fallback;
+    return ShaderValue::VectorOr(Find(id), fallback);
 }
-Color ShaderContext::GetColor(int32_t id, Color fallback) const noexcept {
-    const ShaderValue* v = Find(id);
-    return v ? Color(v->vector.x, v->vector.y, v->vector.z, v->vector.w) : fallback;
-}
-Matrix4x4 ShaderContext::GetMatrix(int32_t id) const noexcept {
-    const ShaderValue* v = Find(id);
-    return v ? v->matrix : Matrix4x4::identity;
-}
+Color ShaderContext::GetColor(int32_t id, Color fallback) const noexcept { return ShaderValue::ColorOr(Find(id), fallback); }
+Matrix4x4 ShaderContext::GetMatrix(int32_t id) const noexcept { return ShaderValue::MatrixOr(Find(id)); }
 Vector4 ShaderContext::GetVectorElement(int32_t id, int32_t i) const noexcept {
     const ShaderValue* v = Find(id);
     if (!v || i < 0 || static_cast<size_t>(i) >= v->vectors.size()) return {};
