@@ -6,12 +6,18 @@
 
 namespace Engine {
 
-float PropertySheet::GetFloat(int32_t id, float fallback) const noexcept { return ShaderValue::FloatOr(Find(id), fallback); }
-int32_t PropertySheet::GetInt(int32_t id, int32_t fallback) const noexcept { return ShaderValue::IntOr(Find(id), fallback); }
+float PropertySheet::GetFloat(int32_t id, float fallback) const noexcept {
+    return ShaderValue::FloatOr(Find(id), fallback);
+}
+int32_t PropertySheet::GetInt(int32_t id, int32_t fallback) const noexcept {
+    return ShaderValue::IntOr(Find(id), fallback);
+}
 Vector4 PropertySheet::GetVector(int32_t id, Vector4 fallback) const noexcept {
     return ShaderValue::VectorOr(Find(id), fallback);
 }
-Color PropertySheet::GetColor(int32_t id, Color fallback) const noexcept { return ShaderValue::ColorOr(Find(id), fallback); }
+Color PropertySheet::GetColor(int32_t id, Color fallback) const noexcept {
+    return ShaderValue::ColorOr(Find(id), fallback);
+}
 Matrix4x4 PropertySheet::GetMatrix(int32_t id) const noexcept { return ShaderValue::MatrixOr(Find(id)); }
 Ref<Texture> PropertySheet::GetTexture(int32_t id) const noexcept {
     const ShaderValue* v = Find(id);

@@ -62,12 +62,18 @@ const ShaderValue* ShaderContext::Find(int32_t id) const noexcept {
     return nullptr;
 }
 
-float ShaderContext::GetFloat(int32_t id, float fallback) const noexcept { return ShaderValue::FloatOr(Find(id), fallback); }
-int32_t ShaderContext::GetInt(int32_t id, int32_t fallback) const noexcept { return ShaderValue::IntOr(Find(id), fallback); }
+float ShaderContext::GetFloat(int32_t id, float fallback) const noexcept {
+    return ShaderValue::FloatOr(Find(id), fallback);
+}
+int32_t ShaderContext::GetInt(int32_t id, int32_t fallback) const noexcept {
+    return ShaderValue::IntOr(Find(id), fallback);
+}
 Vector4 ShaderContext::GetVector(int32_t id, Vector4 fallback) const noexcept {
     return ShaderValue::VectorOr(Find(id), fallback);
 }
-Color ShaderContext::GetColor(int32_t id, Color fallback) const noexcept { return ShaderValue::ColorOr(Find(id), fallback); }
+Color ShaderContext::GetColor(int32_t id, Color fallback) const noexcept {
+    return ShaderValue::ColorOr(Find(id), fallback);
+}
 Matrix4x4 ShaderContext::GetMatrix(int32_t id) const noexcept { return ShaderValue::MatrixOr(Find(id)); }
 Vector4 ShaderContext::GetVectorElement(int32_t id, int32_t i) const noexcept {
     const ShaderValue* v = Find(id);
