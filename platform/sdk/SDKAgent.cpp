@@ -28,14 +28,13 @@ void SDKAgent::VelkitOpenlogoutAccountCenter() { SDKPlatform::GetInstance()->Vel
 
 void SDKAgent::InitPush() {
     if (!IsSdkBuild()) return;
-    const Velkit& v = Velkit::getInstance();
-    v.Invoke("push", "registerPush", SdkParams{{"lang", std::string("en")}, {"showType", std::string("1")}});
-    v.Invoke("mobpushsdk", "setnotifyicon", SdkParams{{"icon", std::string("push_icon")}});
+    SDKPlatform::GetInstance()->RegisterPush();
+    SDKPlatform::GetInstance()->SetPushIcon();
 }
 
 void SDKAgent::BindUser(const std::string& tallowUserId) {
     if (!IsSdkBuild()) return;
-    Velkit::getInstance().Invoke("push", "bindUser", SdkParams{{"tallow_user_id", tallowUserId}});
+    SDKPlatform::GetInstance()->BindUser(tallowUserId);
 }
 
 void SDKAgent::Pay(const std::string& jsonData, bool isSubscription) {

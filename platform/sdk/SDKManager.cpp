@@ -38,7 +38,7 @@ namespace {
 
 std::shared_ptr<SDKPlatform> Platform() { return SDKPlatform::GetInstance(); }
 bool Ready() { return Platform()->VelkitInitSuccess; }
-std::string Gated(std::string (SDKPlatform::*get)() const) { return Ready() ? ((*Platform()).*get)() : std::string(); }
+std::string Gated(std::string (SDKPlatform::*get)()) { return Ready() ? ((*Platform()).*get)() : std::string(); }
 
 // The launcher's view of the SDK.
 class LauncherSdkBinding final : public ILauncherSdk {
@@ -114,7 +114,7 @@ std::string SDKManager::GetCountry() { return Gated(&SDKPlatform::GetCountry); }
 std::string SDKManager::GetQNDeviceID() { return Gated(&SDKPlatform::GetQNDeviceID); }
 std::string SDKManager::GetDeviceInfo() { return Gated(&SDKPlatform::GetDeviceInfo); }
 std::string SDKManager::GetDeviceIDGroup() { return Gated(&SDKPlatform::GetDeviceIDGroup); }
-std::string SDKManager::GetClientIp() { return Gated(&SDKPlatform::GetClientIpText); }
+std::string SDKManager::GetClientIp() { return Gated(&SDKPlatform::GetClientIp); }
 std::string SDKManager::GetAppStoreCountryCode() { return Gated(&SDKPlatform::GetAppStoreCountryCode); }
 std::string SDKManager::GetSdkCampaign() { return Ready() ? Platform()->campaign : std::string(); }
 std::string SDKManager::GetOpGameId() { return Platform()->GetOpGameId(); }
@@ -131,19 +131,7 @@ std::string SDKManager::GetDeviceModel() {
 
 std::string SDKManager::GetOS() { return Engine::SystemInfo::OperatingSystem(); }
 
-std::optional<std::string> SDKManager::GetPlatform() {
-    using Engine::RuntimePlatform;
-    switch (Engine::Application::Platform()) {
-        case RuntimePlatform::OSXEditor:
-        case RuntimePlatform::OSXPlayer: return "OSX";
-        case RuntimePlatform::WindowsPlayer:
-        case RuntimePlatform::WindowsEditor: return "Windows";
-        case RuntimePlatform::IPhonePlayer: return "iOS";
-        case RuntimePlatform::Android: return "Android";
-        case RuntimePlatform::WebGLPlayer: return "WebGL";
-        default: return std::nullopt;
-    }
-}
+std::optional<std::string> SDKManager::GetPlatform() { return SDKPlatform::GetPlatformName(); }
 
 int64_t SDKManager::GetTimestamp() {
     // The engine's clock in the process's own time zone: receivers expect the local reading, not UTC.

@@ -35,7 +35,7 @@ TEST_F(SDKManagerTest, CachedValuesAreGatedByTheInit) {
     p.SdkInfo_OpId = "op";
     p.SdkInfo_GameId = "g";
     p.SdkInfo_Language = "en";
-    p.SdkInfo_Country = "c";
+    p.SdkInfo_IpCountry = "c";
     p.SdkInfo_QNDeviceId = "qn";
     p.SdkInfo_DeviceInfo = R"({"model":"M1"})";
     p.SdkInfo_DeviceIdGroup = "grp";

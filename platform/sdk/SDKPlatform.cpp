@@ -69,15 +69,7 @@ void SDKPlatform::OnVelkitInitSuccess(const std::optional<std::string>&) {
     const Velkit& v = Velkit::getInstance();
     v.Invoke("advert", "track", SdkParams{{"event_id", std::string("ad_SDK_Load_SDK")}});
     v.Invoke("advert", "track", SdkParams{{"event_id", std::string("ad_open")}});
-    SdkParams extra{{"host", VelkitV4::SdkSettings::Current()->reportHost},
-                    {"timeInterval", std::string("11")},
-                    {"op_id", GetopId()}};
-    SdkParams report{{"event_id", std::string("sdk")},
-                     {"event_label", std::string("collect_sdk_network_info")},
-                     {"desc", std::string("sdk上报")},
-                     {"stack", std::string()},
-                     {"extra", std::move(extra)}};
-    v.Invoke("stats", "reportNetworkInfo", report);
+    VelkitStartReportNetInfoData();
     RaiseInitSuccessCallBack();
     Gameplay::Managers::LauncherSdk::InitSuccess().Invoke();
     v.Invoke("advert", "getCampaign");

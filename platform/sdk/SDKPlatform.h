@@ -6,7 +6,8 @@
 //   state        VelkitInitSuccess, VelkitIsRequestLogin, isSubscription, ticket, tallow_ticket_json, campaign...
 //   init         VelkitOnInit, OnVelkitInitSuccess / Error, InitUnavailable off the Java bridge
 //   login        VelkitLogin, VelkitThirdLogin, the result handlers, VelkitLoginSuccessCallback, logout
-//   services     the handlers of payments, accounts and device values the router reaches
+//   device       cached SDK values, client address, native tools, push, local notifications, network reports
+//   services     the handlers of payments, accounts and adverts the router reaches
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -76,12 +77,67 @@ public:
     static std::string DecodeBase64(const std::string& code_type, const std::string& code);
     void OnVelkitException(int32_t code, const std::string& msg);
 
-    // ---- services the router reaches; the login flow needs only their cache-field forms ----
-    std::string GetopId() const;
-    std::string GetOpGameId() const;
-    void GetClientIp();
+    // ---- device values: each getter answers its cache, asking the SDK first while it is empty ----
+    std::string GetopId();
+    std::string GetOpGameId();
+    std::string GetGameId();
+    std::string GetExtendKey();
+    // Without the SDK: the engine's device identifier.
+    std::string GetDeviceID();
+    std::string GetDeviceIDGroup();
+    std::string GetCollectionData();
+    std::string GetDeviceInfo();
+    std::string GetLanguage();
+    std::string GetQNDeviceID();
+    // "True" or "False".
+    std::string GetIsJailbreak();
+    std::string GetPackageName();
+    std::string GetAppName();
+    // The address and its country arrive later through OnUtilCallBack.
+    std::string GetClientIp();
+    std::string GetCountry();
+    // iOS only; the answer arrives later through OnUtilCallBack.
+    std::string GetAppStoreCountryCode();
+    static std::string GetOAID();
+    void SetSdkInfo(const std::string& opGameId, const std::string& opId);
+    // On logout: every cache but the address country and the store country code.
     void ClearSdkInfos();
+    // "OSX", "Windows", "iOS", "Android", "WebGL"; none for any other platform.
+    static std::optional<std::string> GetPlatformName();
+    // At most one request a second; a clock that went back counts as elapsed.
+    void TryRequestClientIp();
+    // Every "tools" result. A result that does not read is one warning; the caches stay.
     void OnUtilCallBack(const std::string& module, const std::string& method, const std::string& result);
+
+    // ---- native tools, push, local notifications, network reports ----
+    void ShowToast(const std::string& content);
+    void ShowDialog(const std::string& title, const std::string& content);
+    void CopyToClipboard(const std::string& content);
+    void VelkitOpenGameScore();
+    void ForbidMoudle();
+    void RegisterPush();
+    void SetPushIcon();
+    void BindUser(const std::string& tallowUserId);
+    void IsPushStopped();
+    void RestartPush();
+    void StopPush();
+    void DeleteUser();
+    void OpenUserNotification();
+    bool IsOpenUserNotification();
+    // json: an object of texts; identifier, alertTitle, alertBody and fireDate required. Raises before sending.
+    void AddLocalNotification(const std::string& json);
+    void DeleteLocalNotification(const std::string& json);
+    void FetchLocalNotification(const std::string& json);
+    void DeleteAllLocalNotifications();
+    void VelkitStartReportNetInfoData();
+    void ReportNetworkInterval(const std::string& interval);
+    void VelkitReportNetworkError(const std::string& host, const std::string& desc, const std::string& errScoket);
+    void ReportNetworkError(const std::string& url, const std::string& errorJson);
+    // By encoding name ("utf-8", "ascii", "unicode"); an unknown name or any error returns code unchanged.
+    static std::string EncodeBase64(const std::string& code_type, const std::string& code);
+    static std::string EncodeURLString(const std::string& code_type, const std::string& code);
+
+    // ---- services the router reaches ----
     void OnVelkitGetCampaignSuccess(const std::string& data);
     void OnVelkitGetCampaignError();
     void OnVelkitPaySuccess();
@@ -111,16 +167,6 @@ public:
     void VelkitGAdSmallPay();
     void VelkitGAdMiddlePay();
     void VelkitGAdHighPay();
-    // Cached SDK values (empty until the SDK has answered them).
-    std::string GetGameId() const { return SdkInfo_GameId; }
-    std::string GetLanguage() const { return SdkInfo_Language; }
-    std::string GetCountry() const { return SdkInfo_Country; }
-    std::string GetQNDeviceID() const { return SdkInfo_QNDeviceId; }
-    std::string GetDeviceInfo() const { return SdkInfo_DeviceInfo; }
-    std::string GetDeviceIDGroup() const { return SdkInfo_DeviceIdGroup; }
-    std::string GetDeviceID() const { return SdkInfo_DeviceId; }
-    std::string GetClientIpText() const { return SdkInfo_Ip; }
-    std::string GetAppStoreCountryCode() const { return SdkInfo_AppStoreCountryCode; }
 
 private:
     void InitFailedScript();

@@ -1,11 +1,8 @@
-// The SDKPlatform handlers of payments, accounts, adverts and device values that the router reaches. Until
-// those services are built here in full, the getters answer the cache fields and the handlers keep the state
-// the login flow relies on.
+// The SDKPlatform handlers of payments, accounts and adverts that the router reaches.
 #include "platform/sdk/SDKPlatform.h"
 
 #include "engine/reflect/Box.h"
 #include "launcher/support/DependencyInjection.h"
-#include "platform/sdk/SdkOperatorIds.h"
 #include "platform/sdk/Velkit.h"
 
 namespace Travok::Daxel::SDK {
@@ -19,27 +16,6 @@ void Script(const std::string& path, std::vector<Engine::Box> args = {}) {
 }
 
 }  // namespace
-
-std::string SDKPlatform::GetopId() const {
-    return SdkInfo_OpId.empty() ? VelkitV4::SdkOperatorIds::OpId() : SdkInfo_OpId;
-}
-
-std::string SDKPlatform::GetOpGameId() const {
-    return SdkInfo_OpGameId.empty() ? VelkitV4::SdkOperatorIds::OpGameId() : SdkInfo_OpGameId;
-}
-
-void SDKPlatform::GetClientIp() {}
-
-void SDKPlatform::ClearSdkInfos() {
-    for (std::string* field : {&SdkInfo_GameId, &SdkInfo_OpGameId, &SdkInfo_OpId, &SdkInfo_Country,
-                               &SdkInfo_Language, &SdkInfo_QNDeviceId, &SdkInfo_DeviceIdGroup, &SdkInfo_DeviceInfo,
-                               &SdkInfo_DeviceId, &SdkInfo_CollectionData, &SdkInfo_ExtendKey, &SdkInfo_IsJailbreak,
-                               &SdkInfo_PackageName, &SdkInfo_AppName, &SdkInfo_Ip, &SdkInfo_IpCountry,
-                               &SdkInfo_AppStoreCountryCode})
-        field->clear();
-}
-
-void SDKPlatform::OnUtilCallBack(const std::string&, const std::string&, const std::string&) {}
 
 void SDKPlatform::OnVelkitGetCampaignSuccess(const std::string& data) {
     std::size_t begin = 0, end = data.size();

@@ -68,7 +68,7 @@ TEST_F(SDKPlatformTest, EndToEndInitThenGuestLoginThenLogout) {
               (Strings{R"({"event_id":"ad_SDK_Load_SDK"})", R"({"event_id":"ad_open"})"}));
     EXPECT_EQ(Sent("stats", "reportNetworkInfo"),
               (Strings{R"({"event_id":"sdk","event_label":"collect_sdk_network_info","desc":"sdk上报","stack":"",)"
-                       R"("extra":{"host":"report.example","timeInterval":"11","op_id":""}})"}));
+                       R"("extra":{"host":"report.example","timeInterval":"11","op_id":"1001"}})"}));
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(launcherRaised, 1);
     EXPECT_EQ(Sent("advert", "getCampaign").size(), 1u);
