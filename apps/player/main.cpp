@@ -1,7 +1,12 @@
 // The headless player: runs frames from the real clock (or as fast as it can with --fast) until the
-// application quits. Until the launcher is in place it boots the demo's entry scene from the content folder.
-// With --cdn it also serves a folder on 127.0.0.1 (a port the system picks) as the content delivery network
-// of the run, and hands its address to the demo.
+// application quits, at most 60 s of real time. It boots the demo from the content folder and shows the
+// launcher's loading screen and dialogs on the terminal (TerminalView), answered by typed lines or --answers.
+// With --cdn it also starts the content network of the run on 127.0.0.1 (DemoServer: three version-control
+// addresses and three content mounts, each with a fault switch) and points the version-control addresses of
+// the configuration at it. At the end it prints the trace timeline.
+//
+// Exit codes: 0 scene "Main" reached and the game quit in order; 1 a failure, a failed scenario expectation,
+// the time limit, or a dialog without an answer left; 2 usage; 3 the launcher quit by design before "Main".
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -17,7 +22,21 @@
 
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "apps/player/DemoServer.h"
+#include "apps/player/Scenario.h"
+#include "apps/player/ScenarioCheck.h"
+#include "apps/player/TerminalView.h"
+#include "apps/player/TraceTimeline.h"
 #include "demo/DemoShell.h"
+#include "engine/prefs/Prefs.h"
+#include "launcher/support/AppConfig.h"
+#include "launcher/update/UpdateSteps.h"
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
 #include "engine/player/Application.h"
@@ -53,18 +72,32 @@ struct Options {
     int renderThreads = 0;  // 0: the device's default
     std::string dumpTargets;
     std::string dumpDir;
+    std::vector<std::string> answers;
+    bool answersGiven = false;
+    std::string scenario;
+    bool listScenarios = false;
+    std::string language;
 };
+
+constexpr double kRealTimeLimitSeconds = 60.0;
 
 void Usage(std::FILE* to) {
     std::fprintf(to,
                  "usage: player --content <folder> [--data-root <folder>] [--platform <name>] [--fps <n>]\n"
                  "              [--cdn <folder> | --server <url>] [--fast] [--max-frames <n>] [--fake-sdk]\n"
                  "              [--screenshot <file.png> [--screenshot-frame <n>]]\n"
+                 "              [--answers <a,b,...>] [--scenario <name>] [--list-scenarios] [--language <name>]\n"
                  "  --content     the read-only content folder (its StreamingAssets sub-folder included),\n"
                  "                for the demo <build>/demo/content\n"
                  "  --data-root   where persistent data, cache and preferences live\n"
                  "                (default: $XDG_DATA_HOME/travok or ~/.local/share/travok)\n"
-                 "  --cdn         serve this folder on 127.0.0.1 as the run's content server\n"
+                 "  --cdn         serve this folder on 127.0.0.1 as the run's content network (three version-control\n"
+                 "                addresses, mounts /cdnA/ /cdnB/ /cdnC/); keys 1-3, a-c switch their faults,\n"
+                 "                n the network, w Wi-Fi or carrier (while no dialog is open)\n"
+                 "  --answers     answers to the dialogs in order: ok, cancel, service or a button number;\n"
+                 "                an empty one is OK. Without a terminal a dialog with no answer left ends the run (1)\n"
+                 "  --scenario    run a named scenario and check what it must show (--list-scenarios)\n"
+                 "  --language    the device language (English, French, German, Japanese, ChineseSimplified, ...)\n"
                  "  --server      use this http(s) address as the run's content server\n"
                  "  --platform    LinuxPlayer (default), Android, WindowsPlayer, IPhonePlayer, ...\n"
                  "  --fps         target frame rate, 1 to 1000 (default 60)\n"
@@ -117,7 +150,25 @@ ParseResult Parse(int argc, char** argv, Options& o) {
         long n = 0;
         if (a == "--help" || a == "-h") return ParseResult::Help;
         if (a == "--version") return ParseResult::Version;
-        if (a == "--content") {
+        if (a == "--list-scenarios") {
+            o.listScenarios = true;
+        } else if (a == "--answers") {
+            std::string list;
+            if (!value(list)) return ParseResult::Bad;
+            o.answersGiven = true;
+            size_t start = 0;
+            for (;;) {
+                const size_t comma = list.find(',', start);
+                o.answers.push_back(list.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+                if (comma == std::string::npos) break;
+                start = comma + 1;
+            }
+        } else if (a == "--scenario") {
+            if (!value(o.scenario)) return ParseResult::Bad;
+            if (!Player::Scenarios::Find(o.scenario)) return fail("unknown scenario '" + o.scenario + "' (--list-scenarios)");
+        } else if (a == "--language") {
+            if (!value(o.language)) return ParseResult::Bad;
+        } else if (a == "--content") {
             if (!value(o.content)) return ParseResult::Bad;
         } else if (a == "--data-root") {
             if (!value(o.dataRoot)) return ParseResult::Bad;
@@ -159,7 +210,9 @@ ParseResult Parse(int argc, char** argv, Options& o) {
             return fail((a.starts_with("-") ? "unknown option '" : "unexpected argument '") + a + "'");
         }
     }
+    if (o.listScenarios) return ParseResult::Run;
     if (o.content.empty()) return fail("option '--content' is required");
+    if (!o.scenario.empty() && o.cdn.empty()) return fail("option '--scenario' needs --cdn");
     if (!o.cdn.empty() && !o.server.empty()) return fail("give --cdn or --server, not both");
     return ParseResult::Run;
 }
@@ -205,6 +258,51 @@ bool ParsePlatform(const std::string& name, Engine::RuntimePlatform& out) {
     return false;
 }
 
+bool ParseLanguage(const std::string& name, Engine::SystemLanguage& out) {
+    for (int32_t i = 0; i <= static_cast<int32_t>(Engine::SystemLanguage::Indonesian); ++i) {
+        const auto language = static_cast<Engine::SystemLanguage>(i);
+        if (Engine::SystemLanguageName(language) == name) {
+            out = language;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The values of the content's appConfig the server's document is made from; empty when unreadable.
+nlohmann::json ReadAppConfig(const std::string& content) {
+    std::ifstream in(content + "/Resources/appConfig.json", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+    return j.is_object() ? j : nlohmann::json::object();
+}
+
+std::string JsonText(const nlohmann::json& j, const char* key, const std::string& fallback) {
+    auto it = j.find(key);
+    if (it == j.end()) return fallback;
+    if (it->is_string()) return it->get<std::string>();
+    if (it->is_number_integer()) return std::to_string(it->get<int64_t>());
+    return fallback;
+}
+
+// The content network's resource version, written by the content build beside the list values.
+std::string ContentNetworkVersion(const std::string& cdn, const std::string& fallback) {
+    std::ifstream in(cdn + "/version.json", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return JsonText(nlohmann::json::parse(text.str(), nullptr, false), "InternalResourceVersion", fallback);
+}
+
+// The platform folder of the content paths; platforms the launcher does not serve keep their own name.
+std::string PlatformFolder() {
+    try {
+        return Travok::Managers::ResourceManagerV2::Runtime::ResourceUpdate::CheckAppVersion::GetPlatformPath();
+    } catch (const std::exception&) {
+        return Engine::RuntimePlatformName(Engine::Application::Platform());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -222,6 +320,11 @@ int main(int argc, char** argv) {
         case ParseResult::Run:
             break;
     }
+    if (opt.listScenarios) {
+        for (const Player::Scenario& s : Player::Scenarios::All())
+            std::printf("%-18s exit %d  %s\n", s.name.c_str(), s.exitCode, s.summary.c_str());
+        return 0;
+    }
     std::error_code ec;
     if (!std::filesystem::is_directory(opt.content, ec)) {
         std::fprintf(stderr, "player: the content folder '%s' does not exist\n", opt.content.c_str());
@@ -236,9 +339,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "player: unknown platform '%s'\n", opt.platform.c_str());
         return 2;
     }
+    Engine::SystemLanguage language = Engine::SystemLanguage::English;
+    if (!opt.language.empty() && !ParseLanguage(opt.language, language)) {
+        std::fprintf(stderr, "player: unknown language '%s'\n", opt.language.c_str());
+        return 2;
+    }
+    const Player::Scenario* scenario = opt.scenario.empty() ? nullptr : Player::Scenarios::Find(opt.scenario);
 
     Engine::Log::SetConsoleOutput(true);
     Engine::Application::SetPlatform(platform);
+    if (!opt.language.empty()) Engine::Application::SetSystemLanguage(language);
     if (opt.fakeSdk) Testing::FakeQnSdk::Install();
     // Absolute, as file addresses are made from it.
     const std::string dataRoot = opt.dataRootGiven ? opt.dataRoot : DefaultDataRoot();
@@ -256,6 +366,7 @@ int main(int argc, char** argv) {
         Engine::Time::SetRealtimeSource([&] { return virtualSeconds; });
     else
         Engine::Time::SetRealtimeSource([started] { return std::chrono::duration<double>(Clock::now() - started).count(); });
+    auto realSeconds = [started] { return std::chrono::duration<double>(Clock::now() - started).count(); };
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -263,15 +374,53 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     long frames = 0;
     {
-        std::unique_ptr<Testing::LoopbackServer> server;
+        // The run's trace timeline: frames and milliseconds from the first frame.
+        double firstFrameAt = -1;
+        auto timeline = Player::TraceTimeline::Install(
+            [&frames] { return static_cast<int64_t>(frames); },
+            [&] { return firstFrameAt < 0 ? 0 : static_cast<int64_t>((realSeconds() - firstFrameAt) * 1000.0); });
+
+        std::unique_ptr<Player::DemoServer> server;
         Demo::DemoEnvironment environment;
         if (!opt.cdn.empty()) {
-            server = std::make_unique<Testing::LoopbackServer>();
-            server->ServeFolder(opt.cdn);
-            environment.contentServerUrl = server->BaseUrl();
+            const nlohmann::json config = ReadAppConfig(content);
+            Player::DemoServer::Document document;
+            document.clientVersion = JsonText(config, "appVersion", "1.0.0");
+            const std::string packageVersion = JsonText(config, "resourceVersion", "0");
+            document.resLatestVersion = ContentNetworkVersion(opt.cdn, packageVersion);
+            if (scenario) {
+                if (!scenario->documentAtNewVersion) document.resLatestVersion = packageVersion;
+                if (scenario->forceAppUpdate) document.clientVersion = "99.0.0";
+                document.carrierLimitDownloadSize = scenario->carrierLimit;
+                document.showTipWhenWifiToCarrier = scenario->askOnCarrier;
+            }
+            server = std::make_unique<Player::DemoServer>(opt.cdn, JsonText(config, "channel", "Dev"), PlatformFolder(),
+                                                          document);
+            environment.contentServerUrl = server->BaseUrl() + Player::DemoServer::kMounts[0] +
+                                           JsonText(config, "channel", "Dev") + "/" + PlatformFolder();
+            const auto urls = server->VersionControlUrls();
+            try {
+                Travok::Managers::ResourceManagement::AppConfig::SetVersionControlUrlsForDemo(urls[0], urls[1], urls[2]);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "player: the content's appConfig cannot be read: %s\n", e.what());
+                return 2;
+            }
+            if (scenario) {
+                for (int i : scenario->versionControlFaults) server->SetVersionControlFault(i, true);
+                for (int i : scenario->mountFaults) server->SetMountFault(i, true);
+                if (scenario->flakyMount >= 0) server->SetMountFlaky(scenario->flakyMount, scenario->flakyTimes);
+            }
         } else if (!opt.server.empty()) {
             environment.contentServerUrl = opt.server;
         }
+        if (scenario) {
+            Engine::Application::SetInternetReachability(scenario->network);
+            if (scenario->targetReadWriteType > 0) {
+                Engine::Prefs::SetInt("TargetReadWriteType", scenario->targetReadWriteType);
+                Engine::Prefs::Save();
+            }
+        }
+
         Engine::Player player;
         Engine::RenderDevice::SetMode(opt.renderMode == "execute" ? Engine::RenderMode::Execute : Engine::RenderMode::Record);
         if (opt.renderThreads > 0) Engine::RenderDevice::SetThreadCount(opt.renderThreads);
@@ -280,26 +429,77 @@ int main(int argc, char** argv) {
         std::printf("player: content '%s', data root '%s', platform %s\n", content.c_str(),
                     Engine::Application::DataRoot().c_str(), Engine::RuntimePlatformName(platform).c_str());
         if (server)
-            std::printf("player: content server %s serving '%s'\n", environment.contentServerUrl.c_str(),
-                        std::filesystem::absolute(opt.cdn).lexically_normal().c_str());
+            std::printf("player: content network %s serving '%s' (version control %s/vc1..3, mounts /cdnA/ /cdnB/ /cdnC/)\n",
+                        server->BaseUrl().c_str(), std::filesystem::absolute(opt.cdn).lexically_normal().c_str(),
+                        server->BaseUrl().c_str());
         else if (!opt.server.empty())
             std::printf("player: content server %s\n", environment.contentServerUrl.c_str());
+        if (scenario) std::printf("player: scenario %s: %s\n", scenario->name.c_str(), scenario->summary.c_str());
         std::fflush(stdout);
+
+        // Scene "Main" reached: from then on an orderly quit is a success.
+        bool mainReached = false;
+        auto onSceneLoaded = [&mainReached](Engine::Scene scene, Engine::LoadSceneMode) {
+            if (scene.Name() == "Main") mainReached = true;
+        };
+        Engine::Delegate<void(Engine::Scene, Engine::LoadSceneMode)> sceneLoaded(onSceneLoaded);
+        Engine::SceneManager::SceneLoaded().Add(sceneLoaded);
+
+        const bool interactive = ::isatty(STDIN_FILENO);
+        Player::TerminalView::Options viewOptions;
+        viewOptions.redraw = ::isatty(STDOUT_FILENO);
+        viewOptions.interactive = interactive;
+        viewOptions.answers = opt.answers;
+        if (scenario && !opt.answersGiven) viewOptions.answers = scenario->answers;
+        viewOptions.clock = realSeconds;
+        Player::TerminalView view(viewOptions);
+
         if (!Demo::DemoShell::Boot(environment)) {
             Demo::DemoShell::Shutdown();
+            Engine::SceneManager::SceneLoaded().Remove(sceneLoaded);
             std::fprintf(stderr, "player: '%s' is not a built demo content folder\n", content.c_str());
             return 2;
         }
 
-        // Typed commands (tap, drag, wheel, type, snapshot) are the player's only input; read only from a terminal,
-        // so runs under a test or a pipe never wait on standard input.
+        // A typed line answers an open dialog; otherwise a fault key, or an input command (tap, drag, wheel, type,
+        // snapshot). Read only from a terminal, so runs under a test or a pipe never wait on standard input.
+        auto faultKey = [&server](const std::string& line) {
+            if (line.size() != 1) return false;
+            const char k = line[0];
+            if (k == 'n') {
+                const bool off = Engine::Application::InternetReachability() != Engine::NetworkReachability::NotReachable;
+                Engine::Application::SetInternetReachability(
+                    off ? Engine::NetworkReachability::NotReachable : Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+                std::printf("player: network %s\n", off ? "off" : "on (Wi-Fi)");
+            } else if (k == 'w') {
+                const bool carrier = Engine::Application::InternetReachability() ==
+                                     Engine::NetworkReachability::ReachableViaLocalAreaNetwork;
+                Engine::Application::SetInternetReachability(carrier ? Engine::NetworkReachability::ReachableViaCarrierDataNetwork
+                                                                     : Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+                std::printf("player: network %s\n", carrier ? "carrier" : "Wi-Fi");
+            } else if (server && k >= '1' && k <= '3') {
+                const int i = k - '1';
+                server->SetVersionControlFault(i, !server->VersionControlFault(i));
+                std::printf("player: version-control address %d %s\n", i + 1, server->VersionControlFault(i) ? "fails" : "answers");
+            } else if (server && k >= 'a' && k <= 'c') {
+                const int i = k - 'a';
+                server->SetMountFault(i, !server->MountFault(i));
+                std::printf("player: content mount %s %s\n", Player::DemoServer::kMounts[i],
+                            server->MountFault(i) ? "fails" : "answers");
+            } else {
+                return false;
+            }
+            std::fflush(stdout);
+            return true;
+        };
         std::unique_ptr<Engine::TerminalReader> terminal;
-        if (::isatty(STDIN_FILENO)) {
+        if (interactive) {
             const std::string dataFolder = Engine::Application::DataRoot();
             static const Engine::TerminalInput::SnapshotWriter WriteSnapshot = [](const std::string& path) {
                 Engine::CanvasPicture::WriteScreen(path);
             };
-            terminal = std::make_unique<Engine::TerminalReader>(std::cin, [dataFolder](const std::string& line) {
+            terminal = std::make_unique<Engine::TerminalReader>(std::cin, [dataFolder, &view, faultKey](const std::string& line) {
+                if (view.OnLine(line) || faultKey(line)) return;
                 std::string message;
                 if (!Engine::TerminalInput::Execute(line, dataFolder, WriteSnapshot, message))
                     std::printf("%s\n", message.c_str());
@@ -310,6 +510,8 @@ int main(int argc, char** argv) {
         const double step = 1.0 / Engine::Application::TargetFrameRate();
         Clock::time_point last = Clock::now();
         bool interruptSeen = false;
+        bool timedOut = false;
+        bool noAnswer = false;
         while (!player.HasQuit()) {
             if (g_Interrupted.load() && !interruptSeen) {
                 interruptSeen = true;
@@ -317,6 +519,15 @@ int main(int argc, char** argv) {
                 Engine::Application::Quit(130);
             }
             if (opt.maxFrames > 0 && frames == opt.maxFrames) Engine::Application::Quit(0);
+            if (!timedOut && realSeconds() > kRealTimeLimitSeconds) {
+                timedOut = true;
+                std::printf("player: stopped after %.0f s of real time\n", kRealTimeLimitSeconds);
+                Engine::Application::Quit(1);
+            }
+            if (!noAnswer && view.NoAnswerLeft()) {
+                noAnswer = true;
+                Engine::Application::Quit(1);
+            }
             double dt = step;
             if (!opt.fast) {
                 const Clock::time_point next = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(step));
@@ -327,8 +538,10 @@ int main(int argc, char** argv) {
             } else {
                 virtualSeconds += dt;
             }
+            if (firstFrameAt < 0) firstFrameAt = realSeconds();
             player.Tick(dt);
             ++frames;
+            view.Tick();
             if (!opt.screenshot.empty() && frames == std::max(1L, opt.screenshotFrame)) {
                 try {
                     Engine::CanvasPicture::WriteScreen(opt.screenshot);
@@ -341,8 +554,37 @@ int main(int argc, char** argv) {
             if (interruptSeen && !Engine::Application::IsQuitRequested() && !player.HasQuit() && g_Interrupted.exchange(false))
                 interruptSeen = false;
         }
-        exitCode = Engine::Application::ExitCode();
+        terminal.reset();
+        view.Finish();
+        const int applicationCode = Engine::Application::ExitCode();
+        if (timedOut || noAnswer)
+            exitCode = 1;
+        else if (interruptSeen)
+            exitCode = applicationCode;
+        else if (mainReached)
+            exitCode = applicationCode == 0 ? 0 : 1;
+        else
+            exitCode = applicationCode == 0 ? 3 : 1;
+        timeline->Print(stdout);
+        if (server) {
+            std::printf("player: the content network answered %zu requests\n", server->RequestPaths().size());
+            for (const std::string& path : server->RequestPaths()) std::printf("  %s\n", path.c_str());
+        }
+        if (scenario) {
+            Player::ScenarioRun run;
+            run.exitCode = exitCode;
+            run.mainReached = mainReached;
+            run.tracedIds = timeline->TracedIds();
+            run.dialogs = view.Dialogs();
+            run.readWriteFolder = Engine::Application::PersistentDataPath();
+            const std::vector<std::string> failures = Player::ScenarioCheck::Check(*scenario, run);
+            for (const std::string& f : failures) std::printf("player: scenario %s: %s\n", scenario->name.c_str(), f.c_str());
+            std::printf("player: scenario %s %s\n", scenario->name.c_str(), failures.empty() ? "passed" : "FAILED");
+            if (!failures.empty()) exitCode = 1;
+        }
+        Engine::SceneManager::SceneLoaded().Remove(sceneLoaded);
         Demo::DemoShell::Shutdown();
+        Travok::Manager::LauncherTracing::Set(nullptr);
     }
     std::printf("player: stopped after %ld frames, exit code %d\n", frames, exitCode);
     return exitCode;

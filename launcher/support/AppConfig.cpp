@@ -239,6 +239,15 @@ void AppConfig::SetAppConfig(const std::string& bundleVersion, int32_t bundleVer
     Engine::File::WriteAllTextAtomic(path, root.dump());
 }
 
+void AppConfig::SetVersionControlUrlsForDemo(const std::string& primary, const std::string& secondary1,
+                                             const std::string& secondary2) {
+    V();
+    Values& v = S().values;
+    v.versionControlUrl = primary;
+    v.secondaryVersionControlUrl1 = secondary1;
+    v.secondaryVersionControlUrl2 = secondary2;
+}
+
 void AppConfig::Reset() { S() = State{}; }
 
 }  // namespace Travok::Managers::ResourceManagement

@@ -66,6 +66,11 @@ public:
                              const std::string& secondaryVersionControlUrl2, const std::string& serverPath,
                              bool showDebugBtn);
 
+    // The demo player's own server: the three version-control addresses for this process only (nothing is
+    // written; a Reload reads the resource's again). The configuration is read first.
+    static void SetVersionControlUrlsForDemo(const std::string& primary, const std::string& secondary1,
+                                             const std::string& secondary2);
+
     // Forgets everything, as a new process (the next use reads the resource again).
     static void Reset();
 };
