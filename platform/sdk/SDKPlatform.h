@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "launcher/support/Singleton.h"
+#include "platform/sdk/SdkParams.h"
 #include "platform/sdk/SdkPayload.h"
 #include "platform/sdk/VelkitTypes.h"
 
@@ -137,7 +138,119 @@ public:
     static std::string EncodeBase64(const std::string& code_type, const std::string& code);
     static std::string EncodeURLString(const std::string& code_type, const std::string& code);
 
-    // ---- services the router reaches ----
+    // ---- script paths of the SDK layer ----
+    static constexpr const char* LUAFunctionName_LoginSuccess = "L_LoginManager.VelkitLoginSuccessCallback";
+    static constexpr const char* LUAFunctionName_LoginOutSuccess = "L_LoginManager.VelkitLoginOutSuccessCallback";
+    static constexpr const char* LUAFunctionName_LoginFailed = "L_LoginManager.VelkitLoginFailedCallback";
+    static constexpr const char* LUAFunctionName_LoginCancelled = "L_LoginManager.VelkitLoginCancelledCallback";
+    static constexpr const char* LUAFunctionName_InitFailed = "L_LoginManager.VelktInitFailedCallback";
+    static constexpr const char* LUAFunctionName_CallbackException = "L_LoginManager.VelkitCallbackException";
+    static constexpr const char* LUAFunctionName_AccountInfo = "L_LoginManager.VelkitAccountInfoCallback";
+    static constexpr const char* LUAFunctionName_AccountLink = "L_LoginManager.VelkitAccountLinkCallback";
+    static constexpr const char* LUAFunctionName_QueryVyrUserName = "L_LoginManager.VelkitQueryVyrUserNameCallback";
+    static constexpr const char* LUAFunctionName_QueryFacebookId = "L_LoginManager.VelkitQueryFacebookIdCallback";
+    static constexpr const char* LUAFunctionName_QueryBindEmail = "L_LoginManager.VelkitQueryBindEmailCallback";
+    static constexpr const char* LUAFunctionName_ShowBindEmail = "L_LoginManager.VelkitShowBindEmailCallback";
+    static constexpr const char* LUAFunctionName_QueryServerMapSuccess =
+        "L_LoginManager.VelkitQueryServerMapSuccessCallback";
+    static constexpr const char* LUAFunctionName_QueryServerMapFailed =
+        "L_LoginManager.VelkitQueryServerMapFailedCallback";
+    static constexpr const char* LUAFunctionName_OnVelkitSubscriptError = "L_Api.payApi.onVelkitSubscriptError";
+    static constexpr const char* LUAFunctionName_OnVelkitPayError = "L_Api.payApi.onVelkitPayError";
+    static constexpr const char* LUAFunctionName_OnVelkitPaySuccess = "L_Api.payApi.onVelkitPaySuccess";
+    static constexpr const char* LUAFunctionName_OnVelkitGetProductsInfoSuccess =
+        "L_Api.payApi.onVelkitGetProductsInfoSuccess";
+    static constexpr const char* LUAFunctionName_OnVelkitPreLoadAbroadAdCallBack = "G_SDKHelper.PreLoadAbroadAdCallBack";
+    static constexpr const char* LUAFunctionName_OnVelkitShowAbroadAdCallBack = "G_SDKHelper.ShowAbroadAdCallBack";
+    static constexpr const char* LUAFunctionName_OnVelkitCheckZvkStateCallBack =
+        "G_SDKHelper.ShowCheckZvkStateCallBack";
+    static constexpr const char* LUAFunctionName_OnVelkitAgeSignalCallBack = "G_SDKHelper.AgeSignalCallback";
+
+    // ---- payment, account, roles, pages, adverts abroad, zvksdk ----
+    // payData: "price", "productId", "productName", "productDesc", "pointRate", "pointName", "orderTitle",
+    // "payExtraJson", none missing or null; raises before anything is sent.
+    void VelkitPay(const Payload::Json& payData);
+    // The request parameters of a payment; raises for a missing or null member.
+    static VelkitV4::SdkParams PayParams(const Payload::Json& payData);
+    void getProductsInfo(const std::string& productids, const std::string& productsSubs);
+    void VelkitAccountInfo();
+    void VelkitFacebookId();
+    void VelkitVyrUserName();
+    void VelkitAccountLink(VelkitV4::VelkitThirdPlatformType type);
+    void VelkitQueryBindEmail();
+    void VelkitShowBindEmail();
+    void autheInfo();
+    void showAuthennticationView(const std::string& type);
+    void GetAgeSignals();
+    void VelkitEnterGame(const std::string& id, const std::string& name, const std::string& level,
+                         const std::string& vip, const std::string& serverID, const std::string& serverName,
+                         const std::string& opSid, const std::string& createTime);
+    void VelkitCreateRole(const std::string& id, const std::string& name, const std::string& level,
+                          const std::string& vip, const std::string& serverID, const std::string& serverName,
+                          const std::string& opSid, const std::string& createTime);
+    void VelkitLevelUp(const std::string& id, const std::string& name, const std::string& level,
+                       const std::string& vip, const std::string& serverID, const std::string& serverName,
+                       const std::string& opSid, const std::string& createTime);
+    void VelkitOpenHomePage();
+    void VelkitOpenForum();
+    void VelkitOpenUserCenter();
+    void VelkitOpenCustomServer();
+    void VelkitExit();
+    void VelkitSetSdkOrientation(int32_t orientation);
+    void setLanguagePath(const std::string& language);
+    void EReport(const std::string& event_id, const std::string& event_desc);
+    void VelkitPreLoadAbroadAd(const std::string& platformType, const std::string& adId, const std::string& sceneId,
+                               const std::string& clientIp);
+    void VelkitShowAbroadAd(const std::string& platformType, const std::string& adId, const std::string& sceneId,
+                            const std::string& clientIp);
+    void VelkitOpenGDPRWindow();
+    void CheckZvkState(const std::string& userId, const std::string& gameId, const std::string& opId,
+                       const std::string& extend);
+    // A share the game code describes as JSON; members copied with their JSON values.
+    void VelkitShare(const std::string& param);
+
+    // ---- advert tracking and the campaign ----
+    void VelkitTrackKInit();
+    void VelkitGAdOpenGame();
+    void VelkitGAdLogin(const std::string& uid);
+    void VelkitGAdCreateRole(const std::string& uid);
+    void VelkitGAdLevenUp(const std::string& lv);
+    void VelkitGAdEffectiveLevel(const std::string& lv);
+    void VelkitGAdFB();
+    void VelkitGAd2Day();
+    void VelkitGAd3Day();
+    void VelkitGAd7Day();
+    void VelkitGAdFirstPay();
+    void VelkitGAdPay(const std::string& price);
+    void VelkitGAdSmallPay();
+    void VelkitGAdMiddlePay();
+    void VelkitGAdHighPay();
+    void VelkitGAdCustom(const std::string& customId);
+    void VelkitAdCustom(const std::string& customId);
+    void VelkitAdRegistered();
+    void VelkitAdPay();
+    void VelkitAdLevelUp();
+    void VelkitAdExitGame();
+    void VelkitFirstOpenFirstPay();
+    void VelkitFirstOpenBusiness();
+    void VelkitCastleLevel5();
+    void VelkitFirstOpenVip();
+    void VelkitTrackFirstCreateRole();
+    void VelkitTrackRegister();
+    void VelkitTrackLoadLanguage();
+    void VelkitTrackLoadUI();
+    void VelkitTrackRetention24();
+    void VelkitTrackRetention48();
+    void VelkitTrackJoinAlliance();
+    void VelkitTrackLeaderLevel7();
+    void VelkitTrackMainBuildingLv(int32_t lv);
+    // event_param: key|value|key|value...; an odd count adds nothing; a repeated key raises and sends nothing.
+    void VelkitAdTrigger(const std::string& event_id, const std::string& event_param);
+    void VelkitOpenCMPWindow();
+    void VelkitGetCampaign();
+    std::string GetVelkitCampaign() const { return campaign; }
+
+    // ---- results the router reaches ----
     void OnVelkitGetCampaignSuccess(const std::string& data);
     void OnVelkitGetCampaignError();
     void OnVelkitPaySuccess();
@@ -158,15 +271,8 @@ public:
     void VelkitPreLoadAbroadAdCallBack(bool loaded);
     void VelkitShowAbroadAdCallBack(int32_t code);
     void VelkitCheckZvkStateCallBack(int32_t zvkCode);
-    void VelkitSetSdkOrientation(int32_t orientation);
-    void VelkitOpenCMPWindow();
-    void VelkitGAdLogin(const std::string& uid);
-    void VelkitGAd2Day();
-    void VelkitGAd3Day();
-    void VelkitGAd7Day();
-    void VelkitGAdSmallPay();
-    void VelkitGAdMiddlePay();
-    void VelkitGAdHighPay();
+    void OnVelkitQueryServerMapSuccess(const std::string& page);
+    void OnVelkitQueryServerMapFailed();
 
 private:
     void InitFailedScript();

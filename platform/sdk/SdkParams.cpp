@@ -34,6 +34,8 @@ nlohmann::ordered_json ToObject(const SdkParams& params) {
                     slot = Repaired(v, key, warned);
                 else if constexpr (std::is_same_v<T, SdkParams>)
                     slot = ToObject(v);
+                else if constexpr (std::is_same_v<T, SdkJsonText>)
+                    slot = nlohmann::ordered_json::parse(v.text, nullptr, false);
                 else
                     slot = v;
             },

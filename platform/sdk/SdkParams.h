@@ -1,9 +1,9 @@
 #pragma once
 // SdkParams: the named parameters of one SDK request, kept in the order they were added, and their JSON text.
 //
-// Values are text, 32-bit or 64-bit integers, booleans or nested maps of the same kind; each keeps the type the
-// caller gave (a number given as text stays text). Add refuses a key that is already there, as the request
-// builders rely on; Set and operator[] replace a value in place, keeping its position.
+// Values are text, 32-bit or 64-bit integers, booleans, nested maps of the same kind, or JSON copied as it came;
+// each keeps the type the caller gave (a number given as text stays text). Add refuses a key that is already
+// there, as the request builders rely on; Set and operator[] replace a value in place, keeping its position.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,9 +14,15 @@
 
 namespace VelkitV4 {
 
+// A value passed on as it came: compact JSON text of any JSON value (a copied member of a caller's object).
+struct SdkJsonText {
+    std::string text;
+    friend bool operator==(const SdkJsonText& a, const SdkJsonText& b) { return a.text == b.text; }
+};
+
 class SdkParams {
 public:
-    using Value = std::variant<std::string, int32_t, int64_t, bool, SdkParams>;
+    using Value = std::variant<std::string, int32_t, int64_t, bool, SdkParams, SdkJsonText>;
     using Entry = std::pair<std::string, Value>;
 
     SdkParams() = default;
