@@ -152,8 +152,10 @@ void SDKAgent::OnVelkitGetProductsInfoSuccess(const std::string& productinfos) {
 
 void SDKAgent::EventTracking(const std::string& event_id, const std::string& loading_step,
                              const std::string& is_key_loading_step, const std::string& extra) {
-    if (IsSdkBuild()) MobileEventTracking(event_id, loading_step, is_key_loading_step, extra);
-    else ::Debug::LogWarning("不是Mobile端或者Nimbrel端");
+    if (IsSdkBuild())
+        MobileEventTracking(event_id, loading_step, is_key_loading_step, extra);
+    else
+        ::Debug::LogWarning("不是Mobile端或者Nimbrel端");
 }
 
 void SDKAgent::MobileEventTracking(const std::string& event_id, const std::string& loading_step,
@@ -174,7 +176,8 @@ void SDKAgent::MobileEventTracking(const std::string& event_id, const std::strin
                 {"extra_3", Engine::SystemInfo::Device().graphicsDeviceName}};
     Velkit::getInstance().Invoke(
         "stats", "reportCustomData",
-        SdkParams{{"event_id", event_id}, {"event_label", std::string("Velkit_ClientReport")}, {"extra", std::move(e)}});
+        SdkParams{
+            {"event_id", event_id}, {"event_label", std::string("Velkit_ClientReport")}, {"extra", std::move(e)}});
 }
 
 // ---- operator channels ----

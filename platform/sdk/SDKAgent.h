@@ -101,8 +101,7 @@ public:
     static std::string UrlEncode(const std::string& str);
 
     // ---- sharing ----
-    void PhotoShare(SharePlatformType platform, const std::vector<uint8_t>& imageData,
-                    ShareCompleteCallback callback);
+    void PhotoShare(SharePlatformType platform, const std::vector<uint8_t>& imageData, ShareCompleteCallback callback);
     // The one-argument form stores nothing and answers "".
     std::string SavePhoto(const std::vector<uint8_t>& imageData);
     // Writes only inside the persistent or temporary folder (a relative path lands under the persistent one),

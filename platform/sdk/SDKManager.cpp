@@ -19,12 +19,12 @@
 #include "launcher/support/DebugAgent.h"
 #include "launcher/support/LauncherSdk.h"
 #include "launcher/support/LauncherTracing.h"
-#include "prefs/LocalPrefs.h"
 #include "platform/sdk/SDKAgent.h"
 #include "platform/sdk/SDKPlatform.h"
 #include "platform/sdk/SdkPayload.h"
 #include "platform/sdk/SdkSettings.h"
 #include "platform/sdk/Velkit.h"
+#include "prefs/LocalPrefs.h"
 
 namespace Travok::Gameplay::Managers {
 
@@ -56,9 +56,12 @@ public:
         const auto parsed = Daxel::SDK::Payload::Parse(json);
         VelkitV4::SdkParams params;
         for (const auto& [key, value] : parsed.items()) {
-            if (value.is_boolean()) params.Add(key, value.get<bool>());
-            else if (value.is_number_integer()) params.Add(key, value.get<int64_t>());
-            else params.Add(key, Daxel::SDK::Payload::Text(value));
+            if (value.is_boolean())
+                params.Add(key, value.get<bool>());
+            else if (value.is_number_integer())
+                params.Add(key, value.get<int64_t>());
+            else
+                params.Add(key, Daxel::SDK::Payload::Text(value));
         }
         VelkitV4::Velkit::getInstance().Invoke(module, method, params);
     }
@@ -93,8 +96,10 @@ void SDKManager::VelkitOpenLoginPage() {
 void SDKManager::StartLoginVelkit() {
     if (!IsSDK()) return;
     VelkitOpenLoginPage();
-    if (Halvorn::LocalPreferences::LocalPrefs::GetInt("FirstEnterGame", 0) == 1) VelkitLogin();
-    else VelkitThirdLogin(VelkitV4::VelkitThirdPlatformType::Guest);
+    if (Halvorn::LocalPreferences::LocalPrefs::GetInt("FirstEnterGame", 0) == 1)
+        VelkitLogin();
+    else
+        VelkitThirdLogin(VelkitV4::VelkitThirdPlatformType::Guest);
 }
 
 void SDKManager::VelkitLogin() { SDKAgent::GetInstance()->VelkitLogin(); }
@@ -120,6 +125,96 @@ std::string SDKManager::GetSdkCampaign() { return Ready() ? Platform()->campaign
 std::string SDKManager::GetOpGameId() { return Platform()->GetOpGameId(); }
 std::string SDKManager::GetDeviceID() { return Platform()->GetDeviceID(); }
 
+// ---- forwards ----
+
+void SDKManager::VelkitOpenHomePage() { Platform()->VelkitOpenHomePage(); }
+void SDKManager::VelkitAccountInfo() { Platform()->VelkitAccountInfo(); }
+void SDKManager::VelkitVyrUserName() { Platform()->VelkitVyrUserName(); }
+void SDKManager::VelkitFacebookId() { Platform()->VelkitFacebookId(); }
+void SDKManager::VelkitAccountLink(VelkitV4::VelkitThirdPlatformType loginType) {
+    Platform()->VelkitAccountLink(loginType);
+}
+void SDKManager::VelkitQueryBindEmail() { Platform()->VelkitQueryBindEmail(); }
+void SDKManager::VelkitShowBindEmail() { Platform()->VelkitShowBindEmail(); }
+void SDKManager::VelkitOpenCustomServer() { Platform()->VelkitOpenCustomServer(); }
+void SDKManager::VelkitLevelUp(const std::string& id, const std::string& name, const std::string& level,
+                               const std::string& vip, const std::string& serverID, const std::string& serverName,
+                               const std::string& opSid, const std::string& createTime) {
+    Platform()->VelkitLevelUp(id, name, level, vip, serverID, serverName, opSid, createTime);
+}
+void SDKManager::VelkitGAdFirstPay() { Platform()->VelkitGAdFirstPay(); }
+void SDKManager::VelkitGAdPay(const std::string& price) { Platform()->VelkitGAdPay(price); }
+void SDKManager::VelkitFirstOpenFirstPay() { Platform()->VelkitFirstOpenFirstPay(); }
+void SDKManager::VelkitCastleLevel5() { Platform()->VelkitCastleLevel5(); }
+void SDKManager::VelkitFirstOpenBusiness() { Platform()->VelkitFirstOpenBusiness(); }
+void SDKManager::VelkitOpenGDPRWindow() { Platform()->VelkitOpenGDPRWindow(); }
+void SDKManager::VelkitFirstOpenVip() { Platform()->VelkitFirstOpenVip(); }
+void SDKManager::VelkitTrackFirstCreateRole() { Platform()->VelkitTrackFirstCreateRole(); }
+void SDKManager::VelkitTrackRegister() { Platform()->VelkitTrackRegister(); }
+void SDKManager::VelkitTrackLoadUI() { Platform()->VelkitTrackLoadUI(); }
+void SDKManager::VelkitTrackRetention24() { Platform()->VelkitTrackRetention24(); }
+void SDKManager::VelkitTrackRetention48() { Platform()->VelkitTrackRetention48(); }
+void SDKManager::VelkitTrackJoinAlliance() { Platform()->VelkitTrackJoinAlliance(); }
+void SDKManager::VelkitTrackLeaderLevel7() { Platform()->VelkitTrackLeaderLevel7(); }
+void SDKManager::VelkitTrackMainBuildingLv(int32_t lv) { Platform()->VelkitTrackMainBuildingLv(lv); }
+void SDKManager::VelkitOpenGameScore() { Platform()->VelkitOpenGameScore(); }
+void SDKManager::VelkitPreLoadAbroadAd(const std::string& platformType, const std::string& adId,
+                                       const std::string& sceneId, const std::string& clientIp) {
+    Platform()->VelkitPreLoadAbroadAd(platformType, adId, sceneId, clientIp);
+}
+void SDKManager::VelkitShowAbroadAd(const std::string& platformType, const std::string& adId,
+                                    const std::string& sceneId, const std::string& clientIp) {
+    Platform()->VelkitShowAbroadAd(platformType, adId, sceneId, clientIp);
+}
+void SDKManager::CheckZvkState(const std::string& userId, const std::string& gameId, const std::string& opId,
+                               const std::string& extend) {
+    Platform()->CheckZvkState(userId, gameId, opId, extend);
+}
+void SDKManager::GetAgeSignals() { Platform()->GetAgeSignals(); }
+void SDKManager::VelkitReportNetworkInterval(const std::string& interval) {
+    Platform()->ReportNetworkInterval(interval);
+}
+void SDKManager::VelkitReportNetworkError(const std::string& url, const std::string& errorJson) {
+    Platform()->ReportNetworkError(url, errorJson);
+}
+void SDKManager::VelkitOpenUserNotification() { Platform()->OpenUserNotification(); }
+bool SDKManager::VelkitIsOpenUserNotification() { return Platform()->IsOpenUserNotification(); }
+void SDKManager::VelkitAddLocalNotification(const std::string& json) { Platform()->AddLocalNotification(json); }
+void SDKManager::VelkitDeleteLocalNotification(const std::string& json) { Platform()->DeleteLocalNotification(json); }
+void SDKManager::VelkitDeleteAllLocalNotifications() { Platform()->DeleteAllLocalNotifications(); }
+void SDKManager::VelkitFetchLocalNotification(const std::string& json) { Platform()->FetchLocalNotification(json); }
+void SDKManager::SetSdkLanguage(const std::string& code) { Platform()->setLanguagePath(code); }
+
+void SDKManager::VelkitQueryServerMap(const std::string& packageId) {
+    SDKAgent::GetInstance()->QueryServerMap(packageId);
+}
+void SDKManager::VelkitQueryRecoServerMap(const std::string& packageId) {
+    SDKAgent::GetInstance()->QueryRecoServerMap(packageId);
+}
+void SDKManager::VelkitQueryLastRole(const std::string& packageId) {
+    SDKAgent::GetInstance()->QueryLastRole(packageId);
+}
+void SDKManager::VelkitQueryRoleMap(const std::string& packageId) { SDKAgent::GetInstance()->QueryRoleMap(packageId); }
+void SDKManager::VelkitRolmeshReportEnterGame() { SDKAgent::GetInstance()->ROLMESHEnterGame(); }
+void SDKManager::VelkitRolmeshReportCreateRole() { SDKAgent::GetInstance()->ROLMESHCreateRole(); }
+void SDKManager::VelkitRolmeshReportUpdateRole() { SDKAgent::GetInstance()->ROLMESHUpdateRole(); }
+void SDKManager::VelkitRolmeshReportDeleteRole() { SDKAgent::GetInstance()->ROLMESHDeleteRole(); }
+void SDKManager::VelkitRolmeshSetUpdateInterval(int32_t interval) {
+    SDKAgent::GetInstance()->SetROLMESHUpdateInterval(interval);
+}
+
+void SDKManager::VelkitLoginTracking(bool isNewRole, const std::string& id, const std::string& name,
+                                     const std::string& level, const std::string& vip, const std::string& serverID,
+                                     const std::string& serverName, const std::string& opSid,
+                                     const std::string& createTime) {
+    if (isNewRole) {
+        Platform()->VelkitCreateRole(id, name, level, vip, serverID, serverName, opSid, createTime);
+        SDKAgent::GetInstance()->ROLMESHCreateRole();
+    }
+    Platform()->VelkitEnterGame(id, name, level, vip, serverID, serverName, opSid, createTime);
+    SDKAgent::GetInstance()->ROLMESHEnterGame();
+}
+
 std::string SDKManager::GetDeviceModel() {
     if (deviceModel.empty()) {
         const std::string info = Platform()->GetDeviceInfo();
@@ -139,8 +234,7 @@ int64_t SDKManager::GetTimestamp() {
     const std::time_t t = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
     const int64_t offsetSeconds = ::localtime_r(&t, &local) != nullptr ? static_cast<int64_t>(local.tm_gmtoff) : 0;
-    return std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() +
-           offsetSeconds * 1000;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() + offsetSeconds * 1000;
 }
 
 std::string SDKManager::SDK_serverIP() {
@@ -179,15 +273,21 @@ void SDKManager::VelkitAdLogin() {
 }
 
 void SDKManager::VelkitRetentionTracking(int32_t loginDays) {
-    if (loginDays == 2) Platform()->VelkitGAd2Day();
-    else if (loginDays == 3) Platform()->VelkitGAd3Day();
-    else if (loginDays == 7) Platform()->VelkitGAd7Day();
+    if (loginDays == 2)
+        Platform()->VelkitGAd2Day();
+    else if (loginDays == 3)
+        Platform()->VelkitGAd3Day();
+    else if (loginDays == 7)
+        Platform()->VelkitGAd7Day();
 }
 
 void SDKManager::VelkitGAdSizePay(int32_t level) {
-    if (level == 1) Platform()->VelkitGAdSmallPay();
-    else if (level == 2) Platform()->VelkitGAdMiddlePay();
-    else if (level == 3) Platform()->VelkitGAdHighPay();
+    if (level == 1)
+        Platform()->VelkitGAdSmallPay();
+    else if (level == 2)
+        Platform()->VelkitGAdMiddlePay();
+    else if (level == 3)
+        Platform()->VelkitGAdHighPay();
 }
 
 void SDKManager::VelkitSetSdkOrientation(int32_t orientation) {
@@ -231,7 +331,8 @@ template <class Map, class... A>
 void Deliver(const Map& map, const A&... args) {
     std::vector<std::string> keys;
     keys.reserve(map.size());
-    for (const auto& entry : map) keys.push_back(entry.first);
+    for (const auto& entry : map)
+        keys.push_back(entry.first);
     for (const auto& key : keys) {
         auto it = map.find(key);
         if (it == map.end() || !it->second) continue;

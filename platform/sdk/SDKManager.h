@@ -85,6 +85,67 @@ public:
     // Android: on the host activity's UI thread. Elsewhere: posted to the main thread.
     static void ExecuteOnMainThread(std::function<void()> action);
 
+    // ---- forwards to SDKPlatform ----
+    static void VelkitOpenHomePage();
+    static void VelkitAccountInfo();
+    static void VelkitVyrUserName();
+    static void VelkitFacebookId();
+    static void VelkitAccountLink(VelkitV4::VelkitThirdPlatformType loginType);
+    static void VelkitQueryBindEmail();
+    static void VelkitShowBindEmail();
+    static void VelkitOpenCustomServer();
+    static void VelkitLevelUp(const std::string& id, const std::string& name, const std::string& level,
+                              const std::string& vip, const std::string& serverID, const std::string& serverName,
+                              const std::string& opSid, const std::string& createTime);
+    static void VelkitGAdFirstPay();
+    static void VelkitGAdPay(const std::string& price);
+    static void VelkitFirstOpenFirstPay();
+    static void VelkitCastleLevel5();
+    static void VelkitFirstOpenBusiness();
+    static void VelkitOpenGDPRWindow();
+    static void VelkitFirstOpenVip();
+    static void VelkitTrackFirstCreateRole();
+    static void VelkitTrackRegister();
+    static void VelkitTrackLoadUI();
+    static void VelkitTrackRetention24();
+    static void VelkitTrackRetention48();
+    static void VelkitTrackJoinAlliance();
+    static void VelkitTrackLeaderLevel7();
+    static void VelkitTrackMainBuildingLv(int32_t lv);
+    static void VelkitOpenGameScore();
+    static void VelkitPreLoadAbroadAd(const std::string& platformType, const std::string& adId,
+                                      const std::string& sceneId, const std::string& clientIp);
+    static void VelkitShowAbroadAd(const std::string& platformType, const std::string& adId, const std::string& sceneId,
+                                   const std::string& clientIp);
+    static void CheckZvkState(const std::string& userId, const std::string& gameId, const std::string& opId,
+                              const std::string& extend);
+    static void GetAgeSignals();
+    static void VelkitReportNetworkInterval(const std::string& interval);
+    static void VelkitReportNetworkError(const std::string& url, const std::string& errorJson);
+    static void VelkitOpenUserNotification();
+    static bool VelkitIsOpenUserNotification();
+    static void VelkitAddLocalNotification(const std::string& json);
+    static void VelkitDeleteLocalNotification(const std::string& json);
+    static void VelkitDeleteAllLocalNotifications();
+    static void VelkitFetchLocalNotification(const std::string& json);
+    static void SetSdkLanguage(const std::string& code);
+
+    // ---- forwards to SDKAgent: server list and role service ----
+    static void VelkitQueryServerMap(const std::string& packageId);
+    static void VelkitQueryRecoServerMap(const std::string& packageId);
+    static void VelkitQueryLastRole(const std::string& packageId);
+    static void VelkitQueryRoleMap(const std::string& packageId);
+    static void VelkitRolmeshReportEnterGame();
+    static void VelkitRolmeshReportCreateRole();
+    static void VelkitRolmeshReportUpdateRole();
+    static void VelkitRolmeshReportDeleteRole();
+    static void VelkitRolmeshSetUpdateInterval(int32_t interval);
+    // A new role is created first, then the role enters the game; both go to the SDK and the role service.
+    static void VelkitLoginTracking(bool isNewRole, const std::string& id, const std::string& name,
+                                    const std::string& level, const std::string& vip, const std::string& serverID,
+                                    const std::string& serverName, const std::string& opSid,
+                                    const std::string& createTime);
+
     // ---- listeners; delivery walks a snapshot of the keys and calls each listener still present ----
     static void AddClientIpResponseCallback(const std::string& key, ClientIpCallback callback);
     static void RemoveClientIpResponseCallback(const std::string& key);

@@ -38,8 +38,8 @@ bool HasScriptHook() { return static_cast<bool>(DependencyInjection::LuaAction);
 
 const char* ThirdLoginName(int32_t type) {
     static constexpr std::array<const char*, 10> kNames = {
-        "GuestLogin", "VyrLogin", "GoogleLogin", "FacebookLogin", "TwitterLogin",
-        "AppleLogin", "GameCenterLogin", "autoLogin", "HuaweiLogin", "VKLogin"};
+        "GuestLogin", "VyrLogin",        "GoogleLogin", "FacebookLogin", "TwitterLogin",
+        "AppleLogin", "GameCenterLogin", "autoLogin",   "HuaweiLogin",   "VKLogin"};
     return type >= 1 && type <= 10 ? kNames[static_cast<std::size_t>(type - 1)] : "";
 }
 
@@ -155,7 +155,9 @@ void SDKPlatform::VelkitLogout() {
     if (v.InvokeBool("platform", "hasLogout")) v.Invoke("platform", "logout");
 }
 
-void SDKPlatform::VelkitOpenLogoutAccountCenter() { Velkit::getInstance().Invoke("platform", "openLogoutAccountCenter"); }
+void SDKPlatform::VelkitOpenLogoutAccountCenter() {
+    Velkit::getInstance().Invoke("platform", "openLogoutAccountCenter");
+}
 
 void SDKPlatform::OnVelkitLoginSuccess(const std::string& args) {
     VelkitIsRequestLogin = false;
@@ -189,8 +191,10 @@ void SDKPlatform::LoginRetryDialog(int32_t code, bool traceOk) {
 
 void SDKPlatform::OnVelkitLoginCancel(int32_t code, const std::string& msg) {
     VelkitIsRequestLogin = false;
-    if (HasScriptHook()) Script("L_LoginManager.VelkitLoginCancelledCallback", {Box(code), Box(msg)});
-    else LoginRetryDialog(code, false);
+    if (HasScriptHook())
+        Script("L_LoginManager.VelkitLoginCancelledCallback", {Box(code), Box(msg)});
+    else
+        LoginRetryDialog(code, false);
 }
 
 void SDKPlatform::OnVelkitLoginError(int32_t code, const std::string& msg) {

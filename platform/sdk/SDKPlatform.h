@@ -42,9 +42,9 @@ public:
     std::string campaign;
     int32_t campaignRetryTime = 0;
     std::string campaignTag = "_";
-    std::string SdkInfo_GameId, SdkInfo_OpGameId, SdkInfo_OpId, SdkInfo_Country, SdkInfo_Language,
-        SdkInfo_QNDeviceId, SdkInfo_DeviceIdGroup, SdkInfo_DeviceInfo, SdkInfo_DeviceId, SdkInfo_CollectionData,
-        SdkInfo_ExtendKey, SdkInfo_IsJailbreak, SdkInfo_PackageName, SdkInfo_AppName, SdkInfo_Ip, SdkInfo_IpCountry,
+    std::string SdkInfo_GameId, SdkInfo_OpGameId, SdkInfo_OpId, SdkInfo_Country, SdkInfo_Language, SdkInfo_QNDeviceId,
+        SdkInfo_DeviceIdGroup, SdkInfo_DeviceInfo, SdkInfo_DeviceId, SdkInfo_CollectionData, SdkInfo_ExtendKey,
+        SdkInfo_IsJailbreak, SdkInfo_PackageName, SdkInfo_AppName, SdkInfo_Ip, SdkInfo_IpCountry,
         SdkInfo_AppStoreCountryCode;
     int64_t lastRequestTime = 0;
 
@@ -160,7 +160,8 @@ public:
     static constexpr const char* LUAFunctionName_OnVelkitPaySuccess = "L_Api.payApi.onVelkitPaySuccess";
     static constexpr const char* LUAFunctionName_OnVelkitGetProductsInfoSuccess =
         "L_Api.payApi.onVelkitGetProductsInfoSuccess";
-    static constexpr const char* LUAFunctionName_OnVelkitPreLoadAbroadAdCallBack = "G_SDKHelper.PreLoadAbroadAdCallBack";
+    static constexpr const char* LUAFunctionName_OnVelkitPreLoadAbroadAdCallBack =
+        "G_SDKHelper.PreLoadAbroadAdCallBack";
     static constexpr const char* LUAFunctionName_OnVelkitShowAbroadAdCallBack = "G_SDKHelper.ShowAbroadAdCallBack";
     static constexpr const char* LUAFunctionName_OnVelkitCheckZvkStateCallBack =
         "G_SDKHelper.ShowCheckZvkStateCallBack";
@@ -188,9 +189,9 @@ public:
     void VelkitCreateRole(const std::string& id, const std::string& name, const std::string& level,
                           const std::string& vip, const std::string& serverID, const std::string& serverName,
                           const std::string& opSid, const std::string& createTime);
-    void VelkitLevelUp(const std::string& id, const std::string& name, const std::string& level,
-                       const std::string& vip, const std::string& serverID, const std::string& serverName,
-                       const std::string& opSid, const std::string& createTime);
+    void VelkitLevelUp(const std::string& id, const std::string& name, const std::string& level, const std::string& vip,
+                       const std::string& serverID, const std::string& serverName, const std::string& opSid,
+                       const std::string& createTime);
     void VelkitOpenHomePage();
     void VelkitOpenForum();
     void VelkitOpenUserCenter();

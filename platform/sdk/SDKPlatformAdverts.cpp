@@ -76,7 +76,8 @@ void SDKPlatform::VelkitAdTrigger(const std::string& event_id, const std::string
     }
     // Add raises on a repeated key before anything is sent.
     if (pieces.size() % 2 == 0)
-        for (std::size_t i = 0; i < pieces.size(); i += 2) params.Add(pieces[i], pieces[i + 1]);
+        for (std::size_t i = 0; i < pieces.size(); i += 2)
+            params.Add(pieces[i], pieces[i + 1]);
     Track(std::move(params));
 }
 
@@ -86,8 +87,10 @@ void SDKPlatform::VelkitGetCampaign() { Velkit::getInstance().Invoke("advert", "
 
 void SDKPlatform::OnVelkitGetCampaignSuccess(const std::string& data) {
     std::size_t begin = 0, end = data.size();
-    while (begin < end && data[begin] == '"') ++begin;
-    while (end > begin && data[end - 1] == '"') --end;
+    while (begin < end && data[begin] == '"')
+        ++begin;
+    while (end > begin && data[end - 1] == '"')
+        --end;
     std::string text = data.substr(begin, end - begin);
     if (text.find(campaignTag) != std::string::npos) campaign = std::move(text);
 }

@@ -83,7 +83,8 @@ std::string Base64(std::string_view bytes) {
     for (; i + 3 <= bytes.size(); i += 3) {
         const uint32_t v = (uint32_t(uint8_t(bytes[i])) << 16) | (uint32_t(uint8_t(bytes[i + 1])) << 8) |
                            uint32_t(uint8_t(bytes[i + 2]));
-        for (int shift : {18, 12, 6, 0}) out.push_back(kAlphabet[(v >> shift) & 63]);
+        for (int shift : {18, 12, 6, 0})
+            out.push_back(kAlphabet[(v >> shift) & 63]);
     }
     if (const std::size_t rest = bytes.size() - i; rest > 0) {
         uint32_t v = uint32_t(uint8_t(bytes[i])) << 16;
@@ -132,18 +133,19 @@ std::string SDKPlatform::GetopId() {
 }
 
 std::string SDKPlatform::GetOpGameId() {
-    const std::string& id = Cached(SdkInfo_OpGameId, [] {
-        return Velkit::getInstance().InvokeString("quendo", "getValue", Key("opgameid"));
-    });
+    const std::string& id = Cached(
+        SdkInfo_OpGameId, [] { return Velkit::getInstance().InvokeString("quendo", "getValue", Key("opgameid")); });
     return id.empty() ? VelkitV4::SdkOperatorIds::OpGameId() : id;
 }
 
 std::string SDKPlatform::GetGameId() {
-    return Cached(SdkInfo_GameId, [] { return Velkit::getInstance().InvokeString("config", "getValue", Key("qn_game_id")); });
+    return Cached(SdkInfo_GameId,
+                  [] { return Velkit::getInstance().InvokeString("config", "getValue", Key("qn_game_id")); });
 }
 
 std::string SDKPlatform::GetExtendKey() {
-    return Cached(SdkInfo_ExtendKey, [] { return Velkit::getInstance().InvokeString("config", "getValue", Key("extend")); });
+    return Cached(SdkInfo_ExtendKey,
+                  [] { return Velkit::getInstance().InvokeString("config", "getValue", Key("extend")); });
 }
 
 std::string SDKPlatform::GetDeviceID() {
@@ -162,7 +164,8 @@ std::string SDKPlatform::GetDeviceIDGroup() {
 }
 
 std::string SDKPlatform::GetCollectionData() {
-    return Cached(SdkInfo_CollectionData, [] { return Velkit::getInstance().InvokeString("tools", "getCollectionData"); });
+    return Cached(SdkInfo_CollectionData,
+                  [] { return Velkit::getInstance().InvokeString("tools", "getCollectionData"); });
 }
 
 std::string SDKPlatform::GetDeviceInfo() {
@@ -216,10 +219,10 @@ void SDKPlatform::SetSdkInfo(const std::string& opGameId, const std::string& opI
 }
 
 void SDKPlatform::ClearSdkInfos() {
-    for (std::string* field : {&SdkInfo_GameId, &SdkInfo_OpGameId, &SdkInfo_OpId, &SdkInfo_Country,
-                               &SdkInfo_Language, &SdkInfo_QNDeviceId, &SdkInfo_DeviceIdGroup, &SdkInfo_DeviceInfo,
-                               &SdkInfo_DeviceId, &SdkInfo_CollectionData, &SdkInfo_ExtendKey, &SdkInfo_IsJailbreak,
-                               &SdkInfo_PackageName, &SdkInfo_AppName, &SdkInfo_Ip})
+    for (std::string* field :
+         {&SdkInfo_GameId, &SdkInfo_OpGameId, &SdkInfo_OpId, &SdkInfo_Country, &SdkInfo_Language, &SdkInfo_QNDeviceId,
+          &SdkInfo_DeviceIdGroup, &SdkInfo_DeviceInfo, &SdkInfo_DeviceId, &SdkInfo_CollectionData, &SdkInfo_ExtendKey,
+          &SdkInfo_IsJailbreak, &SdkInfo_PackageName, &SdkInfo_AppName, &SdkInfo_Ip})
         field->clear();
 }
 
@@ -227,13 +230,19 @@ std::optional<std::string> SDKPlatform::GetPlatformName() {
     using Engine::RuntimePlatform;
     switch (Engine::Application::Platform()) {
         case RuntimePlatform::OSXEditor:
-        case RuntimePlatform::OSXPlayer: return "OSX";
+        case RuntimePlatform::OSXPlayer:
+            return "OSX";
         case RuntimePlatform::WindowsPlayer:
-        case RuntimePlatform::WindowsEditor: return "Windows";
-        case RuntimePlatform::IPhonePlayer: return "iOS";
-        case RuntimePlatform::Android: return "Android";
-        case RuntimePlatform::WebGLPlayer: return "WebGL";
-        default: return std::nullopt;
+        case RuntimePlatform::WindowsEditor:
+            return "Windows";
+        case RuntimePlatform::IPhonePlayer:
+            return "iOS";
+        case RuntimePlatform::Android:
+            return "Android";
+        case RuntimePlatform::WebGLPlayer:
+            return "WebGL";
+        default:
+            return std::nullopt;
     }
 }
 
@@ -241,14 +250,13 @@ std::optional<std::string> SDKPlatform::GetPlatformName() {
 
 void SDKPlatform::TryRequestClientIp() {
     using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>;
-    const int64_t now =
-        std::chrono::duration_cast<Ticks>(Engine::WallClock::LocalNow().time_since_epoch()).count();
+    const int64_t now = std::chrono::duration_cast<Ticks>(Engine::WallClock::LocalNow().time_since_epoch()).count();
     constexpr int64_t kSecond = 10'000'000;
     // A clock set back counts as elapsed, so the address is never stuck behind a future stamp.
     if (now >= lastRequestTime && now - lastRequestTime < kSecond) return;
     lastRequestTime = now;
-    VelkitV4::SdkLog::Debug(Engine::Format("------RequestClientIp ip:{0} country:{1} time:{2} ", SdkInfo_Ip,
-                                           SdkInfo_IpCountry, now));
+    VelkitV4::SdkLog::Debug(
+        Engine::Format("------RequestClientIp ip:{0} country:{1} time:{2} ", SdkInfo_Ip, SdkInfo_IpCountry, now));
     Velkit::getInstance().Invoke("tools", "getClientIPInfo");
 }
 
@@ -259,8 +267,8 @@ void SDKPlatform::OnUtilCallBack(const std::string&, const std::string& method, 
         const int32_t code = Payload::AsInt(Payload::Member(p, "code"));
         const std::string msg = Payload::Text(Payload::Member(p, "msg"));
         if (code != 1) {
-            VelkitV4::SdkLog::Warning(Engine::Format("Velkit util callback error, funcName:{0}, code:{1}, msg:{2}",
-                                                     method, code, msg));
+            VelkitV4::SdkLog::Warning(
+                Engine::Format("Velkit util callback error, funcName:{0}, code:{1}, msg:{2}", method, code, msg));
             return;
         }
         if (method != "getClientIPInfo" && method != "getCountryCode") return;
@@ -350,7 +358,9 @@ void SDKPlatform::RestartPush() { Velkit::getInstance().Invoke("mobpushsdk", "re
 void SDKPlatform::StopPush() { Velkit::getInstance().Invoke("mobpushsdk", "stopPush"); }
 void SDKPlatform::DeleteUser() { Velkit::getInstance().Invoke("mobpushsdk", "deleteUser"); }
 void SDKPlatform::OpenUserNotification() { Velkit::getInstance().Invoke("push", "openUserNotification"); }
-bool SDKPlatform::IsOpenUserNotification() { return Velkit::getInstance().InvokeBool("push", "isOpenUserNotification"); }
+bool SDKPlatform::IsOpenUserNotification() {
+    return Velkit::getInstance().InvokeBool("push", "isOpenUserNotification");
+}
 
 void SDKPlatform::AddLocalNotification(const std::string& json) {
     const Payload::Json j = NotificationObject(json);

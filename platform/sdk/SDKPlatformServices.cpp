@@ -28,24 +28,33 @@ bool IsSdkBuild() { return Managers::ResourceManagement::AppConfig::IsSDK(); }
 
 const char* AccountLinkName(int32_t type) {
     switch (type) {
-        case 2: return "Vyr";
-        case 3: return "Google";
-        case 4: return "Facebook";
-        case 5: return "Twitter";
-        case 6: return "Apple";
-        case 7: return "GameCenter";
-        case 9: return "Huawei";
-        case 10: return "VK";
-        default: return "";
+        case 2:
+            return "Vyr";
+        case 3:
+            return "Google";
+        case 4:
+            return "Facebook";
+        case 5:
+            return "Twitter";
+        case 6:
+            return "Apple";
+        case 7:
+            return "GameCenter";
+        case 9:
+            return "Huawei";
+        case 10:
+            return "VK";
+        default:
+            return "";
     }
 }
 
-SdkParams RoleParams(const std::string& id, const std::string& name, const std::string& level,
-                     const std::string& vip, const std::string& serverID, const std::string& serverName,
-                     const std::string& opSid, const std::string& createTime) {
-    return SdkParams{{"role_id", id},          {"role_name", name},          {"level", level},
-                     {"vip_grade", vip},       {"server_id", serverID},      {"server_name", serverName},
-                     {"opSid", opSid},         {"roleCreateTime", createTime}};
+SdkParams RoleParams(const std::string& id, const std::string& name, const std::string& level, const std::string& vip,
+                     const std::string& serverID, const std::string& serverName, const std::string& opSid,
+                     const std::string& createTime) {
+    return SdkParams{{"role_id", id},    {"role_name", name},           {"level", level},
+                     {"vip_grade", vip}, {"server_id", serverID},       {"server_name", serverName},
+                     {"opSid", opSid},   {"roleCreateTime", createTime}};
 }
 
 SdkParams AbroadAdParams(const std::string& platformType, const std::string& adId, const std::string& sceneId,
@@ -77,8 +86,7 @@ SdkParams SDKPlatform::PayParams(const Payload::Json& payData) {
         return Payload::Text(v);
     };
     SdkParams params;
-    for (const char* key : {"price", "productId", "productName", "productDesc", "pointRate", "pointName",
-                            "orderTitle"})
+    for (const char* key : {"price", "productId", "productName", "productDesc", "pointRate", "pointName", "orderTitle"})
         params.Add(key, text(key));
     params.Add("payExtra", text("payExtraJson"));
     return params;
