@@ -1,5 +1,6 @@
 #include "engine/player/Screen.h"
 
+#include <optional>
 #include <utility>
 
 namespace Engine {
@@ -11,6 +12,7 @@ struct ScreenState {
     float dpi = 326.0f;
     ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
     int32_t sleepTimeout = SleepTimeout::SystemSetting;
+    std::optional<Rect> safeArea;
 };
 
 ScreenState& S() {
@@ -54,6 +56,11 @@ void Screen::SetOrientation(ScreenOrientation orientation) noexcept {
 
 int32_t Screen::SleepTimeoutValue() noexcept { return S().sleepTimeout; }
 void Screen::SetSleepTimeout(int32_t value) noexcept { S().sleepTimeout = value; }
+Rect Screen::SafeArea() noexcept {
+    const ScreenState& s = S();
+    return s.safeArea ? *s.safeArea : Rect(0.0f, 0.0f, static_cast<float>(s.width), static_cast<float>(s.height));
+}
+void Screen::SetSafeArea(Rect area) noexcept { S().safeArea = area; }
 void Screen::Reset() noexcept { S() = ScreenState{}; }
 
 }  // namespace Engine

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/base/MathTypes.h"
+
 namespace Engine {
 
 enum class ScreenOrientation : int32_t {
@@ -35,6 +37,9 @@ public:
     static void SetOrientation(ScreenOrientation orientation) noexcept;
     static int32_t SleepTimeoutValue() noexcept;
     static void SetSleepTimeout(int32_t value) noexcept;
+    // The area clear of notches and rounded corners, in pixels; the whole screen unless set.
+    static Rect SafeArea() noexcept;
+    static void SetSafeArea(Rect area) noexcept;
     static void Reset() noexcept;
 };
 

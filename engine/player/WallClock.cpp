@@ -1,7 +1,9 @@
 #include "engine/player/WallClock.h"
 
 #include <ctime>
+#include <cstdio>
 #include <optional>
+#include <string>
 
 namespace Engine {
 namespace {
@@ -9,6 +11,7 @@ namespace {
 struct ClockState {
     std::function<WallClock::TimePoint()> source;
     std::optional<std::chrono::minutes> offset;
+    std::string zoneName;
 };
 
 ClockState& C() {
@@ -40,6 +43,18 @@ WallClock::TimePoint WallClock::LocalNow() { return UtcNow() + LocalOffset(); }
 int64_t WallClock::UtcNowUnixMilliseconds() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(UtcNow().time_since_epoch()).count();
 }
+
+std::string WallClock::LocalZoneName() {
+    if (!C().zoneName.empty()) return C().zoneName;
+    const int64_t minutes = LocalOffset().count();
+    const int64_t magnitude = minutes < 0 ? -minutes : minutes;
+    char text[32];
+    std::snprintf(text, sizeof text, "UTC%c%02lld:%02lld", minutes < 0 ? '-' : '+',
+                  static_cast<long long>(magnitude / 60), static_cast<long long>(magnitude % 60));
+    return text;
+}
+
+void WallClock::SetLocalZoneName(std::string name) { C().zoneName = std::move(name); }
 
 void WallClock::SetSource(std::function<TimePoint()> source) { C().source = std::move(source); }
 void WallClock::SetLocalOffset(std::chrono::minutes offset) { C().offset = offset; }

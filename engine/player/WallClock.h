@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace Engine {
 
@@ -16,6 +17,10 @@ public:
     static std::chrono::minutes LocalOffset();
     // Milliseconds since 1970-01-01T00:00:00Z.
     static int64_t UtcNowUnixMilliseconds();
+    // The local time zone's display name: as set, else "UTC+08:00" (sign, hours, minutes) from LocalOffset.
+    static std::string LocalZoneName();
+    // Empty goes back to the name made from the offset.
+    static void SetLocalZoneName(std::string name);
 
     // An empty source restores the system clock.
     static void SetSource(std::function<TimePoint()> source);

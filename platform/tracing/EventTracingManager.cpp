@@ -1,0 +1,1 @@
+#include "platform/tracing/EventTracingManager.h"

@@ -1,0 +1,4 @@
+#pragma once
+namespace Travok::Manager {
+class EventTracingManager;
+}
