@@ -1,15 +1,21 @@
 // restool content: content folders for a server and the matching package folder.
 //
-//   restool content build SRC_DIR OUT_DIR --app-version V --resource-version N [--package DIR]
+//   restool content build SRC_DIR OUT_DIR --app-version V --resource-version N [--package DIR] [--sign-key KEY]
 //
 // OUT_DIR receives the gzipped updatable list under its hashed name, every resource under its hashed
 // name and version.json (the list's lengths and hash codes, also printed); the package folder (default
 // OUT_DIR/package) the package and read-only lists, the built-in remote list and the shipped resources.
 // SRC_DIR/content.json may set load types, packs, groups and which files ship (see ContentBuilder.h).
+// --sign-key names a PEM Ed25519 private key: SRC_DIR/hotdll/codemanifest.dat is written first, signing the
+// code payloads version.dat names, and is listed and served with them.
 #include "apps/restool/Restool.h"
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
+
+#include "engine/base/Exceptions.h"
 
 #include "resource/tools/ContentBuilder.h"
 
@@ -18,7 +24,8 @@ namespace {
 using Travok::Managers::ResourceManagerV2::Runtime::ContentBuilder;
 using Travok::Managers::ResourceManagerV2::Runtime::ContentBuildOptions;
 
-const char* const kUsage = "  restool content build SRC_DIR OUT_DIR --app-version V --resource-version N [--package DIR]";
+const char* const kUsage =
+    "  restool content build SRC_DIR OUT_DIR --app-version V --resource-version N [--package DIR] [--sign-key KEY]";
 
 [[noreturn]] void Bad(const std::string& message) { throw Restool::UsageError{message}; }
 
@@ -26,6 +33,7 @@ int ContentMain(const Restool::Args& args) {
     if (args.empty() || args[0] != "build") Restool::BadCommandLine("unknown subcommand");
     ContentBuildOptions options;
     bool haveApp = false, haveResource = false;
+    std::string signKey;
     std::vector<std::string> positional;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -38,6 +46,9 @@ int ContentMain(const Restool::Args& args) {
             haveResource = true;
         } else if (a == "--package" && hasValue) {
             options.packageFolder = args[++i];
+        } else if (a == "--sign-key" && hasValue) {
+            signKey = args[++i];
+            if (signKey.empty()) Bad("--sign-key needs a key file");
         } else if (a.rfind("--", 0) == 0) {
             Restool::BadCommandLine("unknown or incomplete option '" + a + "'");
         } else {
@@ -49,6 +60,14 @@ int ContentMain(const Restool::Args& args) {
     if (options.internalResourceVersion.empty() ||
         options.internalResourceVersion.find_first_not_of("0123456789") != std::string::npos)
         Bad("--resource-version needs a decimal number, not '" + options.internalResourceVersion + "'");
+    if (!signKey.empty()) {
+        std::ifstream in(signKey, std::ios::binary);
+        if (!in) throw Engine::IOException("The signing key '" + signKey + "' cannot be read.");
+        std::stringstream text;
+        text << in.rdbuf();
+        options.signingKeyPem = text.str();
+        if (options.signingKeyPem.empty()) throw Engine::IOException("The signing key '" + signKey + "' is empty.");
+    }
     options.sourceFolder = positional[0];
     options.outputFolder = positional[1];
     const auto result = ContentBuilder::Build(options);

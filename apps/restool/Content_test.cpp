@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <span>
 #include <vector>
+
+#include "engine/codeload/CodeManifest.h"
 
 using nlohmann::json;
 using RestoolTest::RunTool;
@@ -223,4 +226,86 @@ TEST(RestoolContent, FailuresLeaveTheOldOutputAndRebuildsReplaceItWhole) {
     const std::vector<std::string> rebuilt = Tree(dir / "out");
     for (const std::string& name : rebuilt) EXPECT_EQ(name.find("b."), std::string::npos) << name << " survived";
     EXPECT_TRUE(std::find(rebuilt.begin(), rebuilt.end(), "package/ui") == rebuilt.end());
+}
+
+// --sign-key: the manifest names every code payload of version.dat by the SHA-256 of its unscrambled bytes, is
+// signed with the key, and is listed and served like any other resource.
+TEST(RestoolContent, SignKeyWritesAManifestOfTheCodePayloadsThatVerifiesWithThePublicKey) {
+    TempFolder dir;
+    std::filesystem::create_directories(dir / "src/hotdll");
+    std::filesystem::create_directories(dir / "mods");
+    RestoolTest::Write(dir / "mods/game.so", std::string(3000, 'g'));
+    RestoolTest::Write(dir / "mods/extra.so", "extra code");
+    RestoolTest::Write(dir / "mods/meta.bin", "metadata image");
+    auto payload = RunTool(dir.path, {"payload", "build", dir / "src/hotdll", "--aot", dir / "mods/meta.bin", "--hot",
+                                      dir / "mods/game.so", dir / "mods/extra.so"});
+    ASSERT_EQ(payload.exitCode, 0) << payload.err;
+    const Engine::CodeManifest::KeyPair keys = Engine::CodeManifest::GenerateKeyPair();
+    RestoolTest::Write(dir / "key.pem", keys.privateKeyPem);
+
+    auto built = RunTool(dir.path, {"content", "build", dir / "src", dir / "out", "--app-version", "1.0.0",
+                                    "--resource-version", "8", "--sign-key", dir / "key.pem"});
+    ASSERT_EQ(built.exitCode, 0) << built.err;
+    EXPECT_EQ(json::parse(built.out)["SignedPayloadCount"], 3);
+    EXPECT_EQ(json::parse(built.out)["InternalResourceVersion"], "8");
+
+    const std::string file = Slurp(dir / "src/hotdll/codemanifest.dat");
+    Engine::CodeManifest manifest;
+    std::string detail;
+    ASSERT_EQ(Engine::CodeManifest::Read(std::span(reinterpret_cast<const uint8_t*>(file.data()), file.size()),
+                                         keys.publicKeyHex, manifest, &detail),
+              Engine::CodeManifestError::None)
+        << detail;
+    EXPECT_EQ(manifest.ResourceVersion(), "8");
+    ASSERT_EQ(manifest.Payloads().size(), 3u);
+    EXPECT_EQ(manifest.Payloads()[0].name, "meta.bin");
+    EXPECT_EQ(manifest.Payloads()[1].name, "game.so");
+    const std::string game(3000, 'g');
+    EXPECT_EQ(manifest.CheckPayload("game.so", std::span(reinterpret_cast<const uint8_t*>(game.data()), game.size())),
+              Engine::CodeManifestError::None);
+    // The served folder carries it under its hashed name.
+    bool served = false;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "out/hotdll"))
+        served |= entry.path().filename().string().starts_with("codemanifest.");
+    EXPECT_TRUE(served);
+
+    // Another key does not verify it.
+    Engine::CodeManifest other;
+    EXPECT_EQ(Engine::CodeManifest::Read(std::span(reinterpret_cast<const uint8_t*>(file.data()), file.size()),
+                                         Engine::CodeManifest::GenerateKeyPair().publicKeyHex, other),
+              Engine::CodeManifestError::BadSignature);
+}
+
+TEST(RestoolContent, SignKeyRefusesWhatCannotBeSigned) {
+    TempFolder dir;
+    std::filesystem::create_directories(dir / "src/hotdll");
+    RestoolTest::Write(dir / "src/a.txt", "a");
+    RestoolTest::Write(dir / "key.pem", Engine::CodeManifest::GenerateKeyPair().privateKeyPem);
+    RestoolTest::Write(dir / "bad.pem", "not a key");
+    struct Case {
+        const char* what;
+        std::string key;
+        const char* message;
+    } cases[] = {
+        {"no version.dat", dir / "key.pem", "No payload list"},
+        {"a missing key file", dir / "missing.pem", "cannot be read"},
+    };
+    for (const Case& c : cases) {
+        auto r = RunTool(dir.path, {"content", "build", dir / "src", dir / "out", "--app-version", "1.0.0",
+                                    "--resource-version", "1", "--sign-key", c.key});
+        EXPECT_EQ(r.exitCode, 1) << c.what;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << ": " << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "out")) << c.what;
+    }
+    // A listed payload that is missing, and a key that is not one.
+    RestoolTest::Write(dir / "mods.so", "m");
+    ASSERT_EQ(RunTool(dir.path, {"payload", "build", dir / "src/hotdll", "--hot", dir / "mods.so"}).exitCode, 0);
+    auto badKey = RunTool(dir.path, {"content", "build", dir / "src", dir / "out", "--app-version", "1.0.0",
+                                     "--resource-version", "1", "--sign-key", dir / "bad.pem"});
+    EXPECT_EQ(badKey.exitCode, 1) << badKey.err;
+    std::filesystem::remove(dir / "src/hotdll/mods.so");
+    auto missing = RunTool(dir.path, {"content", "build", dir / "src", dir / "out", "--app-version", "1.0.0",
+                                      "--resource-version", "1", "--sign-key", dir / "key.pem"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("No payload"), std::string::npos) << missing.err;
 }

@@ -9,6 +9,7 @@
 #include <stdlib.h>
 
 #include "engine/base/Exceptions.h"
+#include "engine/codeload/CodeManifest.h"
 #include "engine/io/Directory.h"
 #include "engine/io/File.h"
 #include "engine/io/MemoryStream.h"
@@ -20,6 +21,8 @@
 #include "resource/framework/base/Utility.h"
 #include "resource/framework/base/UtilityZipUtil.h"
 #include "resource/tools/ToolVersionListSerializers.h"
+#include "launcher/entry/ResourceUpdateHelper.h"
+#include "launcher/entry/ResourceVersion.h"
 
 namespace Travok::Managers::ResourceManagerV2::Runtime {
 
@@ -111,6 +114,8 @@ std::string ContentBuildResult::ToJson() const {
     j["VersionListZipHashCode"] = versionListZipHashCode;
     j["ResourceCount"] = resourceCount;
     j["TotalZipLength"] = totalZipLength;
+    if (!internalResourceVersion.empty()) j["InternalResourceVersion"] = internalResourceVersion;
+    if (signedPayloadCount >= 0) j["SignedPayloadCount"] = signedPayloadCount;
     return j.dump(2);
 }
 
@@ -171,6 +176,36 @@ bool Inside(const std::string& path, const std::string& folder) {
 
 }  // namespace
 
+int32_t ContentBuilder::SignCodePayloads(const std::string& hotdllFolder, const std::string& resourceVersion,
+                                         const std::string& privateKeyPem) {
+    using Travok::Launcher::ResourceUpdateHelper;
+    using Travok::Launcher::ResourceVersion;
+    const std::string listPath = hotdllFolder + "/" + ResourceVersion::FileName;
+    if (!Engine::File::Exists(listPath))
+        throw Engine::IOException("No payload list '" + listPath + "' to sign.");
+    ResourceVersion list;
+    std::string error;
+    if (!list.Deserialize(Engine::File::ReadAllBytes(listPath), &error))
+        throw Engine::IOException("The payload list '" + listPath + "' is damaged: " + error);
+    Engine::CodeManifest manifest(resourceVersion);
+    int32_t count = 0;
+    for (const auto* names : {&list.AotAssemblyNames(), &list.HotUpdateAssemblyNames()}) {
+        for (const std::string& name : *names) {
+            if (!ResourceUpdateHelper::IsPlainFileName(name))
+                throw Engine::ArgumentException("The payload name '" + name + "' is not a plain file name.");
+            const std::string path = hotdllFolder + "/" + name;
+            if (!Engine::File::Exists(path)) throw Engine::IOException("No payload '" + path + "' to sign.");
+            std::vector<uint8_t> bytes = Engine::File::ReadAllBytes(path);
+            ResourceVersion::Xor(bytes);
+            manifest.Add(name, bytes);
+            ++count;
+        }
+    }
+    const std::string text = manifest.Write(privateKeyPem);
+    WriteFile(hotdllFolder + "/" + Engine::CodeManifest::kFileName, std::vector<uint8_t>(text.begin(), text.end()));
+    return count;
+}
+
 ContentBuildResult ContentBuilder::Build(const ContentBuildOptions& options) {
     if (!Engine::Directory::Exists(options.sourceFolder))
         throw Engine::IOException("No source folder '" + options.sourceFolder + "'.");
@@ -197,7 +232,12 @@ ContentBuildResult ContentBuilder::Build(const ContentBuildOptions& options) {
                                              .generic_string();
             staged.packageFolder = staged.outputFolder + "/" + relative;
         }
+        int32_t signedCount = -1;
+        if (!options.signingKeyPem.empty())
+            signedCount = SignCodePayloads(options.sourceFolder + "/" + Travok::Launcher::ResourceVersion::SubDir,
+                                           options.internalResourceVersion, options.signingKeyPem);
         ContentBuildResult result = BuildInto(staged);
+        result.signedPayloadCount = signedCount;
         if (separatePackage) Replace(stagedPackage, options.packageFolder);
         Replace(staged.outputFolder, options.outputFolder);
         return result;
@@ -304,6 +344,7 @@ ContentBuildResult ContentBuilder::BuildInto(const ContentBuildOptions& options)
         Serialize([&](Engine::Stream& out) { return serializers.updatable.Serialize(out, remote); });
 
     ContentBuildResult result;
+    result.internalResourceVersion = options.internalResourceVersion;
     result.versionListLength = Length32(remoteBytes.size());
     result.versionListHashCode = Crc(remoteBytes);
     const std::vector<uint8_t> remoteZip = Gzip(remoteBytes);

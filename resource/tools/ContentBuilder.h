@@ -14,6 +14,9 @@
 // An optional "content.json" in the source folder changes that per file:
 //   {"resources": {"ui/a.png": {"loadType": 1, "fileSystem": "ui", "groups": ["base"], "compress": false,
 //                               "shipped": false, "assets": ["assets/ui/a.png"], "variant": "en"}}}
+// With a signing key, the code payloads of "<source>/hotdll" (version.dat and every payload it names) are signed
+// first: the manifest "hotdll/codemanifest.dat" (resource version, name and SHA-256 of each unscrambled payload,
+// an Ed25519 signature) is written into that folder, so it is listed and served with the payloads.
 // A tool: used by restool, the tests and the demo, never by the running system.
 #include <cstdint>
 #include <string>
@@ -27,6 +30,8 @@ struct ContentBuildOptions {
     std::string packageFolder;
     std::string applicableGameVersion;
     std::string internalResourceVersion;
+    // PEM text of an Ed25519 private key; empty: the code payloads are not signed.
+    std::string signingKeyPem;
 };
 
 struct ContentBuildResult {
@@ -37,6 +42,8 @@ struct ContentBuildResult {
     std::string versionListFileName;
     int32_t resourceCount = 0;
     int64_t totalZipLength = 0;
+    std::string internalResourceVersion;
+    int32_t signedPayloadCount = -1;  // -1: not signed
     // The version document's fields as JSON.
     std::string ToJson() const;
 };
@@ -47,6 +54,12 @@ public:
     // (and a package folder outside it) is built beside its place and replaces the old one whole on success; a
     // failure leaves the old output as it was.
     static ContentBuildResult Build(const ContentBuildOptions& options);
+
+    // Writes "<hotdllFolder>/codemanifest.dat" for version.dat's payloads (scrambled with the launcher's addend)
+    // and gives their number. Raises Engine::IOException for a missing or damaged version.dat or payload, and
+    // ArgumentException for a key that is not a PEM Ed25519 private key or a name that is not a plain file name.
+    static int32_t SignCodePayloads(const std::string& hotdllFolder, const std::string& resourceVersion,
+                                    const std::string& privateKeyPem);
 
 private:
     static ContentBuildResult BuildInto(const ContentBuildOptions& options);
