@@ -42,14 +42,24 @@ void ZPostProcessPass::Configure(Engine::CommandBuffer& cmd, Engine::RenderTextu
     desc.msaaSamples = 1;
     desc.depthBufferBits = 0;
     cmd.GetTemporaryRT(m_Destination.nameId, desc, Engine::FilterMode::Point);
+    m_Allocated = true;
 }
 
 void ZPostProcessPass::Execute(Engine::RenderContext& context, Engine::RenderingData&) {
     if (IsSwitchedOff() || m_Source.IsNone() || m_Destination.IsNone()) return;
     auto cmd = Engine::CommandBufferPool::Get("PostProcess");
     cmd->Blit(m_Source, m_Destination);
+    if (m_HasFinalPass && !(m_Destination == Engine::RenderTargetIdentifier::CameraTarget()))
+        cmd->Blit(m_Destination, Engine::RenderTargetIdentifier::CameraTarget(), m_BlitMaterial,
+                  m_BlitMaterial ? 0 : -1);
     context.ExecuteCommandBuffer(*cmd);
     Engine::CommandBufferPool::Release(cmd);
+}
+
+void ZPostProcessPass::FrameCleanup(Engine::CommandBuffer& cmd) {
+    if (!m_Allocated) return;
+    cmd.ReleaseTemporaryRT(m_Destination.nameId);
+    m_Allocated = false;
 }
 
 }  // namespace DWEX::Rendering::Zell

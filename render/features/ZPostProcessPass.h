@@ -22,7 +22,12 @@ public:
     void SetupFinalPass(const Engine::RenderTargetIdentifier& source);
     // Allocates the destination as a temporary (one sample, no depth, point filtering) unless it is the camera.
     void Configure(Engine::CommandBuffer& cmd, Engine::RenderTextureDesc& cameraTextureDescriptor) override;
+    // With a final pass to follow, the result also goes on to the camera target.
     void Execute(Engine::RenderContext& context, Engine::RenderingData& renderingData) override;
+    // Releases the temporary destination.
+    void FrameCleanup(Engine::CommandBuffer& cmd) override;
+    // Called when the renderer is disposed.
+    void Cleanup() {}
     bool CanRunOnTile() const noexcept { return false; }
 
     const Engine::RenderTargetIdentifier& Source() const noexcept { return m_Source; }
@@ -39,6 +44,7 @@ private:
     bool m_IsFinalPass = false;
     bool m_HasFinalPass = false;
     bool m_EnableSRGBConversion = false;
+    bool m_Allocated = false;
 };
 
 }  // namespace DWEX::Rendering::Zell
