@@ -110,8 +110,12 @@ Engine::JavaValue FakeQnSdk::Handle(const char* javaMethod, const std::string& m
     const std::pair<std::string, std::string> key =
         request ? std::make_pair(module, method) : std::make_pair(std::string(), java);
     std::optional<Rule> rule;
+    Timing profileTiming = Timing::Now;
+    std::chrono::milliseconds profileDelay{0};
     {
         std::lock_guard<std::mutex> l(m_Lock);
+        profileTiming = m_ProfileTiming;
+        profileDelay = m_ProfileDelay;
         m_Calls.push_back({java, module, method, params, Engine::MainThread::IsMainThread()});
         auto it = m_Rules.find(key);
         if (it != m_Rules.end()) rule = it->second;
@@ -141,8 +145,8 @@ Engine::JavaValue FakeQnSdk::Handle(const char* javaMethod, const std::string& m
             value = Engine::JavaValue(0.0f);
     }
     if (!messages.empty()) {
-        Send(key.first, key.second, std::move(messages), rule ? rule->timing : Timing::Now,
-             rule ? rule->delay : std::chrono::milliseconds(0));
+        Send(key.first, key.second, std::move(messages), rule ? rule->timing : profileTiming,
+             rule ? rule->delay : profileDelay);
     }
     return value;
 }
@@ -161,10 +165,48 @@ Engine::JavaValue FakeQnSdk::Profile(const char* javaMethod, const std::string& 
             Json data = {{"otherFuncName", ParamText(params, "otherFuncName")},
                          {"parameters", Json::parse(LoginResult())["data"].dump()}};
             messages.push_back(Message(module, method, Result(1, "", data.dump())));
-        } else if ((module == "platform" && (method == "pay" || method == "logout")) || method == "mobShare") {
+        } else if (module == "platform" && method == "pay") {
+            int code = 1;
+            {
+                std::lock_guard<std::mutex> l(m_Lock);
+                code = m_PayCode;
+            }
+            messages.push_back(Message(module, method, Result(code)));
+        } else if ((module == "platform" && method == "logout") || method == "mobShare") {
             messages.push_back(Message(module, method, Result(1)));
         } else if (method == "openH5View") {
             messages.push_back(Message(module, "H5ViewDidClose", Result(1)));
+        } else if (module == "platform") {
+            static const std::map<std::string, std::string> kPlatform = {
+                {"getProductsInfos", Result(1, "", R"([{"productId":"p1","price":"0.99"}])")},
+                {"accountInfoJson", Result(1, "",
+                                           R"({"vyr":1,"facebook":0,"twitter":0,"google":1,"gamecenter":0,)"
+                                           R"("apple":0,"huawei":0,"vk":0})")},
+                {"getfbid", Result(1, "", R"({"fbid":"fb-0001"})")},
+                {"queryVyrUserName", Result(1, "", R"("vyr-user")")},
+                {"showAccountLinkJson", Result(1, "", R"("linked")")},
+                {"queryBindEmail", Result(1)},
+                {"showBindEmail", Result(1)},
+                {"getAgeSignals", Result(1, "ok", R"({"userStatus":2})")}};
+            if (auto it = kPlatform.find(method); it != kPlatform.end())
+                messages.push_back(Message(module, method, it->second));
+        } else if (module == "zvksdk" && method == "checkZvkState") {
+            messages.push_back(Message(module, method, Result(1, "", R"({"zvkCode":7})")));
+        } else if (module == "ad_realize" && (method == "preLoadAd" || method == "showAdRealize")) {
+            messages.push_back(Message(module, method, Result(method == "preLoadAd" ? 1009 : 1)));
+        } else if (module == "rolmesh" && method == "queryServers") {
+            int count = 0;
+            {
+                std::lock_guard<std::mutex> l(m_Lock);
+                count = m_ServerCount;
+            }
+            Json list = Json::array();
+            for (int i = 1; i <= count; ++i) list.push_back({{"server_id", i}, {"server_name", "S" + std::to_string(i)}});
+            const Json result = {{"code", 1}, {"msg", {{"totalCount", count}, {"list", list}}}};
+            messages.push_back(Message(module, method, result.dump()));
+        } else if (module == "tools" && method == "getClientIPInfo") {
+            const Json data = {{"ip", kClientIp}, {"country", kClientCountry}};
+            messages.push_back(Message(module, method, Result(1, "", data.dump())));
         }
         return {};
     }
@@ -236,6 +278,22 @@ void FakeQnSdk::SendNow(const std::string& text) const {
 }
 
 // ---- rules ----
+
+void FakeQnSdk::SetProfileTiming(Timing timing, std::chrono::milliseconds delay) {
+    std::lock_guard<std::mutex> l(m_Lock);
+    m_ProfileTiming = timing;
+    m_ProfileDelay = delay;
+}
+
+void FakeQnSdk::SetPayCode(int code) {
+    std::lock_guard<std::mutex> l(m_Lock);
+    m_PayCode = code;
+}
+
+void FakeQnSdk::SetServerCount(int count) {
+    std::lock_guard<std::mutex> l(m_Lock);
+    m_ServerCount = count;
+}
 
 void FakeQnSdk::SetRule(const std::string& module, const std::string& method, Rule rule) {
     std::lock_guard<std::mutex> l(m_Lock);

@@ -11,8 +11,10 @@
 //
 // The default profile: setSceneObject answers "platform"/"init" code 1 with opid and opgameid (a JSON text in
 // "data"); "login" and "otherFunction" succeed with a ticket of MakeTicket and "userinfo"."login_sdk_name";
-// "pay", "logout", "mobShare" answer code 1; "openH5View" answers "H5ViewDidClose"; invokeBool of a "has..."
-// method answers true; the "quendo", "config", "tools" (and "stats"/"getDeviceInfo") getters fixed values.
+// "pay" (a settable code), "logout", "mobShare" answer code 1; "openH5View" answers "H5ViewDidClose"; the account,
+// bind-email, age-signal, product, zvksdk, "ad_realize" (preload 1009), "rolmesh"/"queryServers" and
+// "tools"/"getClientIPInfo" requests answer success; invokeBool of a "has..." method answers true; the "quendo",
+// "config", "tools" (and "stats"/"getDeviceInfo") getters fixed values.
 //
 // Uninstall (also a process-reset hook, so every TestPlayer starts without it) joins the workers and removes the
 // class. Safe from any thread.
@@ -44,6 +46,8 @@ public:
     static constexpr int64_t kTicketTime = 1704067200;
     static constexpr const char* kIp = "127.0.0.1";
     static constexpr const char* kLoginSdkName = "guest";
+    static constexpr const char* kClientIp = "203.0.113.7";
+    static constexpr const char* kClientCountry = "FR";
 
     enum class Timing { Now, Delayed, Held };
 
@@ -82,6 +86,11 @@ public:
     // Whole callback texts, sent as they are.
     void ReplyRaw(const std::string& module, const std::string& method, std::vector<std::string> texts,
                   Timing timing = Timing::Now, std::chrono::milliseconds delay = {});
+    // How the profile's callback messages go out (at once by default; Delayed: from a worker thread).
+    void SetProfileTiming(Timing timing, std::chrono::milliseconds delay = {});
+    // The profile's "platform"/"pay" code (1 by default) and "rolmesh"/"queryServers" "msg"."totalCount" (3).
+    void SetPayCode(int code);
+    void SetServerCount(int count);
     // No answer at all, not even the profile's.
     void Silence(const std::string& module, const std::string& method);
     // Forgets every rule (the profile answers again).
@@ -140,6 +149,10 @@ private:
     std::map<std::pair<std::string, std::string>, Rule> m_Rules;
     std::vector<Call> m_Calls;
     std::vector<Held> m_Held;
+    Timing m_ProfileTiming = Timing::Now;
+    std::chrono::milliseconds m_ProfileDelay{0};
+    int m_PayCode = 1;
+    int m_ServerCount = 3;
     std::string m_Receiver = "VelkitCallbackReceiver";
     std::string m_ReceiverMethod = "CallBack";
     std::vector<std::thread> m_Workers;
