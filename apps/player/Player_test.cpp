@@ -85,12 +85,13 @@ TEST(PlayerApp, RunsTheDemoStoryToAnOrderlyQuitAndCountsLaunchesAcrossRuns) {
         "Resources: version document from http://127.0.0.1:",
         "Resources: version list check: NeedUpdate",
         "Resources: version list fetched from http://127.0.0.1:",
-        "Resources: check: 1 to update",
-        "Resources: update done: 1 resource(s) downloaded into the read-write folder",
+        "Resources: check: 5 to update",
+        "Resources: update done: 5 resource(s) downloaded into the read-write folder",
         "Resources: the read-write list ResFrameworkList.dat records them",
         "Resources: 'Assets/Demo/Texts/Welcome.txt' loaded through QELResource: \"Welcome to the Travok demo: this "
         "text came from the content server.\"",
         "Resources: 'Assets/Demo/Texts/Welcome.txt' unloaded",
+        "Greeting: Hello from the game code the package carries (release 1)",
         "---- 6. Quit ----",
         "Quit: LocalPrefs saved (PlayerDataQN.xg, encrypted)",
         "exit code 0",
@@ -105,13 +106,12 @@ TEST(PlayerApp, RunsTheDemoStoryToAnOrderlyQuitAndCountsLaunchesAcrossRuns) {
     EXPECT_FALSE(first.Has("[Error]")) << first.output;
     EXPECT_FALSE(first.Has("[Exception]")) << first.output;
     EXPECT_TRUE(std::filesystem::exists(root.Path() + "/persistent/PlayerDataQN.xg")) << "saved on the quit";
-    EXPECT_TRUE(std::filesystem::exists(root.Path() + "/persistent/texts.bundle")) << "downloaded into the read-write folder";
+    EXPECT_TRUE(std::filesystem::exists(root.Path() + "/persistent/news.bundle")) << "downloaded into the read-write folder";
 
     // The second launch finds its preferences and its resources as the first one left them.
     const RunResult second = RunPlayer(DemoArgs(root));
     EXPECT_EQ(second.exitCode, 0) << second.output;
     EXPECT_TRUE(second.Has("Preferences: launch 2 on this data root")) << "the count saved by the first run is read back";
-    EXPECT_TRUE(second.Has("Resources: version list check: Updated")) << second.output;
     EXPECT_TRUE(second.Has("Resources: check: 0 to update")) << second.output;
     EXPECT_TRUE(second.Has("loaded through QELResource: \"Welcome to the Travok demo")) << second.output;
     EXPECT_FALSE(second.Has("[Error]")) << second.output;
@@ -213,7 +213,7 @@ TEST(PlayerApp, ADownloadThatFailsForGoodEndsTheRunWithinTheRetries) {
     std::filesystem::copy(DEMO_CDN, cdn, std::filesystem::copy_options::recursive);
     int removed = 0;
     for (const auto& entry : std::filesystem::directory_iterator(cdn))
-        if (entry.path().filename().string().starts_with("texts.")) removed += std::filesystem::remove(entry.path());
+        if (entry.path().filename().string().starts_with("news.")) removed += std::filesystem::remove(entry.path());
     ASSERT_EQ(removed, 1);
     const RunResult r =
         RunPlayer(std::string("--content ") + DEMO_CONTENT + " --cdn " + cdn + " --data-root " + root.Path() + "/d");

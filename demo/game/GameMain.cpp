@@ -9,11 +9,18 @@
 #include "engine/log/Log.h"
 #include "engine/player/Application.h"
 #include "engine/reflect/Registration.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "resource/runtime/helpers/EngineExtension.h"
 #include "engine/serial/FieldVisitor.h"
 #include "log/BrummLogger.h"
 #include "log/Debug.h"
 #include "log/LogModule.h"
 #include "prefs/LocalPrefs.h"
+
+// The demo builds this code twice: release 1 for the package, release 2 for the content network.
+#ifndef DEMO_GAME_RELEASE
+#define DEMO_GAME_RELEASE 1
+#endif
 
 ENGINE_REGISTER_TYPE(DemoGame::GameMain, "DemoGame.GameMain", "DemoGame").Base<Engine::Component>();
 
@@ -37,6 +44,8 @@ void GameMain::Start() {
         ShowUiEvents();
         co_await Engine::NextFrame();
         co_await ResourceTour::Run(m_WelcomeAsset);
+        co_await Engine::NextFrame();
+        ShowGreeting();
         co_await Engine::NextFrame();
         AskToQuit();
     });
@@ -109,6 +118,17 @@ void GameMain::ShowUiEvents() {
 }
 
 void GameMain::OnPanelClick() { ++m_RuntimeClicks; }
+
+const char* GameMain::Greeting() {
+    return DEMO_GAME_RELEASE >= 2 ? "Hello from the updated game code" : "Hello from the game code the package carries";
+}
+
+void GameMain::ShowGreeting() {
+    DemoShell::Say(std::string("Greeting: ") + Greeting() + " (release " + std::to_string(DEMO_GAME_RELEASE) + ")");
+    // The module only the update lists greets too, once its type is there; the package's code runs without it.
+    if (const Engine::TypeInfo* extra = Engine::TypeRegistry::Instance().FindByFullName("DemoExtra.NewsGreeting"))
+        Travok::Managers::ResourceManagerV2::Runtime::EngineExtension::GetOrAddComponent(GetSceneObject(), *extra);
+}
 
 void GameMain::AskToQuit() {
     DemoShell::Step(6, "Quit");

@@ -32,6 +32,8 @@ private:
     void ShowPreferences();
     void ShowUiEvents();
     void OnPanelClick();
+    void ShowGreeting();
+    static const char* Greeting();
     void AskToQuit();
 
     int m_RuntimeClicks = 0;
