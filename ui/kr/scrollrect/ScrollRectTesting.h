@@ -124,6 +124,7 @@ protected:
 
     void Build(const ViewSpec& spec) {
         Journal().clear();
+        if (root) Engine::Object::DestroyImmediate(root);
         const auto roots = Engine::Document::Parse(SceneDocument(spec)).Instantiate();
         ASSERT_EQ(roots.size(), 1u);
         root = roots[0];
