@@ -136,6 +136,18 @@ std::vector<std::string> TypeRegistry::Assemblies() const {
     return m_Assemblies;
 }
 
+void TypeRegistry::AddAssemblyReference(std::string_view assembly, std::string_view referencedFullName) {
+    std::unique_lock lock(m_Mutex);
+    auto& refs = m_References[std::string(assembly)];
+    if (std::find(refs.begin(), refs.end(), referencedFullName) == refs.end()) refs.emplace_back(referencedFullName);
+}
+
+std::vector<std::string> TypeRegistry::ReferencedAssemblies(std::string_view assembly) const {
+    std::shared_lock lock(m_Mutex);
+    auto it = m_References.find(std::string(assembly));
+    return it == m_References.end() ? std::vector<std::string>{} : it->second;
+}
+
 std::vector<const MethodInfo*> TypeRegistry::MethodsWithSignature(const std::type_info& sig) const {
     std::shared_lock lock(m_Mutex);
     std::vector<const MethodInfo*> out;

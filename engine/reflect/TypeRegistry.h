@@ -44,6 +44,11 @@ public:
     std::vector<const TypeInfo*> Types() const;   // in registration order
     std::vector<std::string> Assemblies() const;  // each once, in order of first registration
 
+    // Assemblies carry no version here, so an assembly's full name is its name. A code module records the
+    // assemblies it was built against when it loads; the list keeps each name once, in order.
+    void AddAssemblyReference(std::string_view assembly, std::string_view referencedFullName);
+    std::vector<std::string> ReferencedAssemblies(std::string_view assembly) const;
+
     // The method a delegate is bound to; none when it is not a binding of a registered method.
     template <class Sig>
     const MethodInfo* FindMethodOf(const Delegate<Sig>& d) const;
@@ -68,6 +73,7 @@ private:
     std::unordered_map<std::string, const TypeInfo*> m_ByAqn;
     std::unordered_multimap<std::type_index, const MethodInfo*> m_BySignature;
     std::vector<std::string> m_Assemblies;
+    std::unordered_map<std::string, std::vector<std::string>> m_References;
 };
 
 template <class Sig>

@@ -195,4 +195,14 @@ TEST(TypeRegistry, ListsTypesAndAssemblies) {
         EXPECT_NE(std::find(assemblies.begin(), assemblies.end(), a), assemblies.end()) << a;
 }
 
+TEST(TypeRegistry, KeepsEachAssemblyReferenceOnceInOrder) {
+    auto& registry = TypeRegistry::Instance();
+    EXPECT_TRUE(registry.ReferencedAssemblies("Travok.Tests.Unreferencing").empty());
+    registry.AddAssemblyReference("Travok.Tests.Referencing", "Engine.CoreModule");
+    registry.AddAssemblyReference("Travok.Tests.Referencing", "mscorlib");
+    registry.AddAssemblyReference("Travok.Tests.Referencing", "Engine.CoreModule");
+    EXPECT_EQ(registry.ReferencedAssemblies("Travok.Tests.Referencing"),
+              (std::vector<std::string>{"Engine.CoreModule", "mscorlib"}));
+}
+
 }  // namespace
