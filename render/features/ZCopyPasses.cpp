@@ -46,14 +46,15 @@ void ZCopyDepthPass::Configure(CommandBuffer& cmd, RenderTextureDesc&) {
 
 void ZCopyDepthPass::Execute(RenderContext& context, RenderingData&) {
     if (IsSwitchedOff() || m_Source.IsNone() || m_Destination.IsNone()) return;
-    auto cmd = Engine::CommandBufferPool::Get("Copy Depth");
+    static Engine::CommandBuffer& buffer = *new Engine::CommandBuffer("Copy Depth");
+    Engine::CommandBuffer* cmd = &buffer;
+    cmd->Clear();
     // Both are depth textures of one size: a texture copy where the device has one, else the copy program.
     if (Engine::RenderDevice::Capabilities().copyTexture)
         cmd->CopyTexture(m_Source, m_Destination);
     else
         cmd->Blit(m_Source, m_Destination, m_Material, 0);
     context.ExecuteCommandBuffer(*cmd);
-    Engine::CommandBufferPool::Release(cmd);
 }
 
 void ZCopyDepthPass::FrameCleanup(CommandBuffer& cmd) {
@@ -95,13 +96,14 @@ void ZCopyColorPass::Configure(CommandBuffer& cmd, RenderTextureDesc&) {
 
 void ZCopyColorPass::Execute(RenderContext& context, RenderingData&) {
     if (IsSwitchedOff() || m_Source.IsNone() || m_Destination.IsNone()) return;
-    auto cmd = Engine::CommandBufferPool::Get("Copy Color");
+    static Engine::CommandBuffer& buffer = *new Engine::CommandBuffer("Copy Color");
+    Engine::CommandBuffer* cmd = &buffer;
+    cmd->Clear();
     if (m_Downsampling == Engine::Downsampling::_4xBox && m_Material)
         cmd->Blit(m_Source, m_Destination, m_Material, 0);
     else
         cmd->Blit(m_Source, m_Destination);
     context.ExecuteCommandBuffer(*cmd);
-    Engine::CommandBufferPool::Release(cmd);
 }
 
 void ZCopyColorPass::FrameCleanup(CommandBuffer& cmd) {
@@ -126,10 +128,11 @@ void ZBlendRenderTexturePass::Setup(const RenderTargetIdentifier& source, const 
 void ZBlendRenderTexturePass::Execute(RenderContext& context, RenderingData&) {
     // Without its blend program the UI would cover the scene: nothing is drawn instead.
     if (IsSwitchedOff() || !m_Material || m_Source.IsNone() || m_Destination.IsNone()) return;
-    auto cmd = Engine::CommandBufferPool::Get("Blend UI Render Texture");
+    static Engine::CommandBuffer& buffer = *new Engine::CommandBuffer("Blend UI Render Texture");
+    Engine::CommandBuffer* cmd = &buffer;
+    cmd->Clear();
     cmd->Blit(m_Source, m_Destination, m_Material, 0);
     context.ExecuteCommandBuffer(*cmd);
-    Engine::CommandBufferPool::Release(cmd);
 }
 
 // ---- capture ----
@@ -150,11 +153,12 @@ void ZCapturePass::Execute(RenderContext& context, RenderingData& renderingData)
     desc.depthBufferBits = 0;
     if (!m_Capture || !(m_Capture->Descriptor() == desc))
         m_Capture = Engine::MakeObject<Engine::RenderTexture>(desc, kCaptureTexture);
-    auto cmd = Engine::CommandBufferPool::Get("Capture");
+    static Engine::CommandBuffer& buffer = *new Engine::CommandBuffer("Capture");
+    Engine::CommandBuffer* cmd = &buffer;
+    cmd->Clear();
     cmd->Blit(m_Source, m_Capture);
     cmd->SetGlobalTexture(Engine::PropertyId::Of(kCaptureTexture), m_Capture);
     context.ExecuteCommandBuffer(*cmd);
-    Engine::CommandBufferPool::Release(cmd);
     // A copy: an action may change the camera's list.
     const std::vector<std::function<void()>> actions = data->captureActions;
     for (const auto& action : actions) {
@@ -183,10 +187,11 @@ void ZFinalBlitPass::Setup(const RenderTextureDesc&, const RenderTargetIdentifie
 
 void ZFinalBlitPass::Execute(RenderContext& context, RenderingData&) {
     if (IsSwitchedOff() || m_Source.IsNone() || m_Source == RenderTargetIdentifier::CameraTarget()) return;
-    auto cmd = Engine::CommandBufferPool::Get("Final Blit Pass");
+    static Engine::CommandBuffer& buffer = *new Engine::CommandBuffer("Final Blit Pass");
+    Engine::CommandBuffer* cmd = &buffer;
+    cmd->Clear();
     cmd->Blit(m_Source, RenderTargetIdentifier::CameraTarget(), m_Material, m_Material ? 0 : -1);
     context.ExecuteCommandBuffer(*cmd);
-    Engine::CommandBufferPool::Release(cmd);
 }
 
 }  // namespace DWEX::Rendering::Zell

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "engine/render/Light.h"
 #include "render/features/ZForwardShaders.h"
@@ -28,12 +27,15 @@ Engine::DrawingSettings OverrideDrawing(const char* extraTag, const Engine::Ref<
     return d;
 }
 
-void Run(RenderContext& context, const char* name, const std::function<void(CommandBuffer&)>& body) {
-    auto cmd = Engine::CommandBufferPool::Get(name);
-    body(*cmd);
-    context.ExecuteCommandBuffer(*cmd);
-    Engine::CommandBufferPool::Release(cmd);
+// Each caller keeps its own buffer, reused every frame, so a steady frame records without allocating.
+template <class Body>
+void Run(RenderContext& context, CommandBuffer& cmd, Body&& body) {
+    cmd.Clear();
+    body(cmd);
+    context.ExecuteCommandBuffer(cmd);
 }
+
+CommandBuffer& Buffer(const char* name) { return *new CommandBuffer(name); }
 
 }  // namespace
 
@@ -63,9 +65,12 @@ void ZDepthOnlyPass::Configure(CommandBuffer& cmd, RenderTextureDesc&) {
 
 void ZDepthOnlyPass::Execute(RenderContext& context, RenderingData& renderingData) {
     if (IsSwitchedOff()) return;
-    if (!m_Material) m_Material = ZForwardShaders::CreateMaterial(ZForwardShaders::kDepthOnly, "ZDepthOnlyPass");
-    if (!m_Material) return;
-    context.DrawRenderers(renderingData.cullResults, OverrideDrawing("DepthOnly", m_Material), m_Filtering);
+    if (!m_Material) {
+        m_Material = ZForwardShaders::CreateMaterial(ZForwardShaders::kDepthOnly, "ZDepthOnlyPass");
+        if (!m_Material) return;
+        m_Drawing = OverrideDrawing("DepthOnly", m_Material);
+    }
+    context.DrawRenderers(renderingData.cullResults, m_Drawing, m_Filtering);
 }
 
 void ZDepthOnlyPass::FrameCleanup(CommandBuffer& cmd) {
@@ -100,9 +105,12 @@ void ZNormalPass::Configure(CommandBuffer& cmd, RenderTextureDesc&) {
 
 void ZNormalPass::Execute(RenderContext& context, RenderingData& renderingData) {
     if (IsSwitchedOff()) return;
-    if (!m_Material) m_Material = ZForwardShaders::CreateMaterial(ZForwardShaders::kNormals, "ZNormalPass");
-    if (!m_Material) return;
-    context.DrawRenderers(renderingData.cullResults, OverrideDrawing("DepthNormals", m_Material), m_Filtering);
+    if (!m_Material) {
+        m_Material = ZForwardShaders::CreateMaterial(ZForwardShaders::kNormals, "ZNormalPass");
+        if (!m_Material) return;
+        m_Drawing = OverrideDrawing("DepthNormals", m_Material);
+    }
+    context.DrawRenderers(renderingData.cullResults, m_Drawing, m_Filtering);
 }
 
 void ZNormalPass::FrameCleanup(CommandBuffer& cmd) {
@@ -143,7 +151,8 @@ void ZColorGradingLutPass::Execute(RenderContext& context, RenderingData&) {
     if (IsSwitchedOff() || !m_Allocated) return;
     if (!m_Material) m_Material = ZForwardShaders::CreateMaterial(ZForwardShaders::kGradingLut, "ZColorGradingLutPass");
     if (!m_Material) return;
-    Run(context, "Color Grading LUT", [&](CommandBuffer& cmd) { cmd.Blit({}, m_InternalLut, m_Material, 0); });
+    static CommandBuffer& buffer = Buffer("Color Grading LUT");
+    Run(context, buffer, [&](CommandBuffer& cmd) { cmd.Blit({}, m_InternalLut, m_Material, 0); });
 }
 
 void ZColorGradingLutPass::FrameCleanup(CommandBuffer& cmd) {
@@ -162,7 +171,8 @@ ZSetupVertexFogPass::ZSetupVertexFogPass(int32_t event) : ZRenderPass("ZSetupVer
 
 void ZSetupVertexFogPass::Execute(RenderContext& context, RenderingData&) {
     if (IsSwitchedOff()) return;
-    Run(context, "Setup Vertex Fog", [](CommandBuffer& cmd) { cmd.EnableShaderKeyword(kKeyword); });
+    static CommandBuffer& buffer = Buffer("Setup Vertex Fog");
+    Run(context, buffer, [](CommandBuffer& cmd) { cmd.EnableShaderKeyword(kKeyword); });
     m_Enabled = true;
 }
 
@@ -200,7 +210,8 @@ ZTransparentSettingsPass::ZTransparentSettingsPass(int32_t event, bool shadowRec
 
 void ZTransparentSettingsPass::Execute(RenderContext& context, RenderingData&) {
     if (IsSwitchedOff() || m_ShadowReceiveSupported) return;
-    Run(context, "Transparent Settings", [](CommandBuffer& cmd) {
+    static CommandBuffer& buffer = Buffer("Transparent Settings");
+    Run(context, buffer, [](CommandBuffer& cmd) {
         cmd.DisableShaderKeyword("_MAIN_LIGHT_SHADOWS");
         cmd.DisableShaderKeyword("_MAIN_LIGHT_SHADOWS_CASCADE");
         cmd.DisableShaderKeyword(ZAdditionalLightsShadowCasterPass::kKeyword);
@@ -267,7 +278,9 @@ void ZAdditionalLightsShadowCasterPass::Execute(RenderContext& context, Renderin
     if (IsSwitchedOff() || m_Slices.empty()) return;
     m_WorldToShadow.assign(static_cast<size_t>(kMaxLights), Engine::Matrix4x4::identity);
     m_Params.assign(static_cast<size_t>(kMaxLights), Engine::Vector4());
-    auto cmd = Engine::CommandBufferPool::Get("Render Additional Shadows");
+    static Engine::CommandBuffer& buffer = *new Engine::CommandBuffer("Render Additional Shadows");
+    Engine::CommandBuffer* cmd = &buffer;
+    cmd->Clear();
     for (size_t k = 0; k < m_Slices.size(); ++k) {
         const Engine::ShadowSliceData& s = m_Slices[k];
         const Engine::VisibleLight& v = rd.visibleLights[static_cast<size_t>(m_Lights[k])];
@@ -293,7 +306,6 @@ void ZAdditionalLightsShadowCasterPass::Execute(RenderContext& context, Renderin
     cmd->SetGlobalVectorArray(params, m_Params);
     cmd->EnableShaderKeyword(kKeyword);
     context.ExecuteCommandBuffer(*cmd);
-    Engine::CommandBufferPool::Release(cmd);
 }
 
 void ZAdditionalLightsShadowCasterPass::FrameCleanup(CommandBuffer& cmd) {

@@ -33,6 +33,7 @@ private:
     Engine::RenderTextureDesc m_Descriptor;
     Engine::RenderTargetIdentifier m_Depth;
     Engine::Ref<Engine::Material> m_Material;
+    Engine::DrawingSettings m_Drawing;
     bool m_Allocated = false;
 };
 
@@ -50,6 +51,7 @@ private:
     Engine::RenderTextureDesc m_Descriptor;
     Engine::RenderTargetIdentifier m_Normals;
     Engine::Ref<Engine::Material> m_Material;
+    Engine::DrawingSettings m_Drawing;
     bool m_Allocated = false;
 };
 

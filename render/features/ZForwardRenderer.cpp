@@ -143,11 +143,12 @@ void ZForwardRenderer::CreateCameraRenderTarget(RenderContext& context, const Re
     m_StackDepthDesc = descriptor;
     m_StackDepthDesc.colorFormat = Engine::GraphicsFormat::Depth24;
     m_StackDepthDesc.depthBufferBits = 0;
-    auto cmd = Engine::CommandBufferPool::Get("Create Camera Textures");
+    static Engine::CommandBuffer& buffer = *new Engine::CommandBuffer("Create Camera Textures");
+    Engine::CommandBuffer* cmd = &buffer;
+    cmd->Clear();
     cmd->GetTemporaryRT(m_CameraColorAttachment.nameId, m_StackColorDesc, Engine::FilterMode::Bilinear);
     cmd->GetTemporaryRT(m_CameraDepthAttachment.nameId, m_StackDepthDesc, Engine::FilterMode::Point);
     context.ExecuteCommandBuffer(*cmd);
-    Engine::CommandBufferPool::Release(cmd);
     m_HoldsAttachments = true;
 }
 
@@ -161,11 +162,12 @@ void ZForwardRenderer::ClearCameraTarget(RenderContext& context, const CameraDat
         background = camera.camera->backgroundColor;
     }
     if (!clearColor && !clearDepth) return;
-    auto cmd = Engine::CommandBufferPool::Get("Clear Camera Target");
+    static Engine::CommandBuffer& buffer = *new Engine::CommandBuffer("Clear Camera Target");
+    Engine::CommandBuffer* cmd = &buffer;
+    cmd->Clear();
     cmd->SetRenderTarget(m_ActiveColor, m_ActiveDepth);
     cmd->ClearRenderTarget(clearDepth, clearColor, background);
     context.ExecuteCommandBuffer(*cmd);
-    Engine::CommandBufferPool::Release(cmd);
 }
 
 bool ZForwardRenderer::HasPassAtAfterRendering() {
@@ -233,7 +235,9 @@ void ZForwardRenderer::Setup(RenderContext& context, RenderingData& rd) {
             m_StackDepthDesc = m_StackColorDesc;
             m_StackDepthDesc.colorFormat = Engine::GraphicsFormat::Depth24;
         }
-        auto cmd = Engine::CommandBufferPool::Get("Overlay Camera Textures");
+        static Engine::CommandBuffer& buffer = *new Engine::CommandBuffer("Overlay Camera Textures");
+    Engine::CommandBuffer* cmd = &buffer;
+    cmd->Clear();
         cmd->GetTemporaryRT(m_CameraColorAttachment.nameId, m_StackColorDesc, Engine::FilterMode::Bilinear);
         cmd->GetTemporaryRT(m_CameraDepthAttachment.nameId, m_StackDepthDesc, Engine::FilterMode::Point);
         m_HoldsAttachments = true;
@@ -249,7 +253,6 @@ void ZForwardRenderer::Setup(RenderContext& context, RenderingData& rd) {
             m_ActiveColor = m_UICameraColorAttachment;
         }
         context.ExecuteCommandBuffer(*cmd);
-        Engine::CommandBufferPool::Release(cmd);
     }
 
     ConfigureCameraTarget(m_ActiveColor, m_ActiveDepth);

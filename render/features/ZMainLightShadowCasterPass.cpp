@@ -155,7 +155,9 @@ void ZMainLightShadowCasterPass::Execute(Engine::RenderContext& context, Renderi
         static_cast<size_t>(m_ShadowLightIndex) >= rd.visibleLights.size())
         return;
     const Engine::VisibleLight& light = rd.visibleLights[static_cast<size_t>(m_ShadowLightIndex)];
-    auto cmd = Engine::CommandBufferPool::Get(kProfilingTag);
+    static Engine::CommandBuffer& buffer = *new Engine::CommandBuffer(kProfilingTag);
+    Engine::CommandBuffer* cmd = &buffer;
+    cmd->Clear();
     cmd->BeginSample(kProfilingTag);
     // Custom mode renders its one box; the other slices keep their cleared state.
     const int32_t slices = m_CustomMode ? 1 : m_ShadowCasterCascadesCount;
@@ -185,7 +187,6 @@ void ZMainLightShadowCasterPass::Execute(Engine::RenderContext& context, Renderi
     SetReceiverConstants(*cmd, light, soft);
     cmd->EndSample(kProfilingTag);
     context.ExecuteCommandBuffer(*cmd);
-    Engine::CommandBufferPool::Release(cmd);
 }
 
 void ZMainLightShadowCasterPass::SetReceiverConstants(CommandBuffer& cmd, const Engine::VisibleLight& light,

@@ -80,11 +80,12 @@ void ZSimpleForwardRenderer::Setup(Engine::RenderContext& context, Engine::Rende
         background = camera->backgroundColor;
     }
     if (clearColor || cam.clearDepth) {
-        auto cmd = Engine::CommandBufferPool::Get("Clear Camera Target");
+        static Engine::CommandBuffer& buffer = *new Engine::CommandBuffer("Clear Camera Target");
+    Engine::CommandBuffer* cmd = &buffer;
+    cmd->Clear();
         cmd->SetRenderTarget(RenderTargetIdentifier::CameraTarget(), RenderTargetIdentifier::CameraTarget());
         cmd->ClearRenderTarget(cam.clearDepth, clearColor, background);
         context.ExecuteCommandBuffer(*cmd);
-        Engine::CommandBufferPool::Release(cmd);
     }
     EnqueuePass(m_RenderOpaqueForwardPass.get());
     if (drawSkybox) EnqueuePass(m_DrawSkyboxPass.get());
