@@ -79,7 +79,8 @@ struct Scene {
         data = Engine::MakeObject<ZForwardRendererData>();
         data->m_RenderSettingsData = Engine::MakeObject<ZGlobalRenderSettingsData>();
         const int32_t events[] = {150, 250, 300, 350, 400, 450, 500, 550};
-        for (int i = 0; i < 16; ++i) data->rendererFeatures.push_back(Engine::MakeObject<BenchFeature>(events[i % 8]));
+        for (int i = 0; i < 16; ++i)
+            data->rendererFeatures.push_back(Engine::MakeObject<BenchFeature>(events[i % 8]));
         auto asset = Engine::MakeObject<Engine::RenderPipelineAsset>("Bench");
         asset->m_RendererDataList.push_back(data);
         Engine::RenderPipeline::SetAsset(asset);
@@ -92,8 +93,7 @@ struct Scene {
         auto sun = Engine::SceneObject::Create("Sun");
         sun->GetTransform()->SetRotation(Engine::Quaternion::Euler(50, 30, 0));
         sun->AddComponent<Engine::Light>()->shadows = Engine::LightShadows::Soft;
-        auto material =
-            Engine::MakeObject<Engine::Material>(Engine::Shader::Find(ZForwardShaders::kBlit));
+        auto material = Engine::MakeObject<Engine::Material>(Engine::Shader::Find(ZForwardShaders::kBlit));
         for (int i = 0; i < 100; ++i) {
             auto o = Engine::SceneObject::Create("r");
             o->GetTransform()->SetPosition({static_cast<float>(i % 10) - 5, static_cast<float>(i / 10) - 5, 20});
@@ -106,7 +106,8 @@ struct Scene {
         objects.push_back(sun);
         player.Tick(1.0 / 60);  // makes the renderer, which inits the manager
         ZRenderSettingsManager::Get().AddData(record);
-        for (int i = 0; i < 5; ++i) player.Tick(1.0 / 60);
+        for (int i = 0; i < 5; ++i)
+            player.Tick(1.0 / 60);
     }
     ~Scene() {
         Engine::RenderPipeline::SetAsset({});
@@ -117,7 +118,8 @@ struct Scene {
 void BM_ForwardRendererCamera(benchmark::State& state) {
     Scene scene;
     const long before = g_Allocations.load();
-    for (auto _ : state) scene.player.Tick(1.0 / 60);
+    for (auto _ : state)
+        scene.player.Tick(1.0 / 60);
     state.counters["allocs_per_frame"] =
         static_cast<double>(g_Allocations.load() - before) / static_cast<double>(state.iterations());
     state.counters["trace_records"] = static_cast<double>(Engine::RenderDevice::Trace().Records().size());
@@ -137,7 +139,8 @@ void BM_ForwardRendererAnchor(benchmark::State& state) {
     }
     // Enqueue order as the renderer built it: the trace shows the sorted order, so shuffle it back by a fixed step.
     std::vector<std::pair<int32_t, int32_t>> queue;
-    for (size_t k = 0; k < events.size(); ++k) queue.push_back(events[(k * 7) % events.size()]);
+    for (size_t k = 0; k < events.size(); ++k)
+        queue.push_back(events[(k * 7) % events.size()]);
     Engine::Player player;
     Engine::RenderContext context;
     Engine::CommandBuffer cmd("Anchor");
@@ -167,7 +170,8 @@ void BM_ForwardRendererAnchor(benchmark::State& state) {
                     break;
                 case Engine::TraceOp::Blit:
                 case Engine::TraceOp::CopyTexture:
-                    cmd.Blit(Engine::RenderTargetIdentifier::CameraTarget(), Engine::RenderTargetIdentifier::CameraTarget());
+                    cmd.Blit(Engine::RenderTargetIdentifier::CameraTarget(),
+                             Engine::RenderTargetIdentifier::CameraTarget());
                     break;
                 case Engine::TraceOp::SetGlobalMatrixArray:
                     cmd.SetGlobalMatrixArray(value, matrices);

@@ -80,17 +80,17 @@ void ZCopyColorPass::Setup(const RenderTextureDesc& sourceDescriptor, const Rend
     m_Descriptor.msaaSamples = 1;
     m_Descriptor.depthBufferBits = 0;
     const int32_t divisor = downsampling == Engine::Downsampling::_2xBilinear ? 2
-                            : downsampling == Engine::Downsampling::None  ? 1
-                                                                          : 4;
+                            : downsampling == Engine::Downsampling::None      ? 1
+                                                                              : 4;
     m_Descriptor.width = std::max(1, sourceDescriptor.width / divisor);
     m_Descriptor.height = std::max(1, sourceDescriptor.height / divisor);
 }
 
 void ZCopyColorPass::Configure(CommandBuffer& cmd, RenderTextureDesc&) {
     if (IsSwitchedOff() || !IsProperty(m_Destination)) return;
-    cmd.GetTemporaryRT(m_Destination.nameId, m_Descriptor,
-                       m_Downsampling == Engine::Downsampling::None ? Engine::FilterMode::Point
-                                                                    : Engine::FilterMode::Bilinear);
+    cmd.GetTemporaryRT(
+        m_Destination.nameId, m_Descriptor,
+        m_Downsampling == Engine::Downsampling::None ? Engine::FilterMode::Point : Engine::FilterMode::Bilinear);
     m_Allocated = true;
 }
 

@@ -18,11 +18,11 @@ namespace {
 
 // The tags an override material draws over: everything the object passes would draw, plus the depth passes.
 Engine::DrawingSettings OverrideDrawing(const char* extraTag, const Engine::Ref<Engine::Material>& material) {
-    Engine::DrawingSettings d({Engine::PropertyId::Of(Engine::PassTags::Forward),
-                               Engine::PropertyId::Of(Engine::PassTags::ForwardLegacy),
-                               Engine::PropertyId::Of(Engine::PassTags::Unlit), Engine::PropertyId::Of("ZellForward"),
-                               Engine::PropertyId::Of(extraTag)},
-                              Engine::SortingCriteria::CommonOpaque);
+    Engine::DrawingSettings d(
+        {Engine::PropertyId::Of(Engine::PassTags::Forward), Engine::PropertyId::Of(Engine::PassTags::ForwardLegacy),
+         Engine::PropertyId::Of(Engine::PassTags::Unlit), Engine::PropertyId::Of("ZellForward"),
+         Engine::PropertyId::Of(extraTag)},
+        Engine::SortingCriteria::CommonOpaque);
     d.overrideMaterial = material;
     return d;
 }
@@ -245,7 +245,8 @@ bool ZAdditionalLightsShadowCasterPass::Setup(RenderingData& rd) {
     if (m_Lights.empty()) return false;
     const auto n = static_cast<int32_t>(m_Lights.size());
     int32_t perRow = 1;
-    while (perRow * perRow < n) ++perRow;
+    while (perRow * perRow < n)
+        ++perRow;
     const int32_t tile = kAtlasSize / perRow;
     for (int32_t k = 0; k < n; ++k) {
         const Engine::VisibleLight& v = rd.visibleLights[static_cast<size_t>(m_Lights[static_cast<size_t>(k)])];

@@ -91,7 +91,8 @@ TEST_F(ZForwardPassesTest, AdditionalLightShadowsOnlyForAShadowedSpotLight) {
     Engine::PixelImage atlas;
     Engine::RenderPipeline::PassHook() = [&](const Engine::PassHookInfo& info) {
         if (info.pass == nullptr || info.pass->Name() != "ZAdditionalLightsShadowCasterPass") return;
-        for (const auto& [name, texture] : *info.writtenTargets) atlas = texture->Image();
+        for (const auto& [name, texture] : *info.writtenTargets)
+            atlas = texture->Image();
     };
     EXPECT_TRUE(Has(Frame(), "ZAdditionalLightsShadowCasterPass"));
     EXPECT_TRUE(Engine::RenderDevice::IsKeywordEnabled(ZAdditionalLightsShadowCasterPass::kKeyword));
@@ -118,8 +119,9 @@ TEST_F(ZForwardPassesTest, NormalsFogAndTransparentSettingsFollowTheirConditions
     EXPECT_FALSE(Has(Frame(), "ZNormalPass"));
     g_SsrOn = true;
     EXPECT_TRUE(Has(Frame(), "ZNormalPass"));
-    EXPECT_NE(Engine::RenderDevice::Trace().Text().find("GetTemporaryRT _CameraNormalTexture 32x32 depth=24 format=RGBA8"),
-              std::string::npos);
+    EXPECT_NE(
+        Engine::RenderDevice::Trace().Text().find("GetTemporaryRT _CameraNormalTexture 32x32 depth=24 format=RGBA8"),
+        std::string::npos);
     g_FogOn = true;
     EXPECT_FALSE(Has(Frame(), "ZSetupVertexFogPass")) << "vertex fog needs post-processing";
     extra->renderPostProcessing = true;

@@ -51,7 +51,8 @@ ZForwardRenderer::ZForwardRenderer(ZForwardRendererData& data) : ZRenderer(data)
     m_BlitMaterial = ZForwardShaders::CreateMaterial(data.shaders.blitPS, "ZForwardRenderer");
     m_CopyDepthMaterial = ZForwardShaders::CreateMaterial(data.shaders.copyDepthPS, "ZForwardRenderer");
     m_SamplingMaterial = ZForwardShaders::CreateMaterial(data.shaders.samplingPS, "ZForwardRenderer");
-    m_ScreenspaceShadowsMaterial = ZForwardShaders::CreateMaterial(data.shaders.screenSpaceShadowPS, "ZForwardRenderer");
+    m_ScreenspaceShadowsMaterial =
+        ZForwardShaders::CreateMaterial(data.shaders.screenSpaceShadowPS, "ZForwardRenderer");
     m_BlendMaterial = ZForwardShaders::CreateMaterial(data.shaders.blendRenderTexturePS, "ZForwardRenderer");
     m_DefaultStencilState = StencilFrom(data.m_DefaultStencilState);
     m_OpaqueLayerMask = data.m_OpaqueLayerMask;
@@ -77,9 +78,9 @@ ZForwardRenderer::ZForwardRenderer(ZForwardRendererData& data) : ZRenderer(data)
     m_CopyColorPass = std::make_unique<ZCopyColorPass>(Event::AfterRenderingSkybox, m_SamplingMaterial);
     m_TransparentSettingsPass =
         std::make_unique<ZTransparentSettingsPass>(Event::BeforeRenderingTransparents, m_ShadowTransparentReceive);
-    m_RenderTransparentForwardPass = std::make_unique<ZDrawObjectsPass>(
-        "RenderTransparents", false, Event::BeforeRenderingTransparents, 2501, divide, m_TransparentLayerMask,
-        m_DefaultStencilState, data.m_ShaderTagList);
+    m_RenderTransparentForwardPass =
+        std::make_unique<ZDrawObjectsPass>("RenderTransparents", false, Event::BeforeRenderingTransparents, 2501,
+                                           divide, m_TransparentLayerMask, m_DefaultStencilState, data.m_ShaderTagList);
     m_RenderPostTransparentPass = std::make_unique<ZDrawObjectsPass>(
         "RenderPostTransparent", false, Event::BeforeRenderingTransparents + 11, divide + 1, 5000,
         m_TransparentLayerMask, m_DefaultStencilState, data.m_ShaderTagList);
@@ -129,8 +130,8 @@ bool ZForwardRenderer::RequiresIntermediateColorTexture(const CameraData& camera
     const bool offscreen = static_cast<bool>(camera.targetTexture);
     const bool resolveByHand =
         desc.msaaSamples > 1 && !caps.multisampleAutoResolve && caps.type != Engine::DeviceType::Metal;
-    const bool needs = camera.postProcessEnabled || camera.requiresOpaqueTexture || resolveByHand ||
-                       !camera.isDefaultViewport;
+    const bool needs =
+        camera.postProcessEnabled || camera.requiresOpaqueTexture || resolveByHand || !camera.isDefaultViewport;
     if (offscreen) return needs;
     const bool capturing = camera.additional && !camera.additional->captureActions.empty();
     return needs || camera.isSceneViewCamera || camera.renderScale != 1.0f || camera.isHdrEnabled ||
@@ -187,6 +188,7 @@ void ZForwardRenderer::Setup(RenderContext& context, RenderingData& rd) {
     if (cam.isDepthTarget) {
         m_ActiveColor = m_ActiveDepth = RenderTargetIdentifier::CameraTarget();
         ConfigureCameraTarget(m_ActiveColor, m_ActiveDepth);
+        ClearCameraTarget(context, cam);
         EnqueueFeatures(rd, true, false);
         EnqueuePass(m_RenderOpaqueForwardPass.get());
         EnqueuePass(m_DrawSkyboxPass.get());
@@ -203,8 +205,8 @@ void ZForwardRenderer::Setup(RenderContext& context, RenderingData& rd) {
     const bool canCopyDepth = cam.cameraTargetDescriptor.msaaSamples <= 1 &&
                               (caps.copyTexture || caps.SupportsFormat(Engine::GraphicsFormat::Depth24));
     const bool stereoNeedsDepth = camera != nullptr && camera->stereoEnabled && cam.requiresDepthTexture;
-    const bool requiresDepthPrepass = cam.isSceneViewCamera || (cam.requiresDepthTexture && !canCopyDepth) ||
-                                      stereoNeedsDepth || cam.isPreviewCamera;
+    const bool requiresDepthPrepass =
+        cam.isSceneViewCamera || (cam.requiresDepthTexture && !canCopyDepth) || stereoNeedsDepth || cam.isPreviewCamera;
 
     m_CopyDepthPass->renderPassEvent = (cam.isSceneViewCamera || cam.postProcessEnabled)
                                            ? Event::AfterRenderingTransparents
@@ -236,8 +238,8 @@ void ZForwardRenderer::Setup(RenderContext& context, RenderingData& rd) {
             m_StackDepthDesc.colorFormat = Engine::GraphicsFormat::Depth24;
         }
         static Engine::CommandBuffer& buffer = *new Engine::CommandBuffer("Overlay Camera Textures");
-    Engine::CommandBuffer* cmd = &buffer;
-    cmd->Clear();
+        Engine::CommandBuffer* cmd = &buffer;
+        cmd->Clear();
         cmd->GetTemporaryRT(m_CameraColorAttachment.nameId, m_StackColorDesc, Engine::FilterMode::Bilinear);
         cmd->GetTemporaryRT(m_CameraDepthAttachment.nameId, m_StackDepthDesc, Engine::FilterMode::Point);
         m_HoldsAttachments = true;

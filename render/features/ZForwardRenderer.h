@@ -52,7 +52,9 @@ public:
     const Engine::Ref<Engine::Material>& blitMaterial() const noexcept { return m_BlitMaterial; }
     const Engine::Ref<Engine::Material>& copyDepthMaterial() const noexcept { return m_CopyDepthMaterial; }
     const Engine::Ref<Engine::Material>& samplingMaterial() const noexcept { return m_SamplingMaterial; }
-    const Engine::Ref<Engine::Material>& screenspaceShadowsMaterial() const noexcept { return m_ScreenspaceShadowsMaterial; }
+    const Engine::Ref<Engine::Material>& screenspaceShadowsMaterial() const noexcept {
+        return m_ScreenspaceShadowsMaterial;
+    }
     const Engine::Ref<Engine::Material>& blendRenderTextureMaterial() const noexcept { return m_BlendMaterial; }
 
     // The passes, for features and tests.
@@ -73,8 +75,8 @@ private:
     void ClearCameraTarget(Engine::RenderContext& context, const Engine::CameraData& camera);
     bool HasPassAtAfterRendering();
 
-    Engine::Ref<Engine::Material> m_BlitMaterial, m_CopyDepthMaterial, m_SamplingMaterial,
-        m_ScreenspaceShadowsMaterial, m_BlendMaterial;
+    Engine::Ref<Engine::Material> m_BlitMaterial, m_CopyDepthMaterial, m_SamplingMaterial, m_ScreenspaceShadowsMaterial,
+        m_BlendMaterial;
     Engine::StencilState m_DefaultStencilState;
     uint32_t m_OpaqueLayerMask = 0xFFFFFFFFu, m_TransparentLayerMask = 0xFFFFFFFFu;
     bool m_ShadowTransparentReceive = true;

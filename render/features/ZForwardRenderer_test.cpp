@@ -104,7 +104,9 @@ protected:
         return out;
     }
     V MainFrame() { return Frame()["Main"]; }
-    ZForwardRenderer* Renderer() { return dynamic_cast<ZForwardRenderer*>(Engine::RenderPipeline::GetRenderer(camera.Get())); }
+    ZForwardRenderer* Renderer() {
+        return dynamic_cast<ZForwardRenderer*>(Engine::RenderPipeline::GetRenderer(camera.Get()));
+    }
 
     Testing::TestPlayer player;
     Engine::Ref<ZForwardRendererData> data;
@@ -119,7 +121,9 @@ TEST_F(ZForwardRendererTest, PassesAreBuiltInTableOrderWithTheirEventsAndTags) {
     ZForwardRenderer* r = Renderer();
     ASSERT_NE(r, nullptr);
     V got;
-    for (ZRenderPass* p : r->m_Passes) got.push_back(p->passTag() + "@" + std::to_string(p->renderPassEvent));
+    // The copy-depth event is preset to 300 each frame without post-processing.
+    for (ZRenderPass* p : r->m_Passes)
+        got.push_back(p->passTag() + "@" + std::to_string(p->renderPassEvent));
     EXPECT_EQ(got, (V{"ZMainLightShadowCasterPass@50", "ZAdditionalLightsShadowCasterPass@50", "ZDepthOnlyPass@150",
                       "ZNormalPass@200", "ZColorGradingLutPass@151", "ZSetupVertexFogPass@249", "RenderOpaques@250",
                       "ZPPExcludeStencilPass@300", "ZCopyDepthPass@300", "ZDrawSkyboxPass@350", "CopyColor@400",
@@ -137,6 +141,25 @@ TEST_F(ZForwardRendererTest, PassesAreBuiltInTableOrderWithTheirEventsAndTags) {
     EXPECT_FALSE(ZRenderSettingsManager::Get().isInited());
 }
 
+TEST_F(ZForwardRendererTest, MissingSettingsAndShadersAreLoggedAndTheFrameStillRuns) {
+    auto bad = Engine::MakeObject<ZForwardRendererData>("Bad");
+    bad->shaders.blitPS = "Hidden/Zell/NoSuchShader";
+    asset->m_RendererDataList = {bad};
+    MainFrame();
+    EXPECT_TRUE(player.Log().Contains(Engine::LogType::Error, "[ERROR] The GlobalRenderSettingsData is null !!!"));
+    EXPECT_TRUE(player.Log().Contains(Engine::LogType::Error,
+                                      "Missing shader. ZForwardRenderer render pass will not "
+                                      "execute. Check for missing reference in the renderer "
+                                      "resources."));
+    ASSERT_NE(Renderer(), nullptr);
+    EXPECT_FALSE(Renderer()->blitMaterial());
+    EXPECT_FALSE(ZRenderSettingsManager::Get().isInited());
+    // The final blit falls back to a plain copy.
+    EXPECT_NE(Engine::RenderDevice::Trace().Text().find("Blit _CameraColorTexture -> camera material=none"),
+              std::string::npos)
+        << Engine::RenderDevice::Trace().Text();
+}
+
 TEST_F(ZForwardRendererTest, PassOrderPerCameraConfiguration) {
     AddShadowedScene();
     const V tail{"RenderOpaques@250", "ZDrawSkyboxPass@350", "RenderTransparents@450", "RenderPostTransparent@461",
@@ -148,8 +171,8 @@ TEST_F(ZForwardRendererTest, PassOrderPerCameraConfiguration) {
     };
     // Last of its stack with post-processing: the grading table, and post-processing puts the frame on screen.
     extra->renderPostProcessing = true;
-    EXPECT_EQ(MainFrame(), with({"ZMainLightShadowCasterPass@50", "ZColorGradingLutPass@151"}, tail,
-                                {"PostProcess@550"}));
+    EXPECT_EQ(MainFrame(),
+              with({"ZMainLightShadowCasterPass@50", "ZColorGradingLutPass@151"}, tail, {"PostProcess@550"}));
     extra->renderPostProcessing = false;
     EXPECT_EQ(MainFrame(), with({"ZMainLightShadowCasterPass@50"}, tail, {"ZFinalBlitPass@1001"}));
 
@@ -161,8 +184,8 @@ TEST_F(ZForwardRendererTest, PassOrderPerCameraConfiguration) {
                               "ZInvokeOnRenderObjectCallbackPass@550", "ZFinalBlitPass@1001"}));
     Engine::RenderDevice::Capabilities().copyTexture = false;
     Engine::RenderDevice::Capabilities().SetDepthSupport(false);
-    EXPECT_EQ(MainFrame(), with({"ZMainLightShadowCasterPass@50", "ZDepthOnlyPass@150"}, tail,
-                                {"ZFinalBlitPass@1001"}));
+    EXPECT_EQ(MainFrame(),
+              with({"ZMainLightShadowCasterPass@50", "ZDepthOnlyPass@150"}, tail, {"ZFinalBlitPass@1001"}));
     Engine::RenderDevice::Reset();
     extra->requiresDepthTexture = Engine::CameraOverrideOption::Off;
 
@@ -207,15 +230,15 @@ TEST_F(ZForwardRendererTest, CameraStacksAndTheUICamera) {
     EXPECT_EQ(frame["Main"], base) << "not the last camera: no final blit";
     EXPECT_EQ(frame["Overlay"], (V{"RenderOpaques@250", "RenderTransparents@450", "RenderPostTransparent@461",
                                    "ZInvokeOnRenderObjectCallbackPass@550"}));
-    EXPECT_EQ(frame["UI"], (V{"RenderOpaques@250", "RenderTransparents@450", "RenderPostTransparent@461",
-                              "ZBlendRenderTexturePass@510", "ZInvokeOnRenderObjectCallbackPass@550",
-                              "ZFinalBlitPass@1001"}));
+    EXPECT_EQ(frame["UI"],
+              (V{"RenderOpaques@250", "RenderTransparents@450", "RenderPostTransparent@461",
+                 "ZBlendRenderTexturePass@510", "ZInvokeOnRenderObjectCallbackPass@550", "ZFinalBlitPass@1001"}));
     // Not the last camera with post-processing: post-processing without a final pass, nothing after it.
     extra->renderPostProcessing = true;
     frame = Frame();
-    EXPECT_EQ(frame["Main"], (V{"ZColorGradingLutPass@151", "RenderOpaques@250", "ZDrawSkyboxPass@350",
-                                "RenderTransparents@450", "RenderPostTransparent@461",
-                                "ZInvokeOnRenderObjectCallbackPass@550", "PostProcess@550"}));
+    EXPECT_EQ(frame["Main"],
+              (V{"ZColorGradingLutPass@151", "RenderOpaques@250", "ZDrawSkyboxPass@350", "RenderTransparents@450",
+                 "RenderPostTransparent@461", "ZInvokeOnRenderObjectCallbackPass@550", "PostProcess@550"}));
     EXPECT_FALSE(Renderer()->postProcessPass().HasFinalPass());
     EXPECT_FALSE(Renderer()->isUIRenderTextureCreated());
     EXPECT_EQ(Renderer()->activeCameraColorAttachment(), Engine::RenderTargetIdentifier::CameraTarget());
@@ -232,7 +255,8 @@ TEST_F(ZForwardRendererTest, TheSimpleRenderer) {
     auto* r = dynamic_cast<ZSimpleForwardRenderer*>(Engine::RenderPipeline::GetRenderer(camera.Get()));
     ASSERT_NE(r, nullptr);
     V tags;
-    for (ZRenderPass* p : r->m_Passes) tags.push_back(p->passTag());
+    for (ZRenderPass* p : r->m_Passes)
+        tags.push_back(p->passTag());
     EXPECT_EQ(tags, (V{"ZMainLightShadowCasterPass", "ZAdditionalLightsShadowCasterPass", "RenderOpaques",
                        "ZDrawSkyboxPass", "RenderTransparents", "ZInvokeOnRenderObjectCallbackPass"}));
     camera->cullingMask = 0;
@@ -260,8 +284,14 @@ TEST_F(ZForwardRendererTest, FeaturesByPipelineMaskAndBeforeTheSkybox) {
     MainFrame();
     ZRenderSettingsManager::Get().AddData(std::make_shared<Record>());
     // A feature at 350 runs before the skybox, which is enqueued after the features.
-    const V plain{"RenderOpaques@250", "Masked@300", "BeforeSky@350", "ZDrawSkyboxPass@350", "RenderTransparents@450",
-                  "RenderPostTransparent@461", "ZInvokeOnRenderObjectCallbackPass@550", "ZFinalBlitPass@1001"};
+    const V plain{"RenderOpaques@250",
+                  "Masked@300",
+                  "BeforeSky@350",
+                  "ZDrawSkyboxPass@350",
+                  "RenderTransparents@450",
+                  "RenderPostTransparent@461",
+                  "ZInvokeOnRenderObjectCallbackPass@550",
+                  "ZFinalBlitPass@1001"};
     EXPECT_EQ(MainFrame(), plain);
     struct Case {
         int32_t mask;

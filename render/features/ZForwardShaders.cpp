@@ -38,8 +38,8 @@ void ZForwardShaders::RegisterDefaults() {
     };
     RegisterIfMissing(kBlit, {Fullscreen("Blit", copy)});
     // Depth kept in a colour texture travels in the first channel.
-    RegisterIfMissing(kCopyDepth, {Fullscreen("CopyDepth", [](const FragmentInput& in, const ShaderContext& ctx,
-                                                              Color& out) {
+    RegisterIfMissing(kCopyDepth,
+                      {Fullscreen("CopyDepth", [](const FragmentInput& in, const ShaderContext& ctx, Color& out) {
                           const float d = ctx.Sample(kMainTex, in.uv).r;
                           out = {d, d, d, 1};
                           return true;
@@ -51,8 +51,8 @@ void ZForwardShaders::RegisterDefaults() {
                           return true;
                       })});
     // The 4x box filter: four bilinear taps half a source texel off the destination pixel centre.
-    RegisterIfMissing(kSampling, {Fullscreen("BoxDownsample", [](const FragmentInput& in, const ShaderContext& ctx,
-                                                                 Color& out) {
+    RegisterIfMissing(kSampling,
+                      {Fullscreen("BoxDownsample", [](const FragmentInput& in, const ShaderContext& ctx, Color& out) {
                           const Engine::Vector2Int size = ctx.TextureSize(kMainTex);
                           const float dx = size.x > 0 ? 0.5f / static_cast<float>(size.x) : 0;
                           const float dy = size.y > 0 ? 0.5f / static_cast<float>(size.y) : 0;
@@ -90,8 +90,8 @@ void ZForwardShaders::RegisterDefaults() {
     RegisterIfMissing(kNormals, {normals});
     // The identity table: size x size slices of size x size laid side by side, red along x within a slice,
     // green along y, blue by slice.
-    RegisterIfMissing(kGradingLut, {Fullscreen("LutBuilder", [](const FragmentInput& in, const ShaderContext& ctx,
-                                                                Color& out) {
+    RegisterIfMissing(kGradingLut,
+                      {Fullscreen("LutBuilder", [](const FragmentInput& in, const ShaderContext& ctx, Color& out) {
                           const int32_t n = std::max(ctx.targetSize.y, 2);
                           const float last = static_cast<float>(n - 1);
                           out = {static_cast<float>(in.x % n) / last, static_cast<float>(in.y) / last,
@@ -100,8 +100,7 @@ void ZForwardShaders::RegisterDefaults() {
                       })});
 }
 
-Engine::Ref<Engine::Material> ZForwardShaders::CreateMaterial(const std::string& shaderName,
-                                                              const std::string& owner) {
+Engine::Ref<Engine::Material> ZForwardShaders::CreateMaterial(const std::string& shaderName, const std::string& owner) {
     Engine::Ref<Engine::Shader> shader = Engine::Shader::Find(shaderName);
     if (!shader) {
         Engine::Log::Error("Missing shader. " + owner + " render pass will not execute. Check for missing reference " +

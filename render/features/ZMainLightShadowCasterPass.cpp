@@ -112,8 +112,7 @@ bool ZMainLightShadowCasterPass::Setup(RenderingData& rd) {
     return true;
 }
 
-bool ZMainLightShadowCasterPass::SetupCustom(const RenderingData& rd, const Engine::VisibleLight& light,
-                                             int32_t tile) {
+bool ZMainLightShadowCasterPass::SetupCustom(const RenderingData& rd, const Engine::VisibleLight& light, int32_t tile) {
     const Engine::AdditionalCameraData& camera = *rd.cameraData.additional;
     const float r = camera.m_CustomShadowMapRadius;
     const float n = camera.m_CustomShadowMapNearPlane;
@@ -179,7 +178,8 @@ void ZMainLightShadowCasterPass::Execute(Engine::RenderContext& context, Renderi
         settings.projection = slice.projectionMatrix;
         context.DrawShadows(settings);
     }
-    const bool soft = light.light && light.light->shadows == Engine::LightShadows::Soft && rd.shadowData.supportsSoftShadows;
+    const bool soft =
+        light.light && light.light->shadows == Engine::LightShadows::Soft && rd.shadowData.supportsSoftShadows;
     cmd->EnableShaderKeyword(kShadowsKeyword);
     cmd->SetKeyword(kCascadeKeyword, m_ShadowCasterCascadesCount > 1);
     cmd->SetKeyword(kSoftKeyword, soft);
@@ -199,7 +199,8 @@ void ZMainLightShadowCasterPass::SetReceiverConstants(CommandBuffer& cmd, const 
     const float strength = light.light ? light.light->shadowStrength : 1.0f;
     cmd.SetGlobalVector(ids.params, {strength, softShadows ? 1.0f : 0.0f, 0, 0});
     const auto& s = m_CascadeSplitDistances;
-    for (int32_t i = 0; i < k_MaxCascades; ++i) cmd.SetGlobalVector(ids.spheres[i], s[static_cast<size_t>(i)]);
+    for (int32_t i = 0; i < k_MaxCascades; ++i)
+        cmd.SetGlobalVector(ids.spheres[i], s[static_cast<size_t>(i)]);
     cmd.SetGlobalVector(ids.radii, {s[0].w * s[0].w, s[1].w * s[1].w, s[2].w * s[2].w, s[3].w * s[3].w});
     const float iw = 1.0f / static_cast<float>(m_ShadowmapWidth), ih = 1.0f / static_cast<float>(m_ShadowmapHeight);
     const float hw = 0.5f * iw, hh = 0.5f * ih;
@@ -207,7 +208,8 @@ void ZMainLightShadowCasterPass::SetReceiverConstants(CommandBuffer& cmd, const 
     cmd.SetGlobalVector(ids.offsets[1], {hw, -hh, 0, 0});
     cmd.SetGlobalVector(ids.offsets[2], {-hw, hh, 0, 0});
     cmd.SetGlobalVector(ids.offsets[3], {hw, hh, 0, 0});
-    cmd.SetGlobalVector(ids.size, {iw, ih, static_cast<float>(m_ShadowmapWidth), static_cast<float>(m_ShadowmapHeight)});
+    cmd.SetGlobalVector(ids.size,
+                        {iw, ih, static_cast<float>(m_ShadowmapWidth), static_cast<float>(m_ShadowmapHeight)});
     cmd.SetGlobalTexture(ids.texture, Engine::RenderTargetIdentifier(ids.texture));
 }
 

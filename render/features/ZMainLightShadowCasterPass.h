@@ -32,6 +32,8 @@ public:
     int32_t ShadowmapWidth() const noexcept { return m_ShadowmapWidth; }
     int32_t ShadowmapHeight() const noexcept { return m_ShadowmapHeight; }
     int32_t ShadowLightIndex() const noexcept { return m_ShadowLightIndex; }
+    // Soft shadows by a box filter instead of the four offset taps (off on this device).
+    bool SupportsBoxFilterForShadows() const noexcept { return m_SupportsBoxFilterForShadows; }
     const Engine::ShadowSliceData& Slice(int32_t i) const { return m_CascadeSlices.at(static_cast<size_t>(i)); }
 
 private:

@@ -106,7 +106,8 @@ TEST_F(ZMainLightShadowTest, CustomBoxDrawsTheCasterAtItsScale) {
     EXPECT_TRUE(Engine::RenderDevice::IsKeywordEnabled(ZMainLightShadowCasterPass::kFormatKeyword));
     EXPECT_TRUE(Engine::RenderDevice::IsKeywordEnabled("_MAIN_LIGHT_SHADOWS"));
     EXPECT_FALSE(Engine::RenderDevice::IsKeywordEnabled("_MAIN_LIGHT_SHADOWS_CASCADE"));
-    const Engine::Vector4 size = Engine::RenderDevice::Globals().GetVector(Engine::PropertyId::Of("_MainLightShadowmapSize"));
+    const Engine::Vector4 size =
+        Engine::RenderDevice::Globals().GetVector(Engine::PropertyId::Of("_MainLightShadowmapSize"));
     EXPECT_FLOAT_EQ(size.z, 256);
     EXPECT_FLOAT_EQ(size.x, 1.0f / 256);
     const Engine::Vector4 sphere =

@@ -32,9 +32,9 @@ ZSimpleForwardRenderer::ZSimpleForwardRenderer(ZSimpleForwardRendererData& data)
         std::make_unique<ZDrawObjectsPass>("RenderOpaques", true, Event::BeforeRenderingOpaques, 0, 2500,
                                            m_OpaqueLayerMask, m_DefaultStencilState, data.m_ShaderTagList);
     m_DrawSkyboxPass = std::make_unique<ZDrawSkyboxPass>(Event::BeforeRenderingSkybox);
-    m_RenderTransparentForwardPass = std::make_unique<ZDrawObjectsPass>(
-        "RenderTransparents", false, Event::BeforeRenderingTransparents, 2501, 5000, m_TransparentLayerMask,
-        m_DefaultStencilState, data.m_ShaderTagList);
+    m_RenderTransparentForwardPass =
+        std::make_unique<ZDrawObjectsPass>("RenderTransparents", false, Event::BeforeRenderingTransparents, 2501, 5000,
+                                           m_TransparentLayerMask, m_DefaultStencilState, data.m_ShaderTagList);
     m_OnRenderObjectCallbackPass =
         std::make_unique<ZInvokeOnRenderObjectCallbackPass>(Event::BeforeRenderingPostProcessing);
     m_Passes = {m_MainLightShadowCasterPass.get(),    m_AdditionalLightsShadowCasterPass.get(),
@@ -81,8 +81,8 @@ void ZSimpleForwardRenderer::Setup(Engine::RenderContext& context, Engine::Rende
     }
     if (clearColor || cam.clearDepth) {
         static Engine::CommandBuffer& buffer = *new Engine::CommandBuffer("Clear Camera Target");
-    Engine::CommandBuffer* cmd = &buffer;
-    cmd->Clear();
+        Engine::CommandBuffer* cmd = &buffer;
+        cmd->Clear();
         cmd->SetRenderTarget(RenderTargetIdentifier::CameraTarget(), RenderTargetIdentifier::CameraTarget());
         cmd->ClearRenderTarget(cam.clearDepth, clearColor, background);
         context.ExecuteCommandBuffer(*cmd);
