@@ -44,8 +44,7 @@ TEST_F(SdkDeviceTest, GettersAskOnceWhileTheCacheIsEmptyAndOnlyInAnSdkBuild) {
         const char* answer;
     } rows[] = {
         {"GetopId", &SDKPlatform::GetopId, "quendo", "getValue", R"({"key":"opid"})", FakeQnSdk::kOpId},
-        {"GetOpGameId", &SDKPlatform::GetOpGameId, "quendo", "getValue", R"({"key":"opgameid"})",
-         FakeQnSdk::kOpGameId},
+        {"GetOpGameId", &SDKPlatform::GetOpGameId, "quendo", "getValue", R"({"key":"opgameid"})", FakeQnSdk::kOpGameId},
         {"GetGameId", &SDKPlatform::GetGameId, "config", "getValue", R"({"key":"qn_game_id"})", FakeQnSdk::kGameId},
         {"GetExtendKey", &SDKPlatform::GetExtendKey, "config", "getValue", R"({"key":"extend"})", "fake-extend"},
         {"GetDeviceID", &SDKPlatform::GetDeviceID, "tools", "getDeviceId", "", "fake-device-0001"},
@@ -139,9 +138,8 @@ TEST_F(SdkDeviceTest, TheClientAddressIsRequestedAtMostOnceASecond) {
 
 TEST_F(SdkDeviceTest, AddressResultsKeepKnownValuesAndNotifyOnlyOnAChange) {
     std::vector<std::string> heard;
-    SDKManager::AddClientIpResponseCallback("k", [&](const std::string& ip, const std::string& country) {
-        heard.push_back(ip + "|" + country);
-    });
+    SDKManager::AddClientIpResponseCallback(
+        "k", [&](const std::string& ip, const std::string& country) { heard.push_back(ip + "|" + country); });
     const struct {
         const char* result;
         const char* ip;
@@ -151,7 +149,9 @@ TEST_F(SdkDeviceTest, AddressResultsKeepKnownValuesAndNotifyOnlyOnAChange) {
         {R"({"code":1,"msg":"","data":{"ip":"1.2.3.4","country":"DE"}})", "1.2.3.4", "DE", {"1.2.3.4|DE"}},
         {R"({"code":1,"msg":"","data":{"ip":"00","country":"FR"}})", "1.2.3.4", "FR", {"1.2.3.4|FR"}},
         {R"({"code":1,"msg":"","data":{"ip":"00","country":"FR"}})", "1.2.3.4", "FR", {}},
-        {R"({"code":1,"msg":"","data":"{\"data\":{\"ip\":\"5.6.7.8\",\"country\":\"JP\"}}"})", "5.6.7.8", "JP",
+        {R"({"code":1,"msg":"","data":"{\"data\":{\"ip\":\"5.6.7.8\",\"country\":\"JP\"}}"})",
+         "5.6.7.8",
+         "JP",
          {"5.6.7.8|JP"}},
         {R"({"code":1,"msg":"","data":"{\"ip\":\"9.9.9.9\",\"country\":\"\"}"})", "9.9.9.9", "JP", {"9.9.9.9|JP"}},
         {R"({"code":1,"msg":"","data":{"ip":null,"country":null}})", "9.9.9.9", "JP", {}},
@@ -193,8 +193,9 @@ TEST_F(SdkDeviceTest, NativeToolsAndPushSendTheirRequests) {
     platform->ShowDialog("t", "c");
     platform->CopyToClipboard("x");
     platform->VelkitOpenGameScore();
-    EXPECT_EQ(Sent("tools", "alert"), (Strings{R"({"tools_title":"hi"})",
-                                               R"({"tools_title":"t","tools_content":"c","tools_button":"OK|Cancel"})"}));
+    EXPECT_EQ(
+        Sent("tools", "alert"),
+        (Strings{R"({"tools_title":"hi"})", R"({"tools_title":"t","tools_content":"c","tools_button":"OK|Cancel"})"}));
     EXPECT_EQ(Sent("tools", "copyToClipboard"), Strings{R"({"value":"x"})"});
     EXPECT_EQ(Sent("tools", "getStoreReview"), Strings{""});
 
@@ -226,10 +227,17 @@ TEST_F(SdkDeviceTest, NativeToolsAndPushSendTheirRequests) {
 
 TEST_F(SdkDeviceTest, LocalNotificationsFillDefaultsAndRefuseBadDescriptions) {
     SDKManager::VelkitAddLocalNotification(R"({"identifier":"n1","alertTitle":"T","alertBody":"B","fireDate":"9"})");
-    EXPECT_EQ(Only("push", "addLocalNotifcation"),
-              (OJson{{"identifier", "n1"}, {"alertTitle", "T"}, {"alertBody", "B"}, {"isSound", "0"},
-                     {"soundName", "unknown"}, {"userInfo", R"({"key":"value"})"}, {"fireDate", "9"},
-                     {"repeat", "0"}, {"showType", "1"}, {"vibrate", "1"}, {"iconName", "local_icon"}}));
+    EXPECT_EQ(Only("push", "addLocalNotifcation"), (OJson{{"identifier", "n1"},
+                                                          {"alertTitle", "T"},
+                                                          {"alertBody", "B"},
+                                                          {"isSound", "0"},
+                                                          {"soundName", "unknown"},
+                                                          {"userInfo", R"({"key":"value"})"},
+                                                          {"fireDate", "9"},
+                                                          {"repeat", "0"},
+                                                          {"showType", "1"},
+                                                          {"vibrate", "1"},
+                                                          {"iconName", "local_icon"}}));
     fake->ClearCalls();
     SDKManager::VelkitAddLocalNotification(R"({"identifier":"n2","alertTitle":"T","alertBody":"B","fireDate":"9",)"
                                            R"("isSound":"1","key":"k","iconName":"i"})");
@@ -239,10 +247,10 @@ TEST_F(SdkDeviceTest, LocalNotificationsFillDefaultsAndRefuseBadDescriptions) {
     EXPECT_EQ(sent["iconName"], "i");
 
     fake->ClearCalls();
-    for (const char* bad : {R"({"alertTitle":"T","alertBody":"B","fireDate":"9"})",
-                            R"({"identifier":1,"alertTitle":"T","alertBody":"B","fireDate":"9"})",
-                            R"({"identifier":"n","alertTitle":"T","alertBody":"B","fireDate":"9","repeat":1})",
-                            R"([1])", "not json"})
+    for (const char* bad :
+         {R"({"alertTitle":"T","alertBody":"B","fireDate":"9"})",
+          R"({"identifier":1,"alertTitle":"T","alertBody":"B","fireDate":"9"})",
+          R"({"identifier":"n","alertTitle":"T","alertBody":"B","fireDate":"9","repeat":1})", R"([1])", "not json"})
         EXPECT_ANY_THROW(SDKManager::VelkitAddLocalNotification(bad)) << bad;
     EXPECT_ANY_THROW(SDKManager::VelkitDeleteLocalNotification("{}"));
     EXPECT_TRUE(fake->Calls().empty());
@@ -266,7 +274,10 @@ TEST_F(SdkDeviceTest, NetworkReportsKeepTheirMemberOrder) {
     platform->VelkitReportNetworkError("h", "timeout", "sock");
     SDKManager::VelkitReportNetworkError("http://u", R"({"e":1})");
     const auto report = [](const char* id, const char* desc, OJson extra) {
-        return OJson{{"event_id", id}, {"event_label", "collect_sdk_network_info"}, {"desc", desc}, {"stack", ""},
+        return OJson{{"event_id", id},
+                     {"event_label", "collect_sdk_network_info"},
+                     {"desc", desc},
+                     {"stack", ""},
                      {"extra", std::move(extra)}};
     };
     const std::vector<OJson> expected = {
@@ -277,7 +288,8 @@ TEST_F(SdkDeviceTest, NetworkReportsKeepTheirMemberOrder) {
         report("game", "game上报", {{"host", "http://u"}, {"error", R"({"e":1})"}}),
     };
     std::vector<OJson> sent;
-    for (const std::string& text : Sent("stats", "reportNetworkInfo")) sent.push_back(OJson::parse(text));
+    for (const std::string& text : Sent("stats", "reportNetworkInfo"))
+        sent.push_back(OJson::parse(text));
     EXPECT_EQ(sent, expected);
 }
 
@@ -288,12 +300,8 @@ TEST(SdkEncoders, Base64AndUrlTextByEncodingName) {
         const char* base64;
         const char* url;
     } rows[] = {
-        {"utf-8", "", "", ""},
-        {"utf-8", "a b", "YSBi", "a+b"},
-        {"UTF8", "é", "w6k=", "%C3%A9"},
-        {"ascii", "é1", "PzE=", "%3F1"},
-        {"unicode", "A", "QQA=", "A%00"},
-        {"klingon", "é x", "é x", "é x"},
+        {"utf-8", "", "", ""},           {"utf-8", "a b", "YSBi", "a+b"},  {"UTF8", "é", "w6k=", "%C3%A9"},
+        {"ascii", "é1", "PzE=", "%3F1"}, {"unicode", "A", "QQA=", "A%00"}, {"klingon", "é x", "é x", "é x"},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(SDKPlatform::EncodeBase64(row.type, row.code), row.base64) << row.type << " " << row.code;

@@ -61,50 +61,78 @@ std::string Show(const OJson& j) { return j.is_discarded() ? std::string("<no ma
 TEST_F(SdkServicesTest, EveryRequestHasItsShapeAndGate) {
     auto& p = *platform;
     auto& a = *agent;
-    const OJson role = {{"role_id", "r"},   {"role_name", "n"},   {"level", "7"},  {"vip_grade", "2"},
+    const OJson role = {{"role_id", "r"},   {"role_name", "n"},   {"level", "7"}, {"vip_grade", "2"},
                         {"server_id", "s"}, {"server_name", "S"}, {"opSid", "o"}, {"roleCreateTime", "t"}};
-    const OJson pay = {{"price", "1.99"},    {"productId", 3},         {"productName", "Gems"},
-                       {"productDesc", "d"}, {"pointRate", 10},        {"pointName", "pt"},
-                       {"orderTitle", "ot"}, {"payExtraJson", "{\"x\":1}"}};
-    const OJson paySent = {{"price", "1.99"},    {"productId", "3"},  {"productName", "Gems"}, {"productDesc", "d"},
-                           {"pointRate", "10"},  {"pointName", "pt"}, {"orderTitle", "ot"},    {"payExtra", "{\"x\":1}"}};
-    const OJson ids = {{"opid", FakeQnSdk::kOpId}, {"opgameid", FakeQnSdk::kOpGameId},
-                       {"qn_game_id", FakeQnSdk::kGameId}};
+    const OJson pay = {{"price", "1.99"}, {"productId", 3},    {"productName", "Gems"}, {"productDesc", "d"},
+                       {"pointRate", 10}, {"pointName", "pt"}, {"orderTitle", "ot"},    {"payExtraJson", "{\"x\":1}"}};
+    const OJson paySent = {{"price", "1.99"},    {"productId", "3"},       {"productName", "Gems"},
+                           {"productDesc", "d"}, {"pointRate", "10"},      {"pointName", "pt"},
+                           {"orderTitle", "ot"}, {"payExtra", "{\"x\":1}"}};
+    const OJson ids = {
+        {"opid", FakeQnSdk::kOpId}, {"opgameid", FakeQnSdk::kOpGameId}, {"qn_game_id", FakeQnSdk::kGameId}};
     const auto with = [](OJson base, std::initializer_list<std::pair<const char*, OJson>> more) {
-        for (const auto& [k, v] : more) base[k] = v;
+        for (const auto& [k, v] : more)
+            base[k] = v;
         return base;
     };
     const auto rr = [&](const char* fn) {
         return [&p, fn] {
             const std::string r = "r", n = "n", l = "7", v = "2", s = "s", sn = "S", o = "o", t = "t";
-            if (std::string(fn) == "enterGame") p.VelkitEnterGame(r, n, l, v, s, sn, o, t);
-            else if (std::string(fn) == "createRole") p.VelkitCreateRole(r, n, l, v, s, sn, o, t);
-            else SDKManager::VelkitLevelUp(r, n, l, v, s, sn, o, t);
+            if (std::string(fn) == "enterGame")
+                p.VelkitEnterGame(r, n, l, v, s, sn, o, t);
+            else if (std::string(fn) == "createRole")
+                p.VelkitCreateRole(r, n, l, v, s, sn, o, t);
+            else
+                SDKManager::VelkitLevelUp(r, n, l, v, s, sn, o, t);
         };
     };
     const std::vector<RequestRow> rows = {
         {"VelkitPay", [&] { p.VelkitPay(pay); }, "platform", "pay", paySent, false},
         {"Pay", [&] { a.Pay(pay.dump(), true); }, "platform", "pay", paySent, true},
         {"PayGoods", [&] { a.PayGoods(pay.dump()); }, "platform", "pay", paySent, true},
-        {"getProductsInfo", [&] { p.getProductsInfo("a,b", "c"); }, "platform", "getProductsInfos",
-         {{"products", "a,b"}, {"productsSubs", "c"}}, false},
-        {"agent getProductsInfo", [&] { a.getProductsInfo("a", "c"); }, "platform", "getProductsInfos",
-         {{"products", "a"}, {"productsSubs", "c"}}, true},
-        {"VelkitAccountInfo", [] { SDKManager::VelkitAccountInfo(); }, "platform", "accountInfoJson",
-         {{"isMask", false}}, false},
+        {"getProductsInfo",
+         [&] { p.getProductsInfo("a,b", "c"); },
+         "platform",
+         "getProductsInfos",
+         {{"products", "a,b"}, {"productsSubs", "c"}},
+         false},
+        {"agent getProductsInfo",
+         [&] { a.getProductsInfo("a", "c"); },
+         "platform",
+         "getProductsInfos",
+         {{"products", "a"}, {"productsSubs", "c"}},
+         true},
+        {"VelkitAccountInfo",
+         [] { SDKManager::VelkitAccountInfo(); },
+         "platform",
+         "accountInfoJson",
+         {{"isMask", false}},
+         false},
         {"VelkitFacebookId", [] { SDKManager::VelkitFacebookId(); }, "platform", "getfbid", kNoMap, false},
         {"VelkitVyrUserName", [] { SDKManager::VelkitVyrUserName(); }, "platform", "queryVyrUserName", kNoMap, false},
-        {"VelkitAccountLink(4)", [] { SDKManager::VelkitAccountLink(VelkitThirdPlatformType(4)); }, "platform",
-         "showAccountLinkJson", {{"bindType", "Facebook"}}, false},
-        {"VelkitAccountLink(8)", [] { SDKManager::VelkitAccountLink(VelkitThirdPlatformType(8)); }, "platform",
-         "showAccountLinkJson", {{"bindType", ""}}, false},
+        {"VelkitAccountLink(4)",
+         [] { SDKManager::VelkitAccountLink(VelkitThirdPlatformType(4)); },
+         "platform",
+         "showAccountLinkJson",
+         {{"bindType", "Facebook"}},
+         false},
+        {"VelkitAccountLink(8)",
+         [] { SDKManager::VelkitAccountLink(VelkitThirdPlatformType(8)); },
+         "platform",
+         "showAccountLinkJson",
+         {{"bindType", ""}},
+         false},
         {"VelkitQueryBindEmail", [] { SDKManager::VelkitQueryBindEmail(); }, "platform", "queryBindEmail",
          OJson::object(), false},
-        {"VelkitShowBindEmail", [] { SDKManager::VelkitShowBindEmail(); }, "platform", "showBindEmail",
-         OJson::object(), false},
+        {"VelkitShowBindEmail", [] { SDKManager::VelkitShowBindEmail(); }, "platform", "showBindEmail", OJson::object(),
+         false},
         {"GetAutheInfo", [&] { a.GetAutheInfo(); }, "platform", "autheInfoJson", {{"isMask", "1"}}, true},
-        {"ShowAuthenticationPanel", [&] { a.ShowAuthenticationPanel("phone"); }, "platform",
-         "showAuthennticationView", {{"type", "phone"}}, true},
+        {"ShowAuthenticationPanel",
+         [&] { a.ShowAuthenticationPanel("phone"); },
+         "platform",
+         "showAuthennticationView",
+         {{"type", "phone"}},
+         true},
         {"GetAgeSignals", [] { SDKManager::GetAgeSignals(); }, "platform", "getAgeSignals", kNoMap, true},
         {"VelkitEnterGame", rr("enterGame"), "platform", "enterGame", role, false},
         {"VelkitCreateRole", rr("createRole"), "platform", "createRole", role, false},
@@ -115,24 +143,46 @@ TEST_F(SdkServicesTest, EveryRequestHasItsShapeAndGate) {
         {"VelkitOpenCustomServer", [] { SDKManager::VelkitOpenCustomServer(); }, "platform", "openCustomerService",
          kNoMap, false},
         {"VelkitExit", [&] { p.VelkitExit(); }, "platform", "exit", kNoMap, false},
-        {"VelkitSetSdkOrientation", [&] { p.VelkitSetSdkOrientation(1); }, "platform", "setSDKOrientation",
-         {{"orientation", 1}}, false},
-        {"SetSdkLanguage(fr)", [] { SDKManager::SetSdkLanguage("fr"); }, "platform", "setLanguagePath",
-         {{"languagePath", "fr"}}, true},
+        {"VelkitSetSdkOrientation",
+         [&] { p.VelkitSetSdkOrientation(1); },
+         "platform",
+         "setSDKOrientation",
+         {{"orientation", 1}},
+         false},
+        {"SetSdkLanguage(fr)",
+         [] { SDKManager::SetSdkLanguage("fr"); },
+         "platform",
+         "setLanguagePath",
+         {{"languagePath", "fr"}},
+         true},
         {"EReport", [&] { p.EReport("e1", "d1"); }, "platform", "report", {{"event_id", "e1"}, {"desc", "d1"}}, true},
-        {"VelkitPreLoadAbroadAd", [] { SDKManager::VelkitPreLoadAbroadAd("g", "ad1", "", ""); }, "ad_realize",
+        {"VelkitPreLoadAbroadAd",
+         [] { SDKManager::VelkitPreLoadAbroadAd("g", "ad1", "", ""); },
+         "ad_realize",
          "preLoadAd",
-         {{"platformType", "g"}, {"adUnitId", "ad1"}, {"opgameId", FakeQnSdk::kOpGameId}, {"sceneId", ""},
+         {{"platformType", "g"},
+          {"adUnitId", "ad1"},
+          {"opgameId", FakeQnSdk::kOpGameId},
+          {"sceneId", ""},
           {"clientIp", ""}},
          false},
-        {"VelkitShowAbroadAd", [] { SDKManager::VelkitShowAbroadAd("g", "ad1", "s1", "1.1.1.1"); }, "ad_realize",
+        {"VelkitShowAbroadAd",
+         [] { SDKManager::VelkitShowAbroadAd("g", "ad1", "s1", "1.1.1.1"); },
+         "ad_realize",
          "showAdRealize",
-         {{"platformType", "g"}, {"adUnitId", "ad1"}, {"opgameId", FakeQnSdk::kOpGameId}, {"sceneId", "s1"},
+         {{"platformType", "g"},
+          {"adUnitId", "ad1"},
+          {"opgameId", FakeQnSdk::kOpGameId},
+          {"sceneId", "s1"},
           {"clientIp", "1.1.1.1"}},
          false},
         {"VelkitOpenGDPRWindow", [] { SDKManager::VelkitOpenGDPRWindow(); }, "ad_realize", "openGDPR", kNoMap, false},
-        {"CheckZvkState", [] { SDKManager::CheckZvkState("u", "g", "o", ""); }, "zvksdk", "checkZvkState",
-         {{"userId", "u"}, {"gameId", "g"}, {"opId", "o"}, {"extend", ""}}, true},
+        {"CheckZvkState",
+         [] { SDKManager::CheckZvkState("u", "g", "o", ""); },
+         "zvksdk",
+         "checkZvkState",
+         {{"userId", "u"}, {"gameId", "g"}, {"opId", "o"}, {"extend", ""}},
+         true},
         {"QueryServerMap()", [] { SDKManager::VelkitQueryServerMap(""); }, "rolmesh", "queryServers",
          with(ids, {{"pageNo", "1"}, {"pageSize", "1"}}), false},
         {"QueryServerMap(pk)", [] { SDKManager::VelkitQueryServerMap("pk"); }, "rolmesh", "queryServers",
@@ -143,41 +193,87 @@ TEST_F(SdkServicesTest, EveryRequestHasItsShapeAndGate) {
          with(ids, {{"tallow_user_id", "u1"}, {"packageId", "pk"}}), false},
         {"QueryRoleMap", [] { SDKManager::VelkitQueryRoleMap(""); }, "rolmesh", "queryRoles",
          with(ids, {{"tallow_user_id", "u1"}}), false},
-        {"SetROLMESHUpdateInterval", [] { SDKManager::VelkitRolmeshSetUpdateInterval(30); }, "rolmesh",
-         "setUpdateInterval", {{"seconds", 30}}, false},
-        {"VelkitGAdLogin", [&] { p.VelkitGAdLogin("u1"); }, "advert", "track",
-         {{"event_id", "ad_login"}, {"event_value", "u1"}}, false},
-        {"VelkitTrackMainBuildingLv(12)", [] { SDKManager::VelkitTrackMainBuildingLv(12); }, "advert", "track",
-         {{"event_id", "ad_levelup12"}}, false},
-        {"VelkitAdPay", [&] { p.VelkitAdPay(); }, "advert", "track",
-         {{"event_id", "ad_pay"}, {"orderId", "10000000000000001"}, {"amount", "0.99"}, {"way", 0},
-          {"currency", "RMB"}, {"type", 1}, {"discount", 0}, {"itemId", "itemId"}},
+        {"SetROLMESHUpdateInterval",
+         [] { SDKManager::VelkitRolmeshSetUpdateInterval(30); },
+         "rolmesh",
+         "setUpdateInterval",
+         {{"seconds", 30}},
+         false},
+        {"VelkitGAdLogin",
+         [&] { p.VelkitGAdLogin("u1"); },
+         "advert",
+         "track",
+         {{"event_id", "ad_login"}, {"event_value", "u1"}},
+         false},
+        {"VelkitTrackMainBuildingLv(12)",
+         [] { SDKManager::VelkitTrackMainBuildingLv(12); },
+         "advert",
+         "track",
+         {{"event_id", "ad_levelup12"}},
+         false},
+        {"VelkitAdPay",
+         [&] { p.VelkitAdPay(); },
+         "advert",
+         "track",
+         {{"event_id", "ad_pay"},
+          {"orderId", "10000000000000001"},
+          {"amount", "0.99"},
+          {"way", 0},
+          {"currency", "RMB"},
+          {"type", 1},
+          {"discount", 0},
+          {"itemId", "itemId"}},
          false},
         {"VelkitAdLevelUp", [&] { p.VelkitAdLevelUp(); }, "advert", "track", OJson::object(), false},
-        {"VelkitAdTrigger a|1|b|2", [&] { p.VelkitAdTrigger("E", "a|1|b|2"); }, "advert", "track",
-         {{"event_id", "E"}, {"a", "1"}, {"b", "2"}}, false},
-        {"VelkitAdTrigger a|1|b", [&] { p.VelkitAdTrigger("E", "a|1|b"); }, "advert", "track", {{"event_id", "E"}},
+        {"VelkitAdTrigger a|1|b|2",
+         [&] { p.VelkitAdTrigger("E", "a|1|b|2"); },
+         "advert",
+         "track",
+         {{"event_id", "E"}, {"a", "1"}, {"b", "2"}},
          false},
-        {"VelkitAdTrigger empty value", [&] { p.VelkitAdTrigger("E", "a|"); }, "advert", "track",
-         {{"event_id", "E"}, {"a", ""}}, false},
+        {"VelkitAdTrigger a|1|b",
+         [&] { p.VelkitAdTrigger("E", "a|1|b"); },
+         "advert",
+         "track",
+         {{"event_id", "E"}},
+         false},
+        {"VelkitAdTrigger empty value",
+         [&] { p.VelkitAdTrigger("E", "a|"); },
+         "advert",
+         "track",
+         {{"event_id", "E"}, {"a", ""}},
+         false},
         {"VelkitOpenCMPWindow", [&] { p.VelkitOpenCMPWindow(); }, "advert", "startCmp", kNoMap, false},
         {"VelkitGetCampaign", [&] { p.VelkitGetCampaign(); }, "advert", "getCampaign", kNoMap, false},
-        {"VelkitShare", [&] {
+        {"VelkitShare",
+         [&] {
              p.VelkitShare(R"({"platform":7,"title":"t","titleUrl":"u","content":"c","images":["i"],"url":"w",)"
                            R"("extra":1})");
          },
-         "mobsharesdk", "mobShare",
+         "mobsharesdk",
+         "mobShare",
          {{"title", "t"}, {"titleUrl", "u"}, {"content", "c"}, {"images", {"i"}}, {"url", "w"}, {"platform", 7}},
          false},
-        {"VelkitShare KakaoTalk", [&] {
-             p.VelkitShare(R"({"platform":9,"templateid":12,"templateargs":{"a":1.5},"url":"w"})");
-         },
-         "mobsharesdk", "mobShare",
-         {{"templateid", 12}, {"templateargs", {{"a", 1.5}}}, {"url", "w"}, {"platform", 9}}, false},
-        {"OpenH5View", [&] { a.OpenH5View("http://h5", "tk", "g", "o", "3", "s", "S", "r", "n", "9", "fr"); },
-         "h5sdk", "openH5View",
-         {{"h5url", "http://h5"}, {"ticket", "tk"}, {"gameId", "g"}, {"opid", "o"}, {"vip_grade", "3"},
-          {"server_id", "s"}, {"server_name", "S"}, {"role_id", "r"}, {"role_name", "n"}, {"level", "9"},
+        {"VelkitShare KakaoTalk",
+         [&] { p.VelkitShare(R"({"platform":9,"templateid":12,"templateargs":{"a":1.5},"url":"w"})"); },
+         "mobsharesdk",
+         "mobShare",
+         {{"templateid", 12}, {"templateargs", {{"a", 1.5}}}, {"url", "w"}, {"platform", 9}},
+         false},
+        {"OpenH5View",
+         [&] { a.OpenH5View("http://h5", "tk", "g", "o", "3", "s", "S", "r", "n", "9", "fr"); },
+         "h5sdk",
+         "openH5View",
+         {{"h5url", "http://h5"},
+          {"ticket", "tk"},
+          {"gameId", "g"},
+          {"opid", "o"},
+          {"vip_grade", "3"},
+          {"server_id", "s"},
+          {"server_name", "S"},
+          {"role_id", "r"},
+          {"role_name", "n"},
+          {"level", "9"},
           {"extend",
            {{"lang_key", "fr"}, {"avatar", ""}, {"ingame_siteid", "1"}, {"showToolbar", "1"}, {"orientation", "1"}}}},
          false},
@@ -195,7 +291,8 @@ TEST_F(SdkServicesTest, EveryRequestHasItsShapeAndGate) {
             }
             ASSERT_EQ(sent.size(), 1u);
             // Without the SDK the ids answer empty; only the presence of the request matters there.
-            if (sdk) EXPECT_TRUE(Same(Parsed(sent[0]), row.params)) << Show(Parsed(sent[0])) << "\n" << Show(row.params);
+            if (sdk)
+                EXPECT_TRUE(Same(Parsed(sent[0]), row.params)) << Show(Parsed(sent[0])) << "\n" << Show(row.params);
         }
     }
 }
@@ -238,14 +335,16 @@ TEST_F(SdkServicesTest, EdgeRequestsSendNothingOrTheirFallbacks) {
 }
 
 TEST_F(SdkServicesTest, PayDataWithAMissingOrNullMemberSendsNothingAndKeepsTheFlag) {
-    const OJson pay = {{"price", "1"},       {"productId", "3"},    {"productName", "G"}, {"productDesc", "d"},
-                       {"pointRate", "1"},   {"pointName", "p"},    {"orderTitle", "o"},  {"payExtraJson", "{}"}};
+    const OJson pay = {{"price", "1"},     {"productId", "3"}, {"productName", "G"}, {"productDesc", "d"},
+                       {"pointRate", "1"}, {"pointName", "p"}, {"orderTitle", "o"},  {"payExtraJson", "{}"}};
     for (const auto& [key, value] : pay.items()) {
         for (bool null : {false, true}) {
             SCOPED_TRACE(key + (null ? " null" : " missing"));
             OJson data = pay;
-            if (null) data[key] = nullptr;
-            else data.erase(key);
+            if (null)
+                data[key] = nullptr;
+            else
+                data.erase(key);
             fake->ClearCalls();
             platform->isSubscription = false;
             EXPECT_ANY_THROW(agent->Pay(data.dump(), true));
@@ -273,8 +372,10 @@ TEST_F(SdkServicesTest, RoleReportsSendTheRoleRecordWithItsTypesAndTheLocalClock
     SDKManager::VelkitRolmeshReportCreateRole();
     SDKManager::VelkitRolmeshReportUpdateRole();
     SDKManager::VelkitRolmeshReportDeleteRole();
-    if (old) ::setenv("TZ", saved.c_str(), 1);
-    else ::unsetenv("TZ");
+    if (old)
+        ::setenv("TZ", saved.c_str(), 1);
+    else
+        ::unsetenv("TZ");
     ::tzset();
     const OJson base = {{"opid", FakeQnSdk::kOpId},
                         {"qn_game_id", FakeQnSdk::kGameId},

@@ -201,7 +201,8 @@ Engine::JavaValue FakeQnSdk::Profile(const char* javaMethod, const std::string& 
                 count = m_ServerCount;
             }
             Json list = Json::array();
-            for (int i = 1; i <= count; ++i) list.push_back({{"server_id", i}, {"server_name", "S" + std::to_string(i)}});
+            for (int i = 1; i <= count; ++i)
+                list.push_back({{"server_id", i}, {"server_name", "S" + std::to_string(i)}});
             const Json result = {{"code", 1}, {"msg", {{"totalCount", count}, {"list", list}}}};
             messages.push_back(Message(module, method, result.dump()));
         } else if (module == "tools" && method == "getClientIPInfo") {
