@@ -9,8 +9,13 @@
 namespace Engine {
 
 void JsonWriter::AppendQuoted(std::string& out, std::string_view s) {
-    static constexpr char kHex[] = "0123456789abcdef";
     out += '"';
+    AppendEscaped(out, s);
+    out += '"';
+}
+
+void JsonWriter::AppendEscaped(std::string& out, std::string_view s) {
+    static constexpr char kHex[] = "0123456789abcdef";
     std::size_t i = 0;
     while (i < s.size()) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
@@ -51,7 +56,6 @@ void JsonWriter::AppendQuoted(std::string& out, std::string_view s) {
             Utf8::Append(out, Utf8::Decode(s, i));
         }
     }
-    out += '"';
 }
 
 void JsonWriter::NewLine() {

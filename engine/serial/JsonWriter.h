@@ -36,6 +36,8 @@ public:
 
     // Appends text as a quoted, escaped JSON string.
     static void AppendQuoted(std::string& out, std::string_view text);
+    // The same escaping without the quotes, for a string value written in pieces.
+    static void AppendEscaped(std::string& out, std::string_view text);
 
 private:
     void BeforeValue();

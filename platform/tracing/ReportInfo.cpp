@@ -1,6 +1,7 @@
 #include "platform/tracing/DeviceReportInfo.h"
 
 #include "engine/base/ProcessResetHooks.h"
+#include "platform/tracing/PlayerReportInfo.h"
 #include "platform/tracing/SystemReportInfo.h"
 
 namespace Travok::Modules::Update {
@@ -17,6 +18,7 @@ void SystemReportInfo::Reset() { disconnect_cnt = connected_cnt = reconnect_cnt 
 
 namespace {
 void ForgetReportInfo() {
+    PlayerReportInfo::Reset();
     DeviceReportInfo::Reset();
     SystemReportInfo::Reset();
 }
