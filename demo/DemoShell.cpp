@@ -11,7 +11,9 @@
 #include "engine/io/File.h"
 #include "engine/log/Log.h"
 #include "engine/player/Application.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/scenes/SceneManager.h"
+#include "engine/serial/Document.h"
 #include "engine/serial/JsonUtility.h"
 
 namespace Demo {
@@ -24,6 +26,7 @@ struct State {
     DemoEnvironment environment;
     // Held for the whole run: a bundle nobody holds is unloaded, and its scenes with it.
     Ref<AssetBundle> scenesBundle;
+    bool launcherRoad = false;
 };
 
 State& Current() {
@@ -53,6 +56,8 @@ void DemoShell::Shutdown() {
 }
 
 void DemoShell::Reset() { Current() = State{}; }
+
+bool DemoShell::OnLauncherRoad() { return Current().launcherRoad; }
 
 void DemoShell::Say(const std::string& text) {
     char frame[48];
@@ -94,6 +99,21 @@ bool DemoShell::Boot(const DemoEnvironment& environment) {
     Say("Boot: appConfig (built-in text resource, " + std::to_string(appConfig->Text().size()) + " bytes): '" +
         config.appName + "' version " + config.appVersion + ", resource version " +
         std::to_string(config.resourceVersion));
+
+    // The launcher's road: the package's first scene boots the launcher, which loads the scenes payload itself.
+    const std::string firstScene = Application::DataPath() + "/" + kFirstScenePath;
+    if (File::Exists(firstScene) && TypeRegistry::Instance().FindByFullName(kLauncherDriverType)) {
+        try {
+            const int index = Document::RegisterScene(kFirstSceneName, Document::Parse(File::ReadAllText(firstScene)));
+            SceneManager::LoadScene(index);
+        } catch (const std::exception& e) {
+            Log::Error("demo: the first scene '" + firstScene + "' cannot be loaded: " + e.what());
+            return false;
+        }
+        state.launcherRoad = true;
+        Say("Boot: the first scene '" + std::string(kFirstSceneName) + "' starts the launcher");
+        return true;
+    }
 
     // The scenes bundle: built from the demo's scene and template documents at build time.
     const std::string bundlePath = Application::StreamingAssetsPath() + "/" + config.scenesBundle;

@@ -47,11 +47,19 @@ struct DemoEnvironment {
 
 class DemoShell {
 public:
+    // The package's first scene (a scene document of the content folder) and the launcher driver's type: when
+    // both are there, Boot starts the launcher's road instead of the entry scene.
+    static constexpr const char* kFirstSceneName = "Boot";
+    static constexpr const char* kFirstScenePath = "Scenes/Boot.scene";
+    static constexpr const char* kLauncherDriverType = "Travok.Gameplay.Modules.Update.ResourceUpdateStart";
+
     // Reads appConfig, loads the scenes bundle and queues the entry scene. False (with the reason logged as
     // an error) when the content is not a built demo content folder.
     static bool Boot(const DemoEnvironment& environment);
 
     static const DemoConfig& Config();
+    // Boot started the launcher's road.
+    static bool OnLauncherRoad();
     static const DemoEnvironment& Environment();
 
     // A story line: "[frame   3,  0.05 s] text" through the engine log.

@@ -36,7 +36,7 @@
 #include "demo/DemoShell.h"
 #include "engine/prefs/Prefs.h"
 #include "launcher/support/AppConfig.h"
-#include "launcher/update/UpdateSteps.h"
+#include "launcher/update/VyrCustomCheckAppVersion.h"
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
 #include "engine/player/Application.h"
@@ -294,14 +294,8 @@ std::string ContentNetworkVersion(const std::string& cdn, const std::string& fal
     return JsonText(nlohmann::json::parse(text.str(), nullptr, false), "InternalResourceVersion", fallback);
 }
 
-// The platform folder of the content paths; platforms the launcher does not serve keep their own name.
-std::string PlatformFolder() {
-    try {
-        return Travok::Managers::ResourceManagerV2::Runtime::ResourceUpdate::CheckAppVersion::GetPlatformPath();
-    } catch (const std::exception&) {
-        return Engine::RuntimePlatformName(Engine::Application::Platform());
-    }
-}
+// The platform folder of the launcher's content paths.
+std::string PlatformFolder() { return Travok::Gameplay::Modules::Update::VyrCustomCheckAppVersion::GetPlatformPath(); }
 
 }  // namespace
 

@@ -34,6 +34,20 @@ using LogSystem::LogModule;
 }  // namespace
 
 void GameMain::Start() {
+    if (DemoShell::OnLauncherRoad()) {
+        StartCoroutine([this]() -> Engine::Routine {
+            // The launcher's hand-over ends in this frame (the scene switch); the game goes on in the next.
+            co_await Engine::NextFrame();
+            ShowGreeting();
+            co_await Engine::NextFrame();
+            co_await ResourceTour::ShowText(m_WelcomeAsset, true);
+            co_await ResourceTour::ShowText(m_NewsAsset, false);
+            co_await Engine::NextFrame();
+            CountLaunch();
+            AskToQuit();
+        });
+        return;
+    }
     StartCoroutine([this]() -> Engine::Routine {
         // The launcher finishes its hand-over first.
         co_await Engine::NextFrame();
@@ -82,6 +96,10 @@ void GameMain::ShowLogging() {
 
 void GameMain::ShowPreferences() {
     DemoShell::Step(3, "Preferences");
+    CountLaunch();
+}
+
+void GameMain::CountLaunch() {
     const int32_t launches = LocalPrefs::GetInt(m_LaunchCountKey) + 1;
     LocalPrefs::SetInt(m_LaunchCountKey, launches);
     DemoShell::Say("Preferences: launch " + std::to_string(launches) + " on this data root ('" + m_LaunchCountKey +
@@ -131,7 +149,7 @@ void GameMain::ShowGreeting() {
 }
 
 void GameMain::AskToQuit() {
-    DemoShell::Step(6, "Quit");
+    if (!DemoShell::OnLauncherRoad()) DemoShell::Step(6, "Quit");
     DemoShell::Say("Quit: the game asks the application to quit");
     Engine::Application::Quit(0);
 }

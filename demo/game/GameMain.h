@@ -16,12 +16,14 @@ public:
     std::string m_LaunchCountKey = "demo.launches";
     Engine::Ref<Engine::SceneObject> m_PanelTemplate;
     std::string m_WelcomeAsset;
+    std::string m_NewsAsset;  // a text only the content network's resource version carries
 
     template <class V>
     void VisitFields(V& v) {
         v.Field("m_LaunchCountKey", m_LaunchCountKey);
         v.Field("m_PanelTemplate", m_PanelTemplate);
         v.Field("m_WelcomeAsset", m_WelcomeAsset);
+        v.Field("m_NewsAsset", m_NewsAsset);
     }
 
 protected:
@@ -33,6 +35,7 @@ private:
     void ShowUiEvents();
     void OnPanelClick();
     void ShowGreeting();
+    void CountLaunch();
     static const char* Greeting();
     void AskToQuit();
 

@@ -280,4 +280,47 @@ Engine::Routine ResourceTour::Run(std::string assetPath) {
     DemoShell::Say("Resources: '" + assetPath + "' unloaded (its reference given back)");
 }
 
+Engine::Routine ResourceTour::ShowText(std::string assetPath, bool required) {
+    bool held = false;
+    if (!Guarded("the asset lookup", [&] {
+            held = Runtime::QELResource::HasAsset(assetPath) != Framework::Resource::HasAssetResult::NotExist;
+        }))
+        co_return;
+    if (!held) {
+        if (required)
+            DemoShell::Fail("the resources hold no '" + assetPath + "'");
+        else
+            DemoShell::Say("Resources: '" + assetPath + "' is not among the resources of this version");
+        co_return;
+    }
+    auto loaded = std::make_shared<Outcome>();
+    if (!Guarded("the asset load", [&] {
+            Runtime::QELResource::LoadAsset(
+                assetPath,
+                [loaded](const std::string&, const Framework::ResFrameworkObject& object, float,
+                         const Framework::ResFrameworkUserData&) {
+                    loaded->asset = object;
+                    loaded->Succeed("loaded");
+                },
+                [loaded](const std::string&, Framework::Resource::LoadResourceStatus status, const std::string& message,
+                         const Framework::ResFrameworkUserData&) { loaded->Fail(Engine::ToText(status) + ": " + message); });
+        }))
+        co_return;
+    auto wait = Within(loaded);
+    co_await wait;
+    Engine::Ref<Engine::TextAsset> text =
+        loaded->Ok() ? Runtime::ResourceEngineHelper::ToEngineObject(loaded->asset).As<Engine::TextAsset>()
+                     : Engine::Ref<Engine::TextAsset>();
+    if (!text) {
+        DemoShell::Fail("the asset '" + assetPath + "' did not load as text: " + loaded->failure);
+        co_return;
+    }
+    std::string shown = text->Text();
+    while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r')) shown.pop_back();
+    DemoShell::Say("Resources: '" + assetPath + "' loaded through QELResource: \"" + shown + "\"");
+    text = {};
+    Guarded("the asset unload", [&] { Runtime::QELResource::UnloadAsset(loaded->asset); });
+    loaded->asset = {};
+}
+
 }  // namespace DemoGame

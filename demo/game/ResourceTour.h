@@ -13,6 +13,9 @@ class ResourceTour {
 public:
     // Runs inside a routine of `owner`'s component; ends the run with an error when a step fails.
     static Engine::Routine Run(std::string assetPath);
+    // Loads one text asset by its "Assets/..." path through the resource facade, shows it and gives it back.
+    // A text the resources do not hold is shown as absent (`required`: the run ends with an error).
+    static Engine::Routine ShowText(std::string assetPath, bool required);
 };
 
 }  // namespace DemoGame
