@@ -66,20 +66,19 @@ bool SDKPlatform::IsCallInit() const { return Velkit::getInstance().IsInitialize
 void SDKPlatform::OnVelkitInitSuccess(const std::optional<std::string>&) {
     VelkitInitSuccess = true;
     LauncherTracing::Trace(E_TRACING_ID::CS_ON_SDK_INIT_SUCCESS);
-    const Velkit& v = Velkit::getInstance();
-    v.Invoke("advert", "track", SdkParams{{"event_id", std::string("ad_SDK_Load_SDK")}});
-    v.Invoke("advert", "track", SdkParams{{"event_id", std::string("ad_open")}});
+    VelkitTrackKInit();
+    VelkitGAdOpenGame();
     VelkitStartReportNetInfoData();
     RaiseInitSuccessCallBack();
     Gameplay::Managers::LauncherSdk::InitSuccess().Invoke();
-    v.Invoke("advert", "getCampaign");
+    VelkitGetCampaign();
     GetClientIp();
 }
 
 void SDKPlatform::OnVelkitInitError(const std::string&) {
     VelkitInitSuccess = false;
     LauncherTracing::Trace(E_TRACING_ID::CS_ON_SDK_INIT_ERROR);
-    Velkit::getInstance().Invoke("advert", "track", SdkParams{{"event_id", std::string("ad_open")}});
+    VelkitGAdOpenGame();
     ShowVelkitInitFailedTips();
 }
 
@@ -177,7 +176,7 @@ void SDKPlatform::OnVelkitLoginSuccess(const std::string& args) {
            {Box(newTicket), Box(userId), Box(time), Box(newTicket), Box(ip), Box(sdkName)});
     if (auto dialogs = Gameplay::Common::CommonDialogHelper::Instance()) dialogs->OnSdkLoginSuccess();
     GetClientIp();
-    Velkit::getInstance().Invoke("advert", "getCampaign");
+    VelkitGetCampaign();
 }
 
 void SDKPlatform::LoginRetryDialog(int32_t code, bool traceOk) {
