@@ -7,6 +7,7 @@
 //                                         along the view ray to the top or the ground, Rayleigh and Mie apart,
 //                                         without the phase functions (the sky program applies them)
 #include <cstdint>
+#include <vector>
 
 #include "engine/render/ComputeShader.h"
 #include "render/features/sky/SkyAtmosphereModel.h"
@@ -25,6 +26,18 @@ public:
     static AtmosphereParameters Read(const Engine::KernelContext& k);
 
     static Spectrum Transmittance(const AtmosphereParameters& p, float r, float mu, int32_t sampleCount);
+    // One step of the march along a view ray: position in the ray's plane, densities, transmittance to the eye.
+    struct ViewSample {
+        float x = 0, y = 0, r = 0;
+        float rayleighDensity = 0, mieDensity = 0;
+        Spectrum view;
+    };
+    // The march depends on (r, mu) alone; cells that differ in mus and nu light the same march.
+    static void MarchView(const AtmosphereParameters& p, const ScatteringCell& cell, int32_t sampleCount,
+                          std::vector<ViewSample>& samples, float& dt);
+    static void LightView(const AtmosphereParameters& p, const Engine::PixelImage& transmittance,
+                          const ScatteringCell& cell, const std::vector<ViewSample>& samples, float dt,
+                          Spectrum& rayleigh, Spectrum& mie);
     // Rayleigh and Mie single scattering of one cell, the sun's transmittance read from the table.
     static void SingleScattering(const AtmosphereParameters& p, const Engine::PixelImage& transmittance,
                                  const ScatteringCell& cell, int32_t sampleCount, Spectrum& rayleigh, Spectrum& mie);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/render/PixelImage.h"
 
@@ -35,6 +36,26 @@ struct Spectrum {
     }
 };
 inline Spectrum Exp(Spectrum s) { return {std::exp(s.r), std::exp(s.g), std::exp(s.b)}; }
+
+// e^x for the kernels' inner loops: 2^n by the exponent bits times a degree-7 series of 2^f on [-0.5, 0.5],
+// relative error below 1e-7 (far under the tables' 6-bit mantissas); NaN and very negative inputs give 0.
+inline float FastExp(float x) {
+    x = x > -87.0f ? (x < 88.0f ? x : 88.0f) : -87.0f;
+    const float t = x * 1.44269504f;
+    // Rounded by truncating a positive value: no call to floor on a baseline x86-64.
+    const int32_t i = static_cast<int32_t>(t + 128.5f) - 128;
+    const float f = (t - static_cast<float>(i)) * 0.693147181f;
+    const float p =
+        1 + f * (1 + f * (0.5f + f * (1.0f / 6 + f * (1.0f / 24 + f * (1.0f / 120 + f * (1.0f / 720 + f / 5040))))));
+    const auto bits = static_cast<uint32_t>(i + 127) << 23;
+    float scale;
+    std::memcpy(&scale, &bits, sizeof scale);
+    return p * scale;
+}
+inline Spectrum FastExp(Spectrum s) { return {FastExp(s.r), FastExp(s.g), FastExp(s.b)}; }
+// Ternaries instead of fmax: they inline, and NaN still gives 0.
+inline float Positive(float v) { return v > 0 ? v : 0.0f; }
+inline float SafeSqrt(float v) { return std::sqrt(Positive(v)); }
 inline Spectrum Max0(Spectrum s) { return {std::fmax(s.r, 0.0f), std::fmax(s.g, 0.0f), std::fmax(s.b, 0.0f)}; }
 
 // Table sizes (cells): transmittance width x height; scattering r, mu, mus and nu counts.
@@ -67,7 +88,7 @@ struct AtmosphereParameters {
 
 inline float OtherAbsorptionDensity(const AtmosphereParameters& p, float h) {
     const float d = h < p.layer0Width ? p.layer0Linear * h + p.layer0Constant : p.layer1Linear * h + p.layer1Constant;
-    return std::fmax(d, 0.0f);
+    return Positive(d);
 }
 inline Spectrum RayleighScatteringAt(const AtmosphereParameters& p, float h) {
     return p.rayleighScattering * std::exp(h * p.rayleighDensityExpScale);
@@ -84,12 +105,11 @@ inline Spectrum ExtinctionAt(const AtmosphereParameters& p, float h) {
 
 // ---- ray geometry (r: distance from the centre, mu: cosine of the ray's zenith angle) ----
 
-inline float SafeSqrt(float v) { return std::sqrt(std::fmax(v, 0.0f)); }
 inline float DistanceToTop(const AtmosphereParameters& p, float r, float mu) {
-    return std::fmax(-r * mu + SafeSqrt(r * r * (mu * mu - 1) + p.topRadius * p.topRadius), 0.0f);
+    return Positive(-r * mu + SafeSqrt(r * r * (mu * mu - 1) + p.topRadius * p.topRadius));
 }
 inline float DistanceToBottom(const AtmosphereParameters& p, float r, float mu) {
-    return std::fmax(-r * mu - SafeSqrt(r * r * (mu * mu - 1) + p.bottomRadius * p.bottomRadius), 0.0f);
+    return Positive(-r * mu - SafeSqrt(r * r * (mu * mu - 1) + p.bottomRadius * p.bottomRadius));
 }
 inline bool RayHitsGround(const AtmosphereParameters& p, float r, float mu) {
     return mu < 0 && r * r * (mu * mu - 1) + p.bottomRadius * p.bottomRadius >= 0;
