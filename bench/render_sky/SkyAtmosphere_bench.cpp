@@ -222,12 +222,12 @@ void WritePictures(const std::string& dir) {
         objects.push_back(o);
     };
     // Ground in front of the camera (triangles behind the eye are dropped), boxes at 1 to 20 km.
-    add(Mesh::Quad(), {0, 0, 15050}, Quaternion::Euler(90, 0, 0), {60000, 29900, 1}, Color(0.12f, 0.1f, 0.06f, 1));
+    add(Mesh::Quad(), {0, 0, 15015}, Quaternion::Euler(90, 0, 0), {60000, 29970, 1}, Color(0.03f, 0.025f, 0.015f, 1));
     const float distances[] = {1000, 2000, 4000, 7000, 10000, 14000, 20000};
     for (size_t i = 0; i < std::size(distances); ++i) {
         const float d = distances[i], side = d * 0.04f;
         const float x = (static_cast<float>(i) - 3) * d * 0.12f;
-        add(Mesh::Cube(), {x, side, d}, Quaternion::identity, {side, side * 2, side}, Color(0.3f, 0.3f, 0.32f, 1));
+        add(Mesh::Cube(), {x, side, d}, Quaternion::identity, {side, side * 2, side}, Color(0.06f, 0.06f, 0.065f, 1));
     }
     auto cameraObject = SceneObject::Create("Camera");
     auto camera = cameraObject->AddComponent<Camera>();

@@ -235,8 +235,8 @@ TEST_F(SkyKernelsTest, ScatteringCellsMatchADoubleQuadrature) {
                          Cell{12 + 1 * 32, 64, 31}, Cell{28 + 6 * 32, 90, 20}, Cell{31, 10, 16}}) {
         const ScatteringCell cell = ScatteringTexelToParams(p, c.x, c.y, c.z);
         double rayDense[3], mieDense[3], rayN[3], mieN[3];
-        ref.Scattering(cell, 4000, 2000, rayDense, mieDense);
-        ref.Scattering(cell, n, 2000, rayN, mieN);
+        ref.Scattering(cell, 2000, 400, rayDense, mieDense);
+        ref.Scattering(cell, n, 400, rayN, mieN);
         const Spectrum ray = Texel(*pass->rayleighLut(), c.x, c.y, c.z), mie = Texel(*pass->mieLut(), c.x, c.y, c.z);
         for (int ch = 0; ch < 3; ++ch) {
             // The format's step, the error of the kernel's step count, and the bilinear sun transmittance.

@@ -60,12 +60,30 @@ bool Shadowed(const Engine::ShaderContext& c, Vector3 world) {
     static const int32_t keyword = Engine::PropertyId::Of("_SUPPORT_SHADOWMAP_FORMAT");
     static const int32_t mapId = Engine::PropertyId::Of("_MainLightShadowmapTexture");
     static const int32_t matrixId = Engine::PropertyId::Of("_MainLightWorldToShadow");
+    static const int32_t spheres[4] = {
+        Engine::PropertyId::Of("_CascadeShadowSplitSpheres0"), Engine::PropertyId::Of("_CascadeShadowSplitSpheres1"),
+        Engine::PropertyId::Of("_CascadeShadowSplitSpheres2"), Engine::PropertyId::Of("_CascadeShadowSplitSpheres3")};
+    // The keyword says a map was rendered this frame; an older one may still be bound.
     if (!c.IsKeywordEnabled(keyword)) return false;
     const Engine::PixelImage* map = ImageFrom(c, mapId);
     const Engine::ShaderValue* m = c.Find(matrixId);
     if (!map || !m) return false;
-    const Engine::Matrix4x4 toShadow =
-        m->kind == Engine::ShaderValueKind::MatrixArray ? c.GetMatrixElement(matrixId, 0) : m->matrix;
+    Engine::Matrix4x4 toShadow = m->matrix;
+    if (m->kind == Engine::ShaderValueKind::MatrixArray) {
+        // The first cascade whose sphere holds the point; none set (one map): the first matrix.
+        int32_t cascade = -1;
+        bool anySphere = false;
+        for (int32_t i = 0; i < 4 && cascade < 0; ++i) {
+            const Engine::Vector4 s = c.GetVector(spheres[i]);
+            if (!(s.w > 0)) continue;
+            anySphere = true;
+            const Vector3 d(world.x - s.x, world.y - s.y, world.z - s.z);
+            if (d.SqrMagnitude() <= s.w * s.w) cascade = i;
+        }
+        if (!anySphere) cascade = 0;
+        if (cascade < 0) return false;  // beyond every cascade
+        toShadow = c.GetMatrixElement(matrixId, cascade);
+    }
     const Vector3 s = toShadow.MultiplyPoint(world);
     if (!(s.x >= 0 && s.x <= 1 && s.y >= 0 && s.y <= 1 && s.z >= 0 && s.z < 1)) return false;
     const float stored = map->Sample({s.x, s.y}, 0, {Engine::FilterMode::Point, Engine::TextureWrapMode::Clamp}).r;
