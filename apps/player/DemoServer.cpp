@@ -78,7 +78,8 @@ void DemoServer::ApplyFaults() {
             Testing::Fault f;
             f.dropBody = true;
             f.times = m_MountFlaky[static_cast<size_t>(i)];
-            m_Server.AddFault(kMounts[i], f);
+            m_Server.AddFault(std::string(kMounts[i]) + m_Channel + "/" + m_Platform + "/" +
+                                  m_FlakyPath[static_cast<size_t>(i)], f);
         }
         if (m_MountFault[static_cast<size_t>(i)]) {
             Testing::Fault f;
@@ -100,9 +101,10 @@ void DemoServer::SetMountFault(int index, bool on) {
     ApplyFaults();
 }
 
-void DemoServer::SetMountFlaky(int index, int times) {
+void DemoServer::SetMountFlaky(int index, int times, const std::string& subPath) {
     if (index < 0 || index > 2) return;
     m_MountFlaky[static_cast<size_t>(index)] = times;
+    m_FlakyPath[static_cast<size_t>(index)] = subPath;
     ApplyFaults();
 }
 

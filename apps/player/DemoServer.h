@@ -42,8 +42,9 @@ public:
     void SetMountFault(int index, bool on);
     bool VersionControlFault(int index) const;
     bool MountFault(int index) const;
-    // A mount that drops the body of its next `times` answers (a flaky network), then answers again.
-    void SetMountFlaky(int index, int times);
+    // Answers below "<mount><channel>/<platform>/<subPath>" drop their body, the next `times` of them (a flaky
+    // network), then they come whole again.
+    void SetMountFlaky(int index, int times, const std::string& subPath = {});
 
     // Paths of every request so far, in order.
     std::vector<std::string> RequestPaths() const;
@@ -62,6 +63,7 @@ private:
     std::array<bool, 3> m_VcFault{};
     std::array<bool, 3> m_MountFault{};
     std::array<int, 3> m_MountFlaky{};
+    std::array<std::string, 3> m_FlakyPath;
 };
 
 }  // namespace Player

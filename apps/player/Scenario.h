@@ -22,18 +22,21 @@ struct Scenario {
     std::vector<int> mountFaults;           // 0..2
     int flakyMount = -1;
     int flakyTimes = 0;
+    std::string flakyPath;  // below the mount's "<channel>/<platform>/"
     Engine::NetworkReachability network = Engine::NetworkReachability::ReachableViaLocalAreaNetwork;
     int64_t carrierLimit = 0;  // bytes; the carrier question comes at or above it
     bool askOnCarrier = false;
-    int targetReadWriteType = 0;  // the "TargetReadWriteType" preference before the start
+    int targetReadWriteType = 0;  // the "TargetReadWriteType" preference before the start; files are placed to move
     std::vector<std::string> answers;
     // ---- expectations ----
     int exitCode = 0;
     std::vector<int32_t> traceIds;  // must appear in this order (others may come between)
+    std::vector<int32_t> alsoTraced;  // must appear, in any order
     int twoButtonDialogs = -1;      // -1: not checked
     int oneButtonDialogs = -1;
     bool downloads = false;  // the read-write folder holds the new resources, each as its list says
     bool mainReached = false;
+    bool moved = false;  // the placed files are in the temporary-cache folder, the moved folders gone
 };
 
 class Scenarios {

@@ -1,6 +1,8 @@
 #include "apps/player/ScenarioCheck.h"
 
+#include <algorithm>
 #include <exception>
+#include <filesystem>
 
 #include "engine/io/File.h"
 #include "engine/io/MemoryStream.h"
@@ -59,6 +61,22 @@ int ScenarioCheck::VerifyReadWriteFiles(const std::string& folder, std::vector<s
     }
 }
 
+const std::vector<std::string>& ScenarioCheck::MoveFiles() {
+    static const std::vector<std::string> files = {"hotdll/version.dat", "data/table.bin", "Audio/theme.ogg",
+                                                   "Movie/intro.mp4", "ct_p_pack.dat"};
+    return files;
+}
+
+void ScenarioCheck::PlaceMoveFiles(const std::string& persistentFolder) {
+    std::vector<std::string> all = MoveFiles();
+    all.push_back(kStayingFile);
+    for (const std::string& name : all) {
+        const std::string path = persistentFolder + "/" + name;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        Engine::File::WriteAllTextAtomic(path, "placed before the start: " + name);
+    }
+}
+
 std::vector<std::string> ScenarioCheck::Check(const Scenario& s, const ScenarioRun& run) {
     std::vector<std::string> problems;
     if (run.exitCode != s.exitCode)
@@ -71,6 +89,9 @@ std::vector<std::string> ScenarioCheck::Check(const Scenario& s, const ScenarioR
         for (int32_t id : run.tracedIds) traced += (traced.empty() ? "" : " ") + std::to_string(id);
         problems.push_back("traced id " + std::to_string(missing) + " missing or out of order (traced: " + traced + ")");
     }
+    for (int32_t id : s.alsoTraced)
+        if (std::find(run.tracedIds.begin(), run.tracedIds.end(), id) == run.tracedIds.end())
+            problems.push_back("traced id " + std::to_string(id) + " missing");
     int one = 0, two = 0;
     for (const auto& d : run.dialogs) (d.twoButtons ? two : one) += 1;
     if (s.oneButtonDialogs >= 0 && one != s.oneButtonDialogs)
@@ -81,6 +102,18 @@ std::vector<std::string> ScenarioCheck::Check(const Scenario& s, const ScenarioR
         const int checked = VerifyReadWriteFiles(run.readWriteFolder, problems);
         if (checked == 0) problems.push_back("the read-write list names no resource");
     }
+    if (s.moved) {
+        for (const std::string& name : MoveFiles()) {
+            if (!Engine::File::Exists(run.moveTarget + "/" + name))
+                problems.push_back("'" + name + "' was not moved to '" + run.moveTarget + "'");
+            if (Engine::File::Exists(run.readWriteFolder + "/" + name))
+                problems.push_back("'" + name + "' is still in the read-write folder");
+        }
+        if (!Engine::File::Exists(run.readWriteFolder + "/" + kStayingFile))
+            problems.push_back(std::string("'") + kStayingFile + "' should have stayed");
+    }
+    if (!run.expectedLanguage.empty() && run.language != run.expectedLanguage)
+        problems.push_back("launcher texts in '" + run.language + "', expected '" + run.expectedLanguage + "'");
     return problems;
 }
 

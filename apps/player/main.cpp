@@ -36,6 +36,7 @@
 #include "demo/DemoShell.h"
 #include "engine/prefs/Prefs.h"
 #include "launcher/support/AppConfig.h"
+#include "launcher/support/VyrHotUpdateLangConfig.h"
 #include "launcher/update/VyrCustomCheckAppVersion.h"
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
@@ -367,6 +368,7 @@ int main(int argc, char** argv) {
 
     int exitCode = 0;
     long frames = 0;
+    Player::ScenarioRun scenarioRun;
     {
         // The run's trace timeline: frames and milliseconds from the first frame.
         double firstFrameAt = -1;
@@ -402,7 +404,8 @@ int main(int argc, char** argv) {
             if (scenario) {
                 for (int i : scenario->versionControlFaults) server->SetVersionControlFault(i, true);
                 for (int i : scenario->mountFaults) server->SetMountFault(i, true);
-                if (scenario->flakyMount >= 0) server->SetMountFlaky(scenario->flakyMount, scenario->flakyTimes);
+                if (scenario->flakyMount >= 0)
+                    server->SetMountFlaky(scenario->flakyMount, scenario->flakyTimes, scenario->flakyPath);
             }
         } else if (!opt.server.empty()) {
             environment.contentServerUrl = opt.server;
@@ -410,6 +413,7 @@ int main(int argc, char** argv) {
         if (scenario) {
             Engine::Application::SetInternetReachability(scenario->network);
             if (scenario->targetReadWriteType > 0) {
+                Player::ScenarioCheck::PlaceMoveFiles(Engine::Application::PersistentDataPath());
                 Engine::Prefs::SetInt("TargetReadWriteType", scenario->targetReadWriteType);
                 Engine::Prefs::Save();
             }
@@ -564,21 +568,28 @@ int main(int argc, char** argv) {
             std::printf("player: the content network answered %zu requests\n", server->RequestPaths().size());
             for (const std::string& path : server->RequestPaths()) std::printf("  %s\n", path.c_str());
         }
-        if (scenario) {
-            Player::ScenarioRun run;
-            run.exitCode = exitCode;
-            run.mainReached = mainReached;
-            run.tracedIds = timeline->TracedIds();
-            run.dialogs = view.Dialogs();
-            run.readWriteFolder = Engine::Application::PersistentDataPath();
-            const std::vector<std::string> failures = Player::ScenarioCheck::Check(*scenario, run);
-            for (const std::string& f : failures) std::printf("player: scenario %s: %s\n", scenario->name.c_str(), f.c_str());
-            std::printf("player: scenario %s %s\n", scenario->name.c_str(), failures.empty() ? "passed" : "FAILED");
-            if (!failures.empty()) exitCode = 1;
+        scenarioRun.exitCode = exitCode;
+        scenarioRun.mainReached = mainReached;
+        scenarioRun.tracedIds = timeline->TracedIds();
+        scenarioRun.dialogs = view.Dialogs();
+        scenarioRun.readWriteFolder = Engine::Application::PersistentDataPath();
+        scenarioRun.moveTarget = Engine::Application::TemporaryCachePath();
+        scenarioRun.language = Travok::Gameplay::Modules::Update::VyrHotUpdateLangConfig::CurrentLang();
+        if (scenario && scenario->name == "language") {
+            scenarioRun.expectedLanguage = "en";
+            for (const auto& [key, unit] : Travok::Gameplay::Modules::Update::VyrHotUpdateLangConfig::Languages())
+                if (unit.language_engine_id == Engine::SystemLanguageName(language)) scenarioRun.expectedLanguage = unit.lang;
         }
         Engine::SceneManager::SceneLoaded().Remove(sceneLoaded);
         Demo::DemoShell::Shutdown();
         Travok::Manager::LauncherTracing::Set(nullptr);
+    }
+    // Checked once the engine has shut down: the read-write list is written on the way out.
+    if (scenario) {
+        const std::vector<std::string> failures = Player::ScenarioCheck::Check(*scenario, scenarioRun);
+        for (const std::string& f : failures) std::printf("player: scenario %s: %s\n", scenario->name.c_str(), f.c_str());
+        std::printf("player: scenario %s %s\n", scenario->name.c_str(), failures.empty() ? "passed" : "FAILED");
+        if (!failures.empty()) exitCode = 1;
     }
     std::printf("player: stopped after %ld frames, exit code %d\n", frames, exitCode);
     return exitCode;
