@@ -133,7 +133,8 @@ void KrScrollRect::ParkCell(CellList::iterator it) {
 }
 
 void KrScrollRect::ParkAllCells() {
-    while (!m_VirtualContent.empty()) ParkCell(std::prev(m_VirtualContent.end()));
+    while (!m_VirtualContent.empty())
+        ParkCell(std::prev(m_VirtualContent.end()));
 }
 
 void KrScrollRect::AdoptCell(const Ref<KrTableViewCell>& cell, bool atEnd) {

@@ -99,8 +99,8 @@ void KrScrollRect::OnDrag(Engine::PointerEventData& e) {
     m_OnDrag.Invoke(e.position);
     if (!m_Dragging || !m_CanScroll) return;
     Vector2 local;
-    if (!Engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(viewRect(), e.position,
-                                                                          e.pressEventCamera(), local))
+    if (!Engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(viewRect(), e.position, e.pressEventCamera(),
+                                                                          local))
         return;
     UpdateBounds(false);
     Vector2 position = m_ContentStartPosition + (local - m_PointerStartLocalCursor);
@@ -201,9 +201,11 @@ void KrScrollRect::SnapToCell() {
         const Bounds b = GetBounds4Item(index);
         float d;
         if (direction == Direction::Vertical)
-            d = reverseDirection ? std::fabs(m_ViewBounds.Min().y - b.Min().y) : std::fabs(m_ViewBounds.Max().y - b.Max().y);
+            d = reverseDirection ? std::fabs(m_ViewBounds.Min().y - b.Min().y)
+                                 : std::fabs(m_ViewBounds.Max().y - b.Max().y);
         else
-            d = reverseDirection ? std::fabs(m_ViewBounds.Max().x - b.Max().x) : std::fabs(m_ViewBounds.Min().x - b.Min().x);
+            d = reverseDirection ? std::fabs(m_ViewBounds.Max().x - b.Max().x)
+                                 : std::fabs(m_ViewBounds.Min().x - b.Min().x);
         if (!first && !(d < previous)) {
             chosen = index - 1;
             break;
@@ -262,7 +264,8 @@ Engine::Routine KrScrollRect::ScrollToCellRoutine(int32_t index, float speed) {
                         done = direction == Direction::Vertical ? lastCell.Min().y > vmin.y : lastCell.Max().x < vmax.x;
                     } else if (reverseDirection && d < 0 && itemTypeStart == 0) {
                         const Bounds firstCell = GetBounds4Item(0);
-                        done = direction == Direction::Vertical ? firstCell.Max().y < vmax.y : firstCell.Min().x > vmin.x;
+                        done =
+                            direction == Direction::Vertical ? firstCell.Max().y < vmax.y : firstCell.Min().x > vmin.x;
                     }
                 }
                 if (done) {
@@ -340,8 +343,8 @@ void KrScrollRect::SetNormalizedPosition(float value, Direction axis) {
 void KrScrollRect::ListenToScrollbar(bool on) {
     KrScrollbar* bar = scrollbar();
     if (bar == nullptr) return;
-    const auto d = Engine::Delegate<void(float)>::Bind(this, static_cast<void (KrScrollRect::*)(float)>(
-                                                                 &KrScrollRect::SetNormalizedPosition));
+    const auto d = Engine::Delegate<void(float)>::Bind(
+        this, static_cast<void (KrScrollRect::*)(float)>(&KrScrollRect::SetNormalizedPosition));
     if (on) {
         if (!bar->onValueChanged().Contains(d)) bar->onValueChanged().Add(d);
     } else {

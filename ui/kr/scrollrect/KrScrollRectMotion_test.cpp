@@ -42,7 +42,8 @@ protected:
 TEST_F(Motion, FlingKeepsTheWindowAndTheCellsInStep) {
     List(1000);
     SimulatedInputModule::PointerDown(SimulatedInputModule::kMouseLeft, {400, 200});
-    for (int i = 1; i <= 6; ++i) SimulatedInputModule::PointerMove(SimulatedInputModule::kMouseLeft, {400, 200.0f + 40 * i}, i);
+    for (int i = 1; i <= 6; ++i)
+        SimulatedInputModule::PointerMove(SimulatedInputModule::kMouseLeft, {400, 200.0f + 40 * i}, i);
     SimulatedInputModule::PointerUp(SimulatedInputModule::kMouseLeft, {400, 440}, 7);
     float previous = Scroll();
     bool moved = false;
@@ -108,7 +109,8 @@ TEST_F(Motion, ClampedMovesFreelyWhileItemsRemain) {
     player.Steps(4);
     EXPECT_NEAR(Scroll(), 120, 0.01f) << "no correction with items beyond the edge";
     EXPECT_TRUE(CellsFollowTheScroll());
-    for (int i = 1; i <= 28; ++i) SimulatedInputModule::PointerMove(SimulatedInputModule::kMouseLeft, {400, 430.0f - 10 * i}, i - 1);
+    for (int i = 1; i <= 28; ++i)
+        SimulatedInputModule::PointerMove(SimulatedInputModule::kMouseLeft, {400, 430.0f - 10 * i}, i - 1);
     player.Steps(30);
     EXPECT_NEAR(Scroll(), 0, 0.01f) << "held at the first item";
     EXPECT_TRUE(CellsFollowTheScroll());

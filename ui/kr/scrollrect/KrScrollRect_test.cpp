@@ -84,14 +84,47 @@ INSTANTIATE_TEST_SUITE_P(
         WindowRow{"Empty", Table(300), false, 0, 3, true, -1, 0, 0, {}, 0, 0, ""},
         // The items run out: 1 and 0 are made on the other side and the content is aligned to the new start.
         WindowRow{"ThreeInTen", Table(500), false, 3, 2, true, -1, 0, 3, {0, 1, 2}, 100, 75, ""},
-        WindowRow{"GridOffFirstLine", Grid3(), false, 30, 5, false, -1, 5, 14, {5, 6, 7, 8, 9, 10, 11, 12, 13}, 0, 150,
+        WindowRow{"GridOffFirstLine",
+                  Grid3(),
+                  false,
+                  30,
+                  5,
+                  false,
+                  -1,
+                  5,
+                  14,
+                  {5, 6, 7, 8, 9, 10, 11, 12, 13},
+                  0,
+                  150,
                   "Grid will become strange since we can't fill items in the first line"},
         WindowRow{"Reverse", Table(300), true, 20, 0, true, -1, 14, 20, {14, 15, 16, 17, 18, 19}, 0, 75, ""},
         // A cell that cannot be made counts its index at the end...
-        WindowRow{"NullAtEnd", Table(300), false, 20, 0, true, 3, 0, 4, {0, 1, 2}, kAny, 75,
+        WindowRow{"NullAtEnd",
+                  Table(300),
+                  false,
+                  20,
+                  0,
+                  true,
+                  3,
+                  0,
+                  4,
+                  {0, 1, 2},
+                  kAny,
+                  75,
                   "No cell matches the reuse identifier \"missing\""},
         // ... and stops the start with the index already taken.
-        WindowRow{"NullAtStart", Table(300), false, 8, 5, true, 3, 3, 8, {4, 5, 6, 7}, 50, 75,
+        WindowRow{"NullAtStart",
+                  Table(300),
+                  false,
+                  8,
+                  5,
+                  true,
+                  3,
+                  3,
+                  8,
+                  {4, 5, 6, 7},
+                  50,
+                  75,
                   "No cell matches the reuse identifier \"missing\""}),
     [](const ::testing::TestParamInfo<WindowRow>& info) { return std::string(info.param.name); });
 
@@ -103,7 +136,8 @@ TEST_F(ViewFixture, CreationClearsTheContentAndLaysOutCellsDownwards) {
     view->ReloadData(0, true);
     player.Step();
     EXPECT_EQ(Ids(), Range(0, 6));
-    for (int32_t k = 0; k < 6; ++k) EXPECT_FLOAT_EQ(CellBox(k).second.y, ViewTop() - 50.0f * k) << k;
+    for (int32_t k = 0; k < 6; ++k)
+        EXPECT_FLOAT_EQ(CellBox(k).second.y, ViewTop() - 50.0f * k) << k;
     EXPECT_FLOAT_EQ(Content().GetRect().height, 300);
     // Reloading elsewhere reuses the same cells: none is created after warm-up.
     const size_t made = Content().SceneObjectPtr()->Children().size();

@@ -186,7 +186,8 @@ void KrTableView::ResetTableView() {
 
 void KrTableView::RemapReferences(const Engine::CloneContext& context) {
     KrScrollRect::RemapReferences(context);
-    for (auto& cell : m_TableViewCells) cell = context.Remap(cell);
+    for (auto& cell : m_TableViewCells)
+        cell = context.Remap(cell);
 }
 
 void KrTableView::VisitFields(Engine::FieldVisitor& v) {

@@ -22,7 +22,8 @@ using Engine::Vector2;
 
 std::vector<std::string> Identifiers(const KrScrollRect& view) {
     std::vector<std::string> out;
-    for (const auto& c : view.visibleCells()) out.push_back(c->reuseIdentifier());
+    for (const auto& c : view.visibleCells())
+        out.push_back(c->reuseIdentifier());
     return out;
 }
 
@@ -111,7 +112,8 @@ TEST_F(ViewFixture, HorizontalTableRunsLeftToRight) {
     view->ReloadData(0, true);
     player.Step();
     EXPECT_EQ(Ids(), Range(0, 5));
-    for (int32_t k = 0; k < 5; ++k) EXPECT_FLOAT_EQ(CellBox(k).first.x, 250 + 60.0f * k);
+    for (int32_t k = 0; k < 5; ++k)
+        EXPECT_FLOAT_EQ(CellBox(k).first.x, 250 + 60.0f * k);
     Engine::SimulatedInputModule::Drag({500, 300}, {260, 300}, 8);
     player.Steps(60);
     EXPECT_GT(view->itemTypeStart, 2);

@@ -51,10 +51,10 @@ struct ViewSpec {
     float viewWidth = 200, viewHeight = 300;
     std::vector<CellSpec> cells{{"Cell", "cell", 200, 50}};
     int32_t constraintCount = 1;
-    float gridCellSize = 0;          // > 0: the grid group's authored cell size
+    float gridCellSize = 0;  // > 0: the grid group's authored cell size
     bool contentHorizontalGroup = false;
     bool withScrollbar = false;
-    std::string viewFields;          // extra fields of the view component, ", "-prefixed JSON members
+    std::string viewFields;  // extra fields of the view component, ", "-prefixed JSON members
 };
 
 // The canvas covers the 800 x 600 screen; the view is centred on it.
@@ -65,7 +65,8 @@ inline std::string SceneDocument(const ViewSpec& s) {
         const std::string reuse = c.reuseId.empty() ? "" : "\"m_ReuseIdentifier\": \"" + c.reuseId + "\"";
         cells += Engine::Format(
             R"(, {{"id": {0}, "name": "{1}", "parent": 1, "active": false, "components": [
-    {{"id": {2}, "type": "Engine.RectTransform", "fields": {{"m_AnchorMin": {{"x": 0, "y": 1}}, "m_AnchorMax": {{"x": 0, "y": 1}}, "m_Pivot": {{"x": 0, "y": 1}}, "m_SizeDelta": {{"x": {3}, "y": {4}}}}}}},
+    {{"id": {2}, "type": "Engine.RectTransform", "fields": {{"m_AnchorMin": {{"x": 0, "y": 1}},
+      "m_AnchorMax": {{"x": 0, "y": 1}}, "m_Pivot": {{"x": 0, "y": 1}}, "m_SizeDelta": {{"x": {3}, "y": {4}}}}}}},
     {{"id": {5}, "type": "Engine.UI.LayoutElement", "fields": {{"m_PreferredWidth": {3}, "m_PreferredHeight": {4}}}}},
     {{"id": {6}, "type": "Tests.RecordingCell", "fields": {{{7}}}}}]}})",
             id, c.name, id + 1, c.width, c.height, id + 2, id + 3, reuse);
@@ -77,11 +78,13 @@ inline std::string SceneDocument(const ViewSpec& s) {
     std::string viewComponent;
     if (s.grid) {
         viewComponent = Engine::Format(
-            R"({{"id": 13, "type": "Travok.UI.KrGUI.KrGridView", "fields": {{"m_Content": {{"ref": 21}}, "m_Viewport": {{"ref": 11}}, "direction": {0}, "m_Template": {1}, "m_ConstraintCount": {2}{3}}}}})",
+            R"({{"id": 13, "type": "Travok.UI.KrGUI.KrGridView", "fields": {{"m_Content": {{"ref": 21}},
+      "m_Viewport": {{"ref": 11}}, "direction": {0}, "m_Template": {1}, "m_ConstraintCount": {2}{3}}}}})",
             direction, firstRef, s.constraintCount, s.viewFields);
     } else {
         viewComponent = Engine::Format(
-            R"({{"id": 13, "type": "Travok.UI.KrGUI.KrTableView", "fields": {{"m_Content": {{"ref": 21}}, "m_Viewport": {{"ref": 11}}, "direction": {0}, "m_TableViewCells": [{1}]{2}}}}})",
+            R"({{"id": 13, "type": "Travok.UI.KrGUI.KrTableView", "fields": {{"m_Content": {{"ref": 21}},
+      "m_Viewport": {{"ref": 11}}, "direction": {0}, "m_TableViewCells": [{1}]{2}}}}})",
             direction, refs, s.viewFields);
     }
     if (s.withScrollbar) {
@@ -91,7 +94,8 @@ inline std::string SceneDocument(const ViewSpec& s) {
     if (s.contentHorizontalGroup) contentExtra += R"(, {"id": 22, "type": "Engine.UI.HorizontalLayoutGroup"})";
     if (s.grid && s.gridCellSize > 0)
         contentExtra += Engine::Format(
-            R"(, {{"id": 23, "type": "Engine.UI.GridLayoutGroup", "fields": {{"m_CellSize": {{"x": {0}, "y": {0}}}}}}})",
+            R"(, {{"id": 23, "type": "Engine.UI.GridLayoutGroup",
+      "fields": {{"m_CellSize": {{"x": {0}, "y": {0}}}}}}})",
             s.gridCellSize);
     const std::string contentAnchor = s.horizontal ? R"("x": 0, "y": 0.5)" : R"("x": 0.5, "y": 1)";
     std::string scrollbar;
@@ -107,7 +111,8 @@ inline std::string SceneDocument(const ViewSpec& s) {
     {{"id": 11, "type": "Engine.RectTransform", "fields": {{"m_SizeDelta": {{"x": {0}, "y": {1}}}}}}},
     {{"id": 12, "type": "Engine.UI.Image"}}, {2}]}},
   {{"id": 20, "name": "Content", "parent": 10, "components": [
-    {{"id": 21, "type": "Engine.RectTransform", "fields": {{"m_AnchorMin": {{{3}}}, "m_AnchorMax": {{{3}}}, "m_SizeDelta": {{"x": {0}, "y": 0}}}}}}{4}]}},
+    {{"id": 21, "type": "Engine.RectTransform", "fields": {{"m_AnchorMin": {{{3}}}, "m_AnchorMax": {{{3}}},
+      "m_SizeDelta": {{"x": {0}, "y": 0}}}}}}{4}]}},
   {{"id": 30, "name": "Authored", "parent": 20, "components": [{{"id": 31, "type": "Engine.RectTransform"}}]}}{5}{6}
 ]}})",
                           s.viewWidth, s.viewHeight, viewComponent, contentAnchor, contentExtra, cells, scrollbar);
@@ -141,12 +146,14 @@ protected:
     }
     std::vector<int32_t> Ids() const {
         std::vector<int32_t> out;
-        for (const auto& c : view->visibleCells()) out.push_back(c ? c->id : -99);
+        for (const auto& c : view->visibleCells())
+            out.push_back(c ? c->id : -99);
         return out;
     }
     static std::vector<int32_t> Range(int32_t a, int32_t b) {
         std::vector<int32_t> v;
-        for (int32_t i = a; i < b; ++i) v.push_back(i);
+        for (int32_t i = a; i < b; ++i)
+            v.push_back(i);
         return v;
     }
     // Screen rectangle of a visible cell: (min corner, max corner).
