@@ -245,6 +245,13 @@ void VyrCustomUpdateResourceVersion::OnRetry(int32_t, int32_t, int32_t) {
 }
 
 void VyrCustomUpdateResourceVersion::OnFinish() {
+    // With every file in, a network tip has nothing left to ask, and its Cancel would quit behind the next step.
+    if (m_isShowNetTip) {
+        m_WaitingRetry = false;
+        m_isDownloadError = false;
+        HideNetTip();
+    }
+    m_restartOnOk = false;
     if (auto resource = Rt::ResourceV2Entry::Resource()) {
         // Only the folder this step named: a prefix set elsewhere is not ours to delete.
         const std::string prefix = resource->PreDownloadPrefixUri();
@@ -287,7 +294,12 @@ void VyrCustomUpdateResourceVersion::ShowNetTip(bool switchCdn) {
             }
             if (step->m_restartOnOk) {
                 step->m_restartOnOk = false;
-                if (step->Agent()) step->Agent()->StartUpdateResources();
+                // A group still being updated refuses the call; that update goes on by itself.
+                try {
+                    if (step->Agent()) step->Agent()->StartUpdateResources();
+                } catch (const std::exception& e) {
+                    Rt::Log::Warning("Restart resource update failure: {0}", e.what());
+                }
             }
         },
         [] { QuitByPlayer(); }, true);
