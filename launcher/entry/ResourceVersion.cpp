@@ -189,13 +189,18 @@ void ResourceVersion::LoadMetadataForAOTAssemblies() const {
     }
 }
 
-bool ResourceVersion::LoadHotUpdateAssemblies() const {
+bool ResourceVersion::LoadHotUpdateAssemblies(const std::map<std::string, std::string>* expectedSha256) const {
     for (const std::string& name : HotUpdateAssemblyNames()) {
         const std::vector<uint8_t>* bytes = GetAssetData(name);
         if (!bytes) continue;
         if (!Verified(name, *bytes)) return false;
         try {
-            Engine::CodeModules::Load(*bytes, name);
+            std::string_view expected;
+            if (expectedSha256) {
+                auto it = expectedSha256->find(name);
+                if (it != expectedSha256->end()) expected = it->second;
+            }
+            Engine::CodeModules::Load(*bytes, name, expected);
         } catch (const std::exception& e) {
             Engine::Log::Error("LoadHotUpdateAssemblies:" + name + " failed: " + Engine::Log::DescribeException(e) +
                                "; the modules after it are not loaded.");

@@ -47,6 +47,7 @@ public:
     const std::vector<uint8_t>* GetAssetData(const std::string& assetName) const;
     // Unscrambles the buffer in place and keeps it under the name (replacing an earlier one).
     void AddAsset(const std::string& asset, std::vector<uint8_t>&& buffer);
+    bool HasAsset(const std::string& assetName) const { return m_Assets.count(assetName) != 0; }
     void ClearAssets() noexcept { m_Assets.clear(); }
     std::size_t AssetCount() const noexcept { return m_Assets.size(); }
 
@@ -58,7 +59,8 @@ public:
     void LoadMetadataForAOTAssemblies() const;
     // Code modules of the stored payloads, in list order. A module that fails to load (or is refused) is
     // logged and stops the list, since later modules may depend on it: false then.
-    bool LoadHotUpdateAssemblies() const;
+    // With expectedSha256 (name to hex), each module is also checked by the loader against its listed hash.
+    bool LoadHotUpdateAssemblies(const std::map<std::string, std::string>* expectedSha256 = nullptr) const;
     // Deferred-loading hooks; they do nothing.
     void DelayLoadMetadataForAOTAssemblies() const {}
     void DelayLoadHotUpdateAssemblies() const {}

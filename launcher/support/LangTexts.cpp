@@ -234,6 +234,15 @@ const std::vector<TextRow>& TextRows() {
              "正在解压，该过程不会消耗流量。[{0}]",
              "Unzipping in progress, this process will not consume any data.[{0}]"
          }},
+        {"hotupdate_launch_failed",
+         {
+             "The game could not be started ({0}). Please restart it.",
+             "Le jeu n'a pas pu démarrer ({0}). Veuillez le relancer.",
+             "Das Spiel konnte nicht gestartet werden ({0}). Bitte starte es neu.",
+             "ゲームを起動できませんでした（{0}）。再起動してください。",
+             "游戏无法启动（{0}），请重新启动。",
+             "No se pudo iniciar el juego ({0}). Vuelve a iniciarlo."
+         }},
     };
     return rows;
 }

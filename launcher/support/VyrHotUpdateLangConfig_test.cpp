@@ -59,7 +59,7 @@ protected:
 
 TEST_F(LangTest, EveryKeyHasAllSixLanguagesWithTheSamePlaceholders) {
     const auto& rows = VyrHotUpdateLangConfig::Rows();
-    EXPECT_EQ(rows.size(), 25u);
+    EXPECT_EQ(rows.size(), 26u);
     for (const auto& [key, row] : rows) {
         SCOPED_TRACE(key);
         EXPECT_EQ(row.size(), 8u) << "six languages plus lang_id and length";

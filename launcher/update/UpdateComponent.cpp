@@ -141,6 +141,20 @@ void UpdateComponent::OnUpdateComplete() {
     Notify();
 }
 
+void UpdateComponent::ShowTip(const std::string& text) {
+    if (m_txtTip) m_txtTip->SetText(text);
+    Show(m_txtTip, true);
+    Notify();
+}
+
+void UpdateComponent::ShowProgress(float progress, const std::string& progressText) {
+    if (m_progressBar) m_progressBar->Setvalue(progress);
+    if (m_txtProgress) m_txtProgress->SetText(progressText);
+    Show(m_progressBar, true);
+    Show(m_txtProgress, true);
+    Notify();
+}
+
 void UpdateComponent::Deactive() { Travok::Launcher::ResourceUpdateHelper::DestroyUI(GetSceneObject()); }
 
 std::string UpdateComponent::VersionText() const { return m_txtVer ? m_txtVer->text() : std::string(); }

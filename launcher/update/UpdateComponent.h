@@ -53,6 +53,9 @@ public:
     void OnProgressChanged(float progress, const std::string& loaded, const std::string& total);
     void OnUpdateComplete();
     void Deactive();
+    // The tip line shown with a text (hidden progress stays hidden); the bar and progress text shown at a value.
+    void ShowTip(const std::string& text);
+    void ShowProgress(float progress, const std::string& progressText);
 
     // What the screen shows now (empty for a missing or hidden control; progress -1 while the bar is hidden).
     std::string VersionText() const;
