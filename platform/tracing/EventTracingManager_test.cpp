@@ -380,6 +380,14 @@ TEST_F(SdkLoadingStepReport, AfterTheSdkInitialisesTheDeviceAndMemoryEntriesFoll
     EXPECT_TRUE(Tracing()->HasInitSdkDeviceInfo());
 }
 
+TEST_F(SdkLoadingStepReport, SdkValuesAreEscapedToo) {
+    auto sdk = Travok::Daxel::SDK::SDKPlatform::GetInstance();
+    sdk->VelkitInitSuccess = true;
+    sdk->SdkInfo_QNDeviceId = "q\"1\\\n\x01城\xF0\x9F\x98\x80\xFF";
+    const Entries e = TraceRunUpdate();
+    EXPECT_EQ(ValueOf(e, "quendo_id"), "q\"1\\\n\x01城\xF0\x9F\x98\x80\xEF\xBF\xBD");
+}
+
 TEST_F(SdkLoadingStepReport, DeviceInformationShortOfAKeyIsTriedAgainAndKeepsWhatWasCopied) {
     auto sdk = Travok::Daxel::SDK::SDKPlatform::GetInstance();
     sdk->VelkitInitSuccess = true;
