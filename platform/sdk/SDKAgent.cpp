@@ -161,23 +161,24 @@ void SDKAgent::EventTracking(const std::string& event_id, const std::string& loa
 void SDKAgent::MobileEventTracking(const std::string& event_id, const std::string& loading_step,
                                    const std::string& is_key_loading_step, const std::string& extra) {
     auto& p = *Platform();
-    SdkParams e{{"eventname", std::string("clientreport")},
-                {"opid", p.GetopId()},
-                {"opgameid", p.GetOpGameId()},
-                {"account_register_time", std::string()},
-                {"account_first_ingame_time", std::string()},
-                {"role_paid", std::string()},
-                {"ad_user", std::string("2")},
-                {"extra_event_id", event_id},
-                {"loading_step", loading_step},
-                {"is_key_loading_step", is_key_loading_step},
-                {"extra_1", extra},
-                {"extra_2", ChinaStandardTime()},
-                {"extra_3", Engine::SystemInfo::Device().graphicsDeviceName}};
-    Velkit::getInstance().Invoke(
-        "stats", "reportCustomData",
-        SdkParams{
-            {"event_id", event_id}, {"event_label", std::string("Velkit_ClientReport")}, {"extra", std::move(e)}});
+    // Built by Add so the values move in; this runs for every loading step.
+    SdkParams e;
+    e.Add("eventname", "clientreport")
+        .Add("opid", p.GetopId())
+        .Add("opgameid", p.GetOpGameId())
+        .Add("account_register_time", "")
+        .Add("account_first_ingame_time", "")
+        .Add("role_paid", "")
+        .Add("ad_user", "2")
+        .Add("extra_event_id", event_id)
+        .Add("loading_step", loading_step)
+        .Add("is_key_loading_step", is_key_loading_step)
+        .Add("extra_1", extra)
+        .Add("extra_2", ChinaStandardTime())
+        .Add("extra_3", Engine::SystemInfo::Device().graphicsDeviceName);
+    SdkParams report;
+    report.Add("event_id", event_id).Add("event_label", "Velkit_ClientReport").Add("extra", std::move(e));
+    Velkit::getInstance().Invoke("stats", "reportCustomData", report);
 }
 
 // ---- operator channels ----

@@ -106,3 +106,26 @@ TEST_F(SdkParamsTest, AddRefusesAPresentKeyWhileSetReplacesInPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+// The direct writer must give exactly the text a general JSON writer gives for the same values.
+TEST_F(SdkParamsTest, TextMatchesTheGeneralJsonWriterForEveryKindOfValue) {
+    const std::vector<std::string> texts = {"",       "plain",  "q\"uote", "back\\slash", "a/b",  "\b\f\n\r\t",
+                                            "\x01\x1f", "\x7f", "中文",     "😀",          "é ü"};
+    for (const std::string& text : texts) {
+        SdkParams params;
+        params.Add(text.empty() ? "k" : text, text);
+        nlohmann::ordered_json expected = {{text.empty() ? "k" : text, text}};
+        EXPECT_EQ(params.ToJson(), expected.dump()) << text;
+    }
+    SdkParams inner{{"i", int32_t{-7}}, {"copied", VelkitV4::SdkJsonText{R"({"a":[1,2.5,null]})"}}};
+    SdkParams all{{"min", INT64_MIN}, {"max", INT32_MAX}, {"t", true}, {"f", false}, {"inner", inner}};
+    const nlohmann::ordered_json expected = {
+        {"min", INT64_MIN}, {"max", INT32_MAX}, {"t", true}, {"f", false},
+        {"inner", {{"i", -7}, {"copied", nlohmann::ordered_json::parse(R"({"a":[1,2.5,null]})")}}}};
+    EXPECT_EQ(all.ToJson(), expected.dump());
+    EXPECT_EQ(SdkParams().ToJson(), "{}");
+}
+
+}  // namespace
