@@ -82,6 +82,23 @@ TEST_F(Motion, CoastingPastTheFirstLineKeepsTheCellsAtTheEnd) {
     EXPECT_TRUE(Invariants());
 }
 
+TEST_F(Motion, CoastingPastTheLastItemKeepsTheCellsAtTheStart) {
+    List(20, 300, 19);
+    SimulatedInputModule::Drag({400, 300}, {400, 340}, 4);
+    player.Steps(8);
+    ASSERT_TRUE(player.StepUntil([&] { return std::fabs(view->velocity().y) < 1e-3f; }));
+    ASSERT_EQ(view->itemTypeEnd, 20);
+    const auto start = view->itemTypeStart;
+    view->SetVelocity({0, 3000});
+    for (int frame = 0; frame < 5; ++frame) {
+        player.Step();
+        EXPECT_EQ(view->itemTypeStart, start) << "frame " << frame;
+        EXPECT_TRUE(Invariants());
+    }
+    player.Steps(120);
+    EXPECT_NEAR(CellBox(19).first.y, ViewTop() - 300, 0.5f) << "the last item springs back to the bottom";
+}
+
 TEST_F(Motion, RubberBandAndSpringBack) {
     List(100, 400);
     SimulatedInputModule::PointerDown(SimulatedInputModule::kMouseLeft, {400, 300});

@@ -159,6 +159,12 @@ TEST_F(ViewFixture, ReloadWhileInactiveWaitsForTheNextEnable) {
     view->MarkListInitByFrame(true);
     view->RefreshCells();
     EXPECT_EQ(Journal().size(), 6u) << "the first refresh after the mark is skipped";
+    view->SceneObjectPtr()->SetActive(false);
+    view->totalCount = 3;
+    view->RefreshCells();
+    EXPECT_EQ(Ids(), Range(0, 6)) << "a refresh while inactive waits too";
+    view->SceneObjectPtr()->SetActive(true);
+    EXPECT_EQ(Ids(), Range(0, 3));
 }
 
 TEST_F(ViewFixture, MarkListRefreshIdxRebindsTheSameCellsInPlace) {
