@@ -1,10 +1,10 @@
 #pragma once
 // DownloadStepRig (tests and benchmarks of the launcher's resource download): a package at resource version
 // 100 in the streaming-assets folder, content at 101 built over it and served by the loopback server under
-// "/cdnA/", "/cdnB/" and "/cdnC/", the real resource component in updatable mode with its download
-// component, the update-step data store with the three content addresses and the limits, the tip dialogs and
-// a loading screen under "RootCanvas". Prepare() fetches the version list; Check() runs the real resource
-// check step (its count and size land in the data store); the test then begins the step under test. Frames
+// "/cdnA/", "/cdnB/" and "/cdnC/", the real resource component (updatable mode by default) with its download
+// and web-request components, the update-step data store with the three content addresses and the limits, the
+// tip dialogs and a loading screen under "RootCanvas". Prepare() fetches the version list; Check() runs the real
+// resource check step (its count and size land in the data store); the test then begins the step under test. Frames
 // are the test player's (virtual clock), with a short real sleep so the download threads get on.
 //
 // Link: launcher_update, resource_runtime, resource_tools, testing, testing_launcher, testing_net.
@@ -29,6 +29,7 @@
 #include "resource/framework/core/ResFrameworkLog.h"
 #include "resource/framework/resource/IResourceManager.h"
 #include "resource/runtime/components/DownloadComponent.h"
+#include "resource/runtime/components/WebRequestComponent.h"
 #include "resource/runtime/facade/BaseComponent.h"
 #include "resource/runtime/facade/ResourceComponent.h"
 #include "resource/runtime/facade/ResourceUpdateComponent.h"
@@ -115,8 +116,11 @@ public:
         return files;
     }
 
-    // Dialogs, loading screen, module and data store; then the version list is fetched from /cdnA/.
-    bool Prepare() {
+    // Dialogs, loading screen, module (with its download and web-request components) and data store; then, in
+    // the updatable mode and unless told otherwise, the version list is fetched from /cdnA/.
+    bool Prepare(::Travok::Managers::ResourceManagerV2::Framework::Resource::ResourceMode mode =
+                     ::Travok::Managers::ResourceManagerV2::Framework::Resource::ResourceMode::Updatable,
+                 bool fetchList = true) {
         namespace Rt = ::Travok::Managers::ResourceManagerV2::Runtime;
         namespace Fw = ::Travok::Managers::ResourceManagerV2::Framework;
         using Rt::ResourceUpdate::UpdateData;
@@ -129,12 +133,14 @@ public:
         module->SetActive(false);
         module->AddComponent<Rt::BaseComponent>();
         download = module->AddComponent<Rt::DownloadComponent>();
+        web = module->AddComponent<Rt::WebRequestComponent>();
         resource = module->AddComponent<Rt::ResourceComponent>();
-        resource->SetResourceMode(Fw::Resource::ResourceMode::Updatable);
+        resource->SetResourceMode(mode);
         module->SetActive(true);
         m_Player.Step();
         Rt::ResourceV2Entry::SetResource(resource);
         Rt::ResourceV2Entry::SetDownload(download);
+        Rt::ResourceV2Entry::SetWebRequest(web);
 
         auto steps = Engine::SceneObject::Create("Steps");
         chain = steps->AddComponent<Rt::ResourceUpdate::ResourceUpdateComponent>();
@@ -149,6 +155,7 @@ public:
         done = steps->AddComponent<Recorder>();
         passed = steps->AddComponent<Recorder>();
         checked = steps->AddComponent<Recorder>();
+        if (mode != Fw::Resource::ResourceMode::Updatable || !fetchList) return true;
 
         resource->CheckVersionList("101", std::string("1.0.0"));
         bool listed = false, ok = false;
@@ -217,6 +224,7 @@ public:
     Engine::Ref<::Travok::Gameplay::Common::CommonDialogHelper> dialogs;
     Engine::Ref<::Travok::Gameplay::Modules::Update::UpdateComponent> screen;
     Engine::Ref<::Travok::Managers::ResourceManagerV2::Runtime::DownloadComponent> download;
+    Engine::Ref<::Travok::Managers::ResourceManagerV2::Runtime::WebRequestComponent> web;
     Engine::Ref<::Travok::Managers::ResourceManagerV2::Runtime::ResourceComponent> resource;
     Engine::Ref<::Travok::Managers::ResourceManagerV2::Runtime::ResourceUpdate::ResourceUpdateComponent> chain;
     Engine::Ref<Recorder> done, passed, checked;
