@@ -135,6 +135,7 @@ protected:
 
 TEST_F(SkyKernelsTest, TransmittanceIsBoundedMonotoneAndBlueDarkest) {
     SkyAtmosphereRenderSettingsData d;
+    d.scatteringLuminanceSampleCount = 1;  // only the transmittance table is looked at
     auto pass = Run(d);
     const Engine::RenderTexture& t = *pass->transmittanceLut();
     // The top of the atmosphere looking up sees no air at all.
@@ -175,6 +176,7 @@ TEST_F(SkyKernelsTest, TransmittanceIsBoundedMonotoneAndBlueDarkest) {
 TEST_F(SkyKernelsTest, TransmittanceMatchesTheClosedFormAndTheQuadrature) {
     SkyAtmosphereRenderSettingsData d;
     d.transmittanceSampleCount = 1024;
+    d.scatteringLuminanceSampleCount = 1;
     auto pass = Run(d);
     const Engine::RenderTexture& t = *pass->transmittanceLut();
     const Reference ref(d);
