@@ -21,7 +21,9 @@ configure: deps $(BUILD)/build.ninja
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The demo builds only what it runs: the player (with the libraries it carries), restool and the demo content.
+# The demo builds only what it runs: the player (with the libraries it carries), restool and the demo content,
+# then runs the launcher's road to the updated game code in scene "Main"; a second run on the same data root is
+# up to date (only the version-control document is fetched).
 demo: configure
 	cmake --build $(BUILD) -j $(JOBS) --target player restool demo_content
 	$(BUILD)/apps/player/player --content $(BUILD)/demo/content --cdn $(BUILD)/demo/cdn --data-root $(BUILD)/demo-data

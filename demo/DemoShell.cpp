@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <exception>
 
-#include "engine/assets/AssetBundle.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/base/ProcessResetHooks.h"
@@ -11,7 +10,6 @@
 #include "engine/io/File.h"
 #include "engine/log/Log.h"
 #include "engine/player/Application.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/serial/Document.h"
 #include "engine/serial/JsonUtility.h"
@@ -24,23 +22,11 @@ using namespace Engine;
 struct State {
     DemoConfig config;
     DemoEnvironment environment;
-    // Held for the whole run: a bundle nobody holds is unloaded, and its scenes with it.
-    Ref<AssetBundle> scenesBundle;
-    bool launcherRoad = false;
 };
 
 State& Current() {
     static State state;
     return state;
-}
-
-std::string Join(const std::vector<std::string>& items) {
-    std::string out;
-    for (const auto& item : items) {
-        if (!out.empty()) out += ", ";
-        out += item;
-    }
-    return out.empty() ? "none" : out;
 }
 
 }  // namespace
@@ -50,14 +36,9 @@ ENGINE_PROCESS_RESET_HOOK(&DemoShell::Reset);
 const DemoConfig& DemoShell::Config() { return Current().config; }
 const DemoEnvironment& DemoShell::Environment() { return Current().environment; }
 
-void DemoShell::Shutdown() {
-    if (Ref<AssetBundle> bundle = Current().scenesBundle) bundle->Unload(false);
-    Current().scenesBundle = {};
-}
+void DemoShell::Shutdown() {}
 
 void DemoShell::Reset() { Current() = State{}; }
-
-bool DemoShell::OnLauncherRoad() { return Current().launcherRoad; }
 
 void DemoShell::Say(const std::string& text) {
     char frame[48];
@@ -100,41 +81,20 @@ bool DemoShell::Boot(const DemoEnvironment& environment) {
         config.appName + "' version " + config.appVersion + ", resource version " +
         std::to_string(config.resourceVersion));
 
-    // The launcher's road: the package's first scene boots the launcher, which loads the scenes payload itself.
+    // The package's first scene boots the launcher, which loads the scenes payload itself.
     const std::string firstScene = Application::DataPath() + "/" + kFirstScenePath;
-    if (File::Exists(firstScene) && TypeRegistry::Instance().FindByFullName(kLauncherDriverType)) {
-        try {
-            const int index = Document::RegisterScene(kFirstSceneName, Document::Parse(File::ReadAllText(firstScene)));
-            SceneManager::LoadScene(index);
-        } catch (const std::exception& e) {
-            Log::Error("demo: the first scene '" + firstScene + "' cannot be loaded: " + e.what());
-            return false;
-        }
-        state.launcherRoad = true;
-        Say("Boot: the first scene '" + std::string(kFirstSceneName) + "' starts the launcher");
-        return true;
-    }
-
-    // The scenes bundle: built from the demo's scene and template documents at build time.
-    const std::string bundlePath = Application::StreamingAssetsPath() + "/" + config.scenesBundle;
-    if (!File::Exists(bundlePath)) {
-        Log::Error("demo: the scenes bundle '" + bundlePath + "' is missing; run the player on a built demo content folder");
+    if (!File::Exists(firstScene)) {
+        Log::Error("demo: the first scene '" + firstScene + "' is missing; run the player on a built demo content folder");
         return false;
     }
-    Ref<AssetBundle> bundle = AssetBundle::LoadFromFile(bundlePath);
-    state.scenesBundle = bundle;
-    if (!bundle) {
-        Log::Error("demo: the scenes bundle '" + bundlePath + "' cannot be read");
+    try {
+        const int index = Document::RegisterScene(kFirstSceneName, Document::Parse(File::ReadAllText(firstScene)));
+        SceneManager::LoadScene(index);
+    } catch (const std::exception& e) {
+        Log::Error("demo: the first scene '" + firstScene + "' cannot be loaded: " + e.what());
         return false;
     }
-    Say("Boot: bundle '" + config.scenesBundle + "' loaded (" + std::to_string(bundle->SizeInBytes()) +
-        " bytes): scenes " + Join(bundle->GetAllScenePaths()) + "; assets " + Join(bundle->GetAllAssetNames()));
-
-    if (!SceneManager::CanLoad(config.entryScene)) {
-        Log::Error("demo: the scenes bundle has no scene '" + config.entryScene + "'");
-        return false;
-    }
-    SceneManager::LoadScene(config.entryScene);
+    Say("Boot: the first scene '" + std::string(kFirstSceneName) + "' starts the launcher");
     return true;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
-// The demo's shell side: what the launcher will do once it exists, reduced to the steps the demo shows.
+// The demo's shell side: what the player starts before the launcher takes over.
 //
-//   DemoConfig      the "appConfig" text resource of the demo content (names of the bundle, scenes, modules)
-//   DemoEnvironment what the player hands over: the address of the content server for this run
-//   DemoShell       boot (appConfig, "scenes" bundle, entry scene), the numbered story lines, quit status
+//   DemoConfig      the demo's values of the "appConfig" text resource (name, versions, log prefixes)
+//   DemoEnvironment what the player hands over: the address of the run's content network, for the story lines
+//   DemoShell       boot (appConfig, the package's first scene), the numbered story lines, quit status
 //
-// The player calls DemoShell::Boot once its frame loop exists; the entry scene's components (DemoLauncher,
-// DemoLogSettings) go on from there and hand over to the game code in scene "Main".
+// The player calls DemoShell::Boot once its frame loop exists; the first scene's boot loader goes on from there
+// to the launcher scene "ResourceUpdate", whose driver hands over to the game code in scene "Main".
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,47 +19,33 @@ struct DemoConfig {
     std::string appName;
     std::string appVersion;
     int32_t resourceVersion = 0;
-    std::string scenesBundle = "scenes";        // under StreamingAssets
-    std::string entryScene = "Entry";
-    std::string mainScene = "Main";
-    std::string codeModuleFolder = "hotdll";    // under StreamingAssets
-    std::vector<std::string> codeModules;       // "<name>.so" files in that folder, loaded in this order
-    bool developmentBuild = false;              // log lines carry their module prefix
+    bool developmentBuild = false;  // log lines carry their module prefix
 
     template <class V>
     void VisitFields(V& v) {
         v.Field("appName", appName);
         v.Field("appVersion", appVersion);
         v.Field("resourceVersion", resourceVersion);
-        v.Field("scenesBundle", scenesBundle);
-        v.Field("entryScene", entryScene);
-        v.Field("mainScene", mainScene);
-        v.Field("codeModuleFolder", codeModuleFolder);
-        v.Field("codeModules", codeModules);
         v.Field("developmentBuild", developmentBuild);
     }
 };
 
 struct DemoEnvironment {
-    // "http://127.0.0.1:<port>" of the server that plays the content delivery network; empty: none.
+    // "http://127.0.0.1:<port>" of the run's content network; empty: none.
     std::string contentServerUrl;
 };
 
 class DemoShell {
 public:
-    // The package's first scene (a scene document of the content folder) and the launcher driver's type: when
-    // both are there, Boot starts the launcher's road instead of the entry scene.
+    // The package's first scene: a scene document of the content folder, registered at build index 0.
     static constexpr const char* kFirstSceneName = "Boot";
     static constexpr const char* kFirstScenePath = "Scenes/Boot.scene";
-    static constexpr const char* kLauncherDriverType = "Travok.Gameplay.Modules.Update.ResourceUpdateStart";
 
-    // Reads appConfig, loads the scenes bundle and queues the entry scene. False (with the reason logged as
-    // an error) when the content is not a built demo content folder.
+    // Reads appConfig and loads the first scene. False (with the reason logged as an error) when the content is
+    // not a built demo content folder.
     static bool Boot(const DemoEnvironment& environment);
 
     static const DemoConfig& Config();
-    // Boot started the launcher's road.
-    static bool OnLauncherRoad();
     static const DemoEnvironment& Environment();
 
     // A story line: "[frame   3,  0.05 s] text" through the engine log.
@@ -69,7 +55,7 @@ public:
     // Ends the run with an error: logged, then a quit request with exit code 1.
     static void Fail(const std::string& why);
 
-    // The end of a run, while the engine still runs: unloads the scenes bundle (keeping what was made from it).
+    // The end of a run, while the engine still runs.
     static void Shutdown();
     // Forgets the configuration (tests that restart in-process).
     static void Reset();

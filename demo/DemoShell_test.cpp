@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "demo/DemoLogSettings.h"
-#include "engine/assets/BundleFormat.h"
+#include "engine/core/SceneObject.h"
 #include "engine/io/Directory.h"
 #include "engine/io/File.h"
 #include "engine/log/Log.h"
@@ -24,24 +24,19 @@ namespace {
 
 using namespace Engine;
 
-constexpr const char* kAppConfig =
-    R"({"appName": "Test", "appVersion": "2.3.4", "resourceVersion": 7, "entryScene": "Entry", "codeModules": []})";
-constexpr const char* kEmptyScene = R"({"objects": [{"id": 1, "name": "Nothing"}]})";
+constexpr const char* kAppConfig = R"({"appName": "Test", "appVersion": "2.3.4", "resourceVersion": 7})";
+constexpr const char* kFirstScene = R"({"objects": [{"id": 1, "name": "FirstSceneMarker"}]})";
 
 class DemoShellTest : public ::testing::Test {
 protected:
-    // A content folder under the data root: appConfig (when given) and a scenes bundle with these scenes.
-    std::string MakeContent(const char* appConfig, const std::vector<std::string>& scenes, bool withBundle = true) {
+    // A content folder under the data root: appConfig and the first scene, when given.
+    std::string MakeContent(const char* appConfig, const char* firstScene) {
         const std::string content = player.PathIn("content");
         std::filesystem::remove_all(content);
         Directory::CreateDirectories(content + "/Resources");
-        Directory::CreateDirectories(content + "/StreamingAssets");
+        Directory::CreateDirectories(content + "/Scenes");
         if (appConfig) File::WriteAllTextAtomic(content + "/Resources/appConfig.json", appConfig);
-        if (withBundle) {
-            BundleWriter writer;
-            for (const std::string& scene : scenes) writer.Add(scene + ".scene", BundleEntryKind::Scene, std::string(kEmptyScene));
-            writer.WriteTo(content + "/StreamingAssets/scenes");
-        }
+        if (firstScene) File::WriteAllTextAtomic(content + "/Scenes/Boot.scene", firstScene);
         Application::SetDataPath(content);
         Application::SetStreamingAssetsPath(content + "/StreamingAssets");
         return content;
@@ -51,33 +46,33 @@ protected:
     Testing::TestPlayer player;
 };
 
-TEST_F(DemoShellTest, BootsFromAppConfigAndTheScenesBundleIntoTheEntryScene) {
-    MakeContent(kAppConfig, {"Entry", "Main"});
+TEST_F(DemoShellTest, BootsFromAppConfigIntoThePackagesFirstScene) {
+    MakeContent(kAppConfig, kFirstScene);
     ASSERT_TRUE(Demo::DemoShell::Boot({"http://127.0.0.1:1"}));
     EXPECT_EQ(Demo::DemoShell::Config().resourceVersion, 7);
     EXPECT_EQ(Application::Version(), "2.3.4") << "the application version comes from appConfig";
     EXPECT_EQ(Demo::DemoShell::Environment().contentServerUrl, "http://127.0.0.1:1");
-    ASSERT_TRUE(player.StepUntil([] { return SceneManager::GetSceneByName("Entry").IsValid(); }, 10));
-    EXPECT_TRUE(player.Log().Contains("Boot: bundle 'scenes' loaded"));
+    ASSERT_TRUE(player.StepUntil([] { return SceneManager::GetSceneByName("Boot").IsValid(); }, 10));
+    EXPECT_EQ(SceneManager::BuildIndexOf("Boot"), 0) << "the scene the process starts with";
+    EXPECT_TRUE(SceneObject::Find("FirstSceneMarker"));
     EXPECT_EQ(player.Log().Count(LogType::Error), 0);
 }
 
 TEST_F(DemoShellTest, RefusesContentThatIsNotABuiltDemoWithTheReason) {
     struct Case {
         const char* appConfig;
-        std::vector<std::string> scenes;
-        bool withBundle;
+        const char* firstScene;
         std::string reason;
     };
     const std::vector<Case> cases = {
-        {nullptr, {"Entry"}, true, "no built-in text resource 'appConfig'"},
-        {"{\"appVersion\": 3}", {"Entry"}, true, "appConfig cannot be read"},
-        {kAppConfig, {}, false, "the scenes bundle '"},
-        {kAppConfig, {"Main"}, true, "the scenes bundle has no scene 'Entry'"},
+        {nullptr, kFirstScene, "no built-in text resource 'appConfig'"},
+        {"{\"appVersion\": 3}", kFirstScene, "appConfig cannot be read"},
+        {kAppConfig, nullptr, "Scenes/Boot.scene' is missing"},
+        {kAppConfig, "{\"objects\": 7}", "Scenes/Boot.scene' cannot be loaded"},
     };
     for (const Case& c : cases) {
         player.Restart();
-        MakeContent(c.appConfig, c.scenes, c.withBundle);
+        MakeContent(c.appConfig, c.firstScene);
         player.Log().Clear();
         EXPECT_FALSE(Demo::DemoShell::Boot({})) << c.reason;
         EXPECT_TRUE(player.Log().Contains(LogType::Error, c.reason)) << c.reason;

@@ -56,44 +56,30 @@ std::string DemoArgs(const TempRoot& root) {
 
 }  // namespace
 
-TEST(PlayerApp, RunsTheDemoStoryToAnOrderlyQuitAndCountsLaunchesAcrossRuns) {
+// The launcher's whole road on the real clock: the package's code at resource version N, the content network
+// at N+1 with new code, a module only it lists and a text only it carries. The second run on the same data root
+// finds everything current and asks only for the version-control document.
+TEST(PlayerApp, RunsTheLauncherToTheUpdatedGameCodeAndASecondRunIsUpToDate) {
     TempRoot root;
-    const RunResult first = RunPlayer(DemoArgs(root));
+    const RunResult first = RunPlayer(DemoArgs(root) + " </dev/null");
     ASSERT_EQ(first.exitCode, 0) << first.output;
-    // Each step of the story, in the words the demo prints.
     const std::vector<std::string> lines = {
         "---- 1. Boot ----",
         "Boot: appConfig (built-in text resource",
-        "Boot: bundle 'scenes' loaded",
-        "Boot: scene 'Entry' from the bundle is running; its BrummLogger lists 3 log modules",
+        "Boot: the first scene 'Boot' starts the launcher",
         "DemoGame: module initialised",
-        ", as expected); it registered DemoGame.GameMain",
-        "Boot: hand-over: scene 'Main' loaded additively and made active",
-        "---- 2. Logging ----",
-        "[Shell] [Loading Loading] the game code runs in scene 'Main'",
-        "[Shell] [City City] city 'Harbour' has 12 buildings",
-        "[Warning] [Shell] [_Default_ Default] a warning without a module",
-        "1 of an unlisted module: 0 written",
-        "[Shell] [City City] 'City' is on again",
-        "---- 3. Preferences ----",
+        "DemoExtra: module initialised",
+        "Greeting: Hello from the updated game code (release 2)",
+        "Greeting: Hello from DemoExtra, the module the update brought",
+        "Resources: 'Assets/Demo/Texts/Welcome.txt' loaded through QELResource: \"Welcome to the Travok demo",
+        "Resources: 'Assets/Demo/Texts/News.txt' loaded through QELResource: \"News from the content network",
         "Preferences: launch 1 on this data root",
-        "---- 4. UI events ----",
-        "its click event stores 1 listener naming method 'Greet'",
-        "UI events: Greeter.Greet(\"the template's stored listener\") ran on 'Greeter'",
-        "Greeter.Greet ran 1 time(s), then the runtime listener 1 time(s)",
-        "---- 5. Resources ----",
-        "Resources: version document from http://127.0.0.1:",
-        "Resources: version list check: NeedUpdate",
-        "Resources: version list fetched from http://127.0.0.1:",
-        "Resources: check: 5 to update",
-        "Resources: update done: 5 resource(s) downloaded into the read-write folder",
-        "Resources: the read-write list ResFrameworkList.dat records them",
-        "Resources: 'Assets/Demo/Texts/Welcome.txt' loaded through QELResource: \"Welcome to the Travok demo: this "
-        "text came from the content server.\"",
-        "Resources: 'Assets/Demo/Texts/Welcome.txt' unloaded",
-        "Greeting: Hello from the game code the package carries (release 1)",
-        "---- 6. Quit ----",
         "Quit: LocalPrefs saved (PlayerDataQN.xg, encrypted)",
+        "trace timeline",
+        "100  CS_ON_ENGINE_INIT_OK",
+        "157  CS_ON_UPDATE_COMPLETE",
+        "162  CS_ON_UPDATE_LOAD_MAIN_SCENE_FINISH",
+        "/cdnA/Demo/Android/hotdll/demoextra.",
         "exit code 0",
     };
     size_t at = 0;
@@ -102,27 +88,27 @@ TEST(PlayerApp, RunsTheDemoStoryToAnOrderlyQuitAndCountsLaunchesAcrossRuns) {
         ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << first.output;
         at = found;
     }
-    EXPECT_FALSE(first.Has("this line is suppressed")) << "a switched-off module writes nothing";
-    EXPECT_FALSE(first.Has("[Error]")) << first.output;
     EXPECT_FALSE(first.Has("[Exception]")) << first.output;
-    EXPECT_TRUE(std::filesystem::exists(root.Path() + "/persistent/PlayerDataQN.xg")) << "saved on the quit";
-    EXPECT_TRUE(std::filesystem::exists(root.Path() + "/persistent/news.bundle")) << "downloaded into the read-write folder";
+    EXPECT_TRUE(std::filesystem::exists(root.Path() + "/persistent/hotdll/demoextra.so")) << "downloaded code";
+    EXPECT_TRUE(std::filesystem::exists(root.Path() + "/persistent/news.bundle")) << "downloaded resource";
 
-    // The second launch finds its preferences and its resources as the first one left them.
-    const RunResult second = RunPlayer(DemoArgs(root));
+    const RunResult second = RunPlayer(DemoArgs(root) + " </dev/null");
     EXPECT_EQ(second.exitCode, 0) << second.output;
     EXPECT_TRUE(second.Has("Preferences: launch 2 on this data root")) << "the count saved by the first run is read back";
-    EXPECT_TRUE(second.Has("Resources: check: 0 to update")) << second.output;
-    EXPECT_TRUE(second.Has("loaded through QELResource: \"Welcome to the Travok demo")) << second.output;
-    EXPECT_FALSE(second.Has("[Error]")) << second.output;
+    EXPECT_TRUE(second.Has("Greeting: Hello from DemoExtra")) << "the downloaded code is loaded again";
+    EXPECT_TRUE(second.Has("player: the content network answered 3 requests")) << second.output;
+    EXPECT_FALSE(second.Has("  /cdn")) << "nothing is downloaded on an up-to-date start\n" << second.output;
 }
 
-TEST(PlayerApp, WithoutAContentServerTheResourceStepIsLeftOutAndTheRunStillEnds) {
+// Without a content network the version-control address is missing: the launcher's tip says so, and with no
+// answer left the run ends with 1 instead of waiting.
+TEST(PlayerApp, WithoutAContentNetworkTheTipWaitsAndNoAnswerLeftEndsTheRun) {
     TempRoot root;
-    const RunResult r = RunPlayer(std::string("--content ") + DEMO_CONTENT + " --fast --data-root " + root.Path());
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_TRUE(r.Has("Resources: skipped: no content server for this run")) << r.output;
-    EXPECT_TRUE(r.Has("---- 6. Quit ----")) << r.output;
+    const RunResult r = RunPlayer(std::string("--content ") + DEMO_CONTENT + " --data-root " + root.Path() + " </dev/null");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_TRUE(r.Has("== Tip ==\nVersion Control address does not exist")) << r.output;
+    EXPECT_TRUE(r.Has("player: no answer left for the dialog 'Tip'")) << r.output;
+    EXPECT_TRUE(r.Has("UploadError")) << "the timeline shows the report\n" << r.output;
 }
 
 TEST(PlayerApp, RefusesBadArgumentsAndContentThatIsNotBuilt) {
@@ -134,6 +120,7 @@ TEST(PlayerApp, RefusesBadArgumentsAndContentThatIsNotBuilt) {
         {"", "usage: player"},
         {"--content /no/such/folder", "does not exist"},
         {std::string("--content ") + DEMO_CONTENT + " --platform Amiga", "unknown platform"},
+        {std::string("--content ") + DEMO_CONTENT + " --language Klingon", "unknown language 'Klingon'"},
         {std::string("--content ") + DEMO_CONTENT + " --cdn /no/such/folder", "does not exist"},
         // The source folder lacks what the build makes (the scenes bundle, the module).
         {std::string("--content ") + SOURCE_ROOT + "/demo --fast", "is not a built demo content folder"},
@@ -162,6 +149,10 @@ TEST(PlayerApp, CommandLineTable) {
         {"--help 2>/dev/null", 0, "usage: player --content <folder>"},
         {"-h 2>/dev/null", 0, "--help, -h"},
         {"--version 2>/dev/null", 0, "player 0."},
+        {"--list-scenarios 2>/dev/null", 0, "move-read-write    exit 3"},
+        {content + " --scenario nope", 2, "unknown scenario 'nope' (--list-scenarios)"},
+        {content + " --scenario up-to-date", 2, "option '--scenario' needs --cdn"},
+        {content + " --answers", 2, "option '--answers' needs a value"},
         {"--frob", 2, "player: unknown option '--frob'"},
         {content + " extra", 2, "unexpected argument 'extra'"},
         {"--fast", 2, "option '--content' is required"},
@@ -194,19 +185,19 @@ TEST(PlayerApp, CommandLineTable) {
     EXPECT_FALSE(std::filesystem::exists(root.Path() + "/d")) << "a refused line makes no data root";
 }
 
-// A server that cannot be reached ends the run at once with the address and a failure exit code.
-TEST(PlayerApp, AnExternalServerThatIsDownEndsTheRunWithItsAddress) {
+// A version-control server that cannot be reached: the retry tip; Cancel-less, so no answer ends the run.
+TEST(PlayerApp, AnExternalServerThatIsDownEndsInTheRetryTip) {
     TempRoot root;
-    const RunResult r =
-        RunPlayer(std::string("--content ") + DEMO_CONTENT + " --server http://127.0.0.1:1 --data-root " + root.Path());
+    const RunResult r = RunPlayer(std::string("--content ") + DEMO_CONTENT + " --server http://127.0.0.1:1 --data-root " +
+                                  root.Path() + " </dev/null");
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_TRUE(r.Has("player: content server http://127.0.0.1:1")) << r.output;
-    EXPECT_TRUE(r.Has("the version document http://127.0.0.1:1/version.json cannot be fetched")) << r.output;
+    EXPECT_TRUE(r.Has("Version Control information request failure")) << r.output;
 }
 
-// A resource missing on the server is tried again a few times; then the run ends with the failure instead of
-// waiting for a retry nobody asks for.
-TEST(PlayerApp, ADownloadThatFailsForGoodEndsTheRunWithinTheRetries) {
+// A resource missing on every mount fails its download: the network tip asks; Cancel quits by design (3), and
+// no answer at all ends the run with 1.
+TEST(PlayerApp, ADownloadThatFailsForGoodAsksAndCancelQuitsByDesign) {
     TempRoot root;
     const std::string cdn = root.Path() + "/cdn";
     std::filesystem::create_directories(root.Path());
@@ -215,12 +206,14 @@ TEST(PlayerApp, ADownloadThatFailsForGoodEndsTheRunWithinTheRetries) {
     for (const auto& entry : std::filesystem::directory_iterator(cdn))
         if (entry.path().filename().string().starts_with("news.")) removed += std::filesystem::remove(entry.path());
     ASSERT_EQ(removed, 1);
-    const RunResult r =
-        RunPlayer(std::string("--content ") + DEMO_CONTENT + " --cdn " + cdn + " --data-root " + root.Path() + "/d");
-    EXPECT_EQ(r.exitCode, 1) << r.output;
-    EXPECT_TRUE(r.Has("Resources: a download failed; retrying")) << r.output;
-    EXPECT_TRUE(r.Has("could not be downloaded after 2 retries")) << r.output;
-    EXPECT_FALSE(r.Has("no answer in time")) << r.output;
+    const std::string args = std::string("--content ") + DEMO_CONTENT + " --cdn " + cdn + " </dev/null --data-root ";
+    const RunResult cancelled = RunPlayer(args + root.Path() + "/a --answers cancel");
+    EXPECT_EQ(cancelled.exitCode, 3) << cancelled.output;
+    EXPECT_TRUE(cancelled.Has("> cancel")) << cancelled.output;
+    EXPECT_FALSE(cancelled.Has("Greeting:")) << "scene 'Main' is not reached";
+    const RunResult unanswered = RunPlayer(args + root.Path() + "/b");
+    EXPECT_EQ(unanswered.exitCode, 1) << unanswered.output;
+    EXPECT_TRUE(unanswered.Has("player: no answer left for the dialog")) << unanswered.output;
 }
 
 TEST(PlayerApp, MaxFramesEndsARunAsAQuitRequest) {
@@ -228,5 +221,5 @@ TEST(PlayerApp, MaxFramesEndsARunAsAQuitRequest) {
     const RunResult r = RunPlayer(std::string("--content ") + DEMO_CONTENT + " --fast --max-frames 2 --data-root " + root.Path());
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(r.Has("stopped after 3 frames")) << r.output;
-    EXPECT_FALSE(r.Has("---- 6. Quit ----")) << "the run ended before the game's own quit";
+    EXPECT_FALSE(r.Has("Quit: the game asks")) << "the run ended before the game's own quit";
 }

@@ -99,7 +99,7 @@ void Usage(std::FILE* to) {
                  "                an empty one is OK. Without a terminal a dialog with no answer left ends the run (1)\n"
                  "  --scenario    run a named scenario and check what it must show (--list-scenarios)\n"
                  "  --language    the device language (English, French, German, Japanese, ChineseSimplified, ...)\n"
-                 "  --server      use this http(s) address as the run's content server\n"
+                 "  --server      use this http(s) address as the run's version-control document\n"
                  "  --platform    LinuxPlayer (default), Android, WindowsPlayer, IPhonePlayer, ...\n"
                  "  --fps         target frame rate, 1 to 1000 (default 60)\n"
                  "  --fast        virtual time: frames of 1/fps s without waiting\n"
@@ -408,7 +408,14 @@ int main(int argc, char** argv) {
                     server->SetMountFlaky(scenario->flakyMount, scenario->flakyTimes, scenario->flakyPath);
             }
         } else if (!opt.server.empty()) {
+            // An outside server answers the version-control document; its content addresses come from it.
             environment.contentServerUrl = opt.server;
+            try {
+                Travok::Managers::ResourceManagement::AppConfig::SetVersionControlUrlsForDemo(opt.server, "", "");
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "player: the content's appConfig cannot be read: %s\n", e.what());
+                return 2;
+            }
         }
         if (scenario) {
             Engine::Application::SetInternetReachability(scenario->network);
@@ -510,13 +517,17 @@ int main(int argc, char** argv) {
         bool interruptSeen = false;
         bool timedOut = false;
         bool noAnswer = false;
+        bool stoppedByMaxFrames = false;
         while (!player.HasQuit()) {
             if (g_Interrupted.load() && !interruptSeen) {
                 interruptSeen = true;
                 Engine::Log::Info("player: interrupted, asking to quit");
                 Engine::Application::Quit(130);
             }
-            if (opt.maxFrames > 0 && frames == opt.maxFrames) Engine::Application::Quit(0);
+            if (opt.maxFrames > 0 && frames == opt.maxFrames) {
+                stoppedByMaxFrames = true;
+                Engine::Application::Quit(0);
+            }
             if (!timedOut && realSeconds() > kRealTimeLimitSeconds) {
                 timedOut = true;
                 std::printf("player: stopped after %.0f s of real time\n", kRealTimeLimitSeconds);
@@ -557,7 +568,7 @@ int main(int argc, char** argv) {
         const int applicationCode = Engine::Application::ExitCode();
         if (timedOut || noAnswer)
             exitCode = 1;
-        else if (interruptSeen)
+        else if (interruptSeen || stoppedByMaxFrames)
             exitCode = applicationCode;
         else if (mainReached)
             exitCode = applicationCode == 0 ? 0 : 1;

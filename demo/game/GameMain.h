@@ -1,12 +1,11 @@
 #pragma once
-// GameMain: the game code's entry in scene "Main". It drives the shell through its public facades, one
-// numbered step after the other: logging through Debug under module handles, the launch count in LocalPrefs,
-// a UI template whose stored listener is bound by name, an asset by path through the resource facade, and
-// the quit request at the end.
+// GameMain: the game code's entry in scene "Main", reached through the launcher. It greets from the code that
+// was loaded (the package's or the update's, and the module only the update lists), shows a text the package
+// carries and one only the update carries, counts the launch in LocalPrefs and asks to quit; the preferences
+// are saved on the way out.
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/SceneObject.h"
 #include "engine/serial/ObjectFields.h"
 
 namespace DemoGame {
@@ -14,32 +13,26 @@ namespace DemoGame {
 class GameMain : public Engine::Component {
 public:
     std::string m_LaunchCountKey = "demo.launches";
-    Engine::Ref<Engine::SceneObject> m_PanelTemplate;
     std::string m_WelcomeAsset;
     std::string m_NewsAsset;  // a text only the content network's resource version carries
 
     template <class V>
     void VisitFields(V& v) {
         v.Field("m_LaunchCountKey", m_LaunchCountKey);
-        v.Field("m_PanelTemplate", m_PanelTemplate);
         v.Field("m_WelcomeAsset", m_WelcomeAsset);
         v.Field("m_NewsAsset", m_NewsAsset);
     }
+
+    // The greeting of this build of the game code.
+    static const char* Greeting();
 
 protected:
     void Start() override;
 
 private:
-    void ShowLogging();
-    void ShowPreferences();
-    void ShowUiEvents();
-    void OnPanelClick();
     void ShowGreeting();
     void CountLaunch();
-    static const char* Greeting();
     void AskToQuit();
-
-    int m_RuntimeClicks = 0;
 };
 
 }  // namespace DemoGame
