@@ -41,11 +41,13 @@ struct SdkDevice {
                                                                        "http://127.0.0.1:9/", "", "", "", false);
         auto sdk = Travok::Daxel::SDK::SDKPlatform::GetInstance();
         sdk->VelkitInitSuccess = true;
-        sdk->SdkInfo_DeviceIdGroup = R"({"android_id":"5f2e9a0c11d4b7e3","oaid":"00000000-0000-0000-0000-000000000000"})";
+        sdk->SdkInfo_DeviceIdGroup =
+            R"({"android_id":"5f2e9a0c11d4b7e3","oaid":"00000000-0000-0000-0000-000000000000"})";
         sdk->SdkInfo_DeviceInfo =
             R"({"device_id":"d1","device_name":"Pixel 8","phone_number":"","factory":"Google","model":"Pixel 8",)"
             R"("os":"Android 14","jailbreak":"False","resolution":"1080*2400","package_name":"com.travok.city",)"
-            R"("version":"1.2.3","net_operator":"Orange","net_type":"wifi","is_vpn":"0","is_notify":"1","language":"fr"})";
+            R"("version":"1.2.3","net_operator":"Orange","net_type":"wifi","is_vpn":"0","is_notify":"1",)"
+            R"("language":"fr"})";
         PlayerReportInfo::role_id = 123456789;
         PlayerReportInfo::server_id = 12;
         PlayerReportInfo::account = "player@example.com";

@@ -93,7 +93,37 @@ EventTracingManager::EventTracingManager() {
     _logServerUrl = std::string("https://") + TRAVOK_EVENT_LOG_HOST + "/logdata";
 }
 
-void InstallTracing() { LauncherTracing::Set(EventTracingManager::GetInstance()); }
+namespace {
+
+// The reports first, then the other tracer; each call reaches both.
+class TracingFanOut final : public IEventTracing {
+public:
+    TracingFanOut(std::shared_ptr<IEventTracing> first, std::shared_ptr<IEventTracing> second)
+        : m_First(std::move(first)), m_Second(std::move(second)) {}
+    void Trace(E_TRACING_ID id, const std::string& payload) override {
+        m_First->Trace(id, payload);
+        m_Second->Trace(id, payload);
+    }
+    void UploadError(const std::string& name, const std::string& args) override {
+        m_First->UploadError(name, args);
+        m_Second->UploadError(name, args);
+    }
+    void ClientReportDnsError(const std::string& moduleName, const std::string& uri, const std::string& msg) override {
+        m_First->ClientReportDnsError(moduleName, uri, msg);
+        m_Second->ClientReportDnsError(moduleName, uri, msg);
+    }
+
+private:
+    std::shared_ptr<IEventTracing> m_First, m_Second;
+};
+
+}  // namespace
+
+void InstallTracing(std::shared_ptr<IEventTracing> alsoTo) {
+    std::shared_ptr<IEventTracing> reports = EventTracingManager::GetInstance();
+    if (alsoTo) reports = std::make_shared<TracingFanOut>(std::move(reports), std::move(alsoTo));
+    LauncherTracing::Set(std::move(reports));
+}
 
 // ---- tracing ----
 
@@ -121,7 +151,8 @@ void EventTracingManager::ClientReport(const std::string& eventId, const std::st
                                        const std::string& isKeyLoadingStep, const std::string& loadingDesc,
                                        const std::string& extra) {
     if (!Engine::MainThread::IsMainThread()) {
-        Engine::MainThread::Post([=] { GetInstance()->ClientReport(eventId, loadingStep, isKeyLoadingStep, loadingDesc, extra); });
+        Engine::MainThread::Post(
+            [=] { GetInstance()->ClientReport(eventId, loadingStep, isKeyLoadingStep, loadingDesc, extra); });
         return;
     }
     try {
@@ -132,7 +163,8 @@ void EventTracingManager::ClientReport(const std::string& eventId, const std::st
 }
 
 void EventTracingManager::ClientReport(int32_t eventId) {
-    const std::optional<Modules::Update::ReportConfig> row = Modules::Update::ClientReportConfig::GetReportConfig(eventId);
+    const std::optional<Modules::Update::ReportConfig> row =
+        Modules::Update::ClientReportConfig::GetReportConfig(eventId);
     if (!row) return;
     ClientReport(std::to_string(eventId), row->loading_step, std::to_string(row->is_key_loading_step),
                  row->loading_type + ":" + row->extra_1, std::string());

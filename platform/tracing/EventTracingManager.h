@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -153,7 +154,8 @@ private:
     bool m_DeviceIdFromSdk = false;
 };
 
-// Makes the tracing singleton the launcher's tracing seam; the player calls it before the boot.
-void InstallTracing();
+// Makes the tracing singleton the launcher's tracing seam; the player calls it before the boot. With `alsoTo`, every
+// seam call reaches that tracer too (after the reports), so a player's own timeline keeps its lines.
+void InstallTracing(std::shared_ptr<IEventTracing> alsoTo = nullptr);
 
 }  // namespace Travok::Manager

@@ -18,6 +18,7 @@
 #include "platform/tracing/SystemReportInfo.h"
 #include "platform/tracing/TracingTable.h"
 #include "platform/tracing/TracingTestSupport.h"
+#include "testing/launcher/RecordingTracer.h"
 #include "testing/sdk/FakeQnSdk.h"
 #include "testing/tracing/FakeDeviceToolkit.h"
 
@@ -319,11 +320,13 @@ TEST_F(LoadingStepReport, AConfiguredReportIsPostedOnce) {
 }
 
 TEST_F(LoadingStepReport, TheSeamPostsCallsFromOtherThreadsToTheMainThread) {
-    Travok::Manager::InstallTracing();
+    auto timeline = std::make_shared<Testing::RecordingTracer>();
+    Travok::Manager::InstallTracing(timeline);
     std::thread([] { Travok::Manager::LauncherTracing::Trace(E_TRACING_ID::CS_ON_ENGINE_INIT_OK); }).join();
     EXPECT_EQ(server.RequestCount(), 0);
     ASSERT_TRUE(WaitForRequests(1));
     EXPECT_EQ(ValueOf(Only("clientReport"), "event_id"), "1010");
+    EXPECT_EQ(timeline->Lines(), (std::vector<std::string>{"Trace CS_ON_ENGINE_INIT_OK(100)"}));
 }
 
 class SdkLoadingStepReport : public LoadingStepReport {

@@ -35,7 +35,8 @@ int32_t PerformanceHitPointManager::StartCollectClientPerformance(bool isSelfDes
                                                                   const std::string& sceneArg,
                                                                   const std::string& loadingTime) {
     const int32_t id = _selfAddId++;
-    Engine::Ref<Engine::SceneObject> object = Engine::SceneObject::Create(Engine::Format("PerformanceHitPoint_{0}", id));
+    Engine::Ref<Engine::SceneObject> object =
+        Engine::SceneObject::Create(Engine::Format("PerformanceHitPoint_{0}", id));
     Engine::Ref<PerformanceHitPoint> sampler = object->AddComponent<PerformanceHitPoint>();
     sampler->InitParam(std::string(), sampleTimeInterval, isSelfDestory, sceneName, sceneArg, loadingTime);
     if (!isSelfDestory) perfHitDictionary[id] = sampler;
