@@ -56,7 +56,7 @@ void ScatteringKernel(const Engine::KernelContext& k) {
             const int32_t x0 = k.groupId.x * k.groupSize.x;
             const ScatteringCell first = ScatteringTexelToParams(p, std::min(x0, kScatteringWidth - 1), y, z);
             float dt = 0;
-            SkyAtmosphereKernels::MarchView(p, first, n, march, dt);
+            SkyAtmosphereKernels::MarchView(p, *transmittance, first, n, march, dt);
             for (int32_t tx = 0; tx < k.groupSize.x; ++tx) {
                 const int32_t x = x0 + tx;
                 if (x >= kScatteringWidth) continue;
@@ -88,8 +88,9 @@ Spectrum SkyAtmosphereKernels::Transmittance(const AtmosphereParameters& p, floa
     return Exp(depth * -dt);
 }
 
-void SkyAtmosphereKernels::MarchView(const AtmosphereParameters& p, const ScatteringCell& c, int32_t sampleCount,
-                                     std::vector<ViewSample>& samples, float& dt) {
+void SkyAtmosphereKernels::MarchView(const AtmosphereParameters& p, const Engine::PixelImage& transmittance,
+                                     const ScatteringCell& c, int32_t sampleCount, std::vector<ViewSample>& samples,
+                                     float& dt) {
     samples.clear();
     const float sinMu = SafeSqrt(1 - c.mu * c.mu);
     const float d = c.hitsGround ? DistanceToBottom(p, c.r, c.mu) : DistanceToTop(p, c.r, c.mu);
@@ -104,6 +105,7 @@ void SkyAtmosphereKernels::MarchView(const AtmosphereParameters& p, const Scatte
         v.x = sinMu * t;
         v.y = c.r + c.mu * t;
         v.r = ClampRadius(p, std::sqrt(v.x * v.x + v.y * v.y));
+        v.row = TransmittanceRow(transmittance, p, v.r);
         const float h = v.r - p.bottomRadius;
         // The densities once per step: extinction and both scattering terms share them.
         v.rayleighDensity = FastExp(h * p.rayleighDensityExpScale);
@@ -129,7 +131,7 @@ void SkyAtmosphereKernels::LightView(const AtmosphereParameters& p, const Engine
     for (const ViewSample& v : samples) {
         const float mus = (v.x * sunX + v.y * sunY) / v.r;
         if (RayHitsGround(p, v.r, mus)) continue;  // the planet hides the sun
-        const Spectrum lit = v.view * LookupTransmittance(transmittance, p, v.r, mus);
+        const Spectrum lit = v.view * LookupTransmittance(transmittance, p, v.row, v.r, mus);
         ray += lit * v.rayleighDensity;
         mieSum += lit * v.mieDensity;
     }
@@ -142,7 +144,7 @@ void SkyAtmosphereKernels::SingleScattering(const AtmosphereParameters& p, const
                                             Spectrum& mie) {
     std::vector<ViewSample> samples;
     float dt = 0;
-    MarchView(p, c, sampleCount, samples, dt);
+    MarchView(p, transmittance, c, sampleCount, samples, dt);
     LightView(p, transmittance, c, samples, dt, rayleigh, mie);
 }
 

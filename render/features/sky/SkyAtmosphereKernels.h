@@ -29,12 +29,14 @@ public:
     // One step of the march along a view ray: position in the ray's plane, densities, transmittance to the eye.
     struct ViewSample {
         float x = 0, y = 0, r = 0;
+        TransmittanceRow row;
         float rayleighDensity = 0, mieDensity = 0;
         Spectrum view;
     };
     // The march depends on (r, mu) alone; cells that differ in mus and nu light the same march.
-    static void MarchView(const AtmosphereParameters& p, const ScatteringCell& cell, int32_t sampleCount,
-                          std::vector<ViewSample>& samples, float& dt);
+    static void MarchView(const AtmosphereParameters& p, const Engine::PixelImage& transmittance,
+                          const ScatteringCell& cell, int32_t sampleCount, std::vector<ViewSample>& samples,
+                          float& dt);
     static void LightView(const AtmosphereParameters& p, const Engine::PixelImage& transmittance,
                           const ScatteringCell& cell, const std::vector<ViewSample>& samples, float dt,
                           Spectrum& rayleigh, Spectrum& mie);

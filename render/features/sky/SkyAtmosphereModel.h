@@ -166,6 +166,25 @@ inline Spectrum LookupTransmittance(const Engine::PixelImage& img, const Atmosph
     return ReadBilinear(img, xMu * static_cast<float>(img.Width() - 1), xR * static_cast<float>(img.Height() - 1));
 }
 
+// The same read with what depends on r alone done once: for many directions from one point.
+struct TransmittanceRow {
+    float fy = 0, dMin = 0, invRange = 0;
+    TransmittanceRow() = default;
+    TransmittanceRow(const Engine::PixelImage& img, const AtmosphereParameters& p, float r) {
+        const float H = HorizonHeight(p);
+        const float rho = SafeSqrt(r * r - p.bottomRadius * p.bottomRadius);
+        dMin = p.topRadius - r;
+        const float range = rho + H - dMin;
+        invRange = range > 0 ? 1 / range : 0.0f;
+        fy = (H > 0 ? std::clamp(rho / H, 0.0f, 1.0f) : 0.0f) * static_cast<float>(img.Height() - 1);
+    }
+};
+inline Spectrum LookupTransmittance(const Engine::PixelImage& img, const AtmosphereParameters& p,
+                                    const TransmittanceRow& row, float r, float mu) {
+    const float xMu = std::clamp((DistanceToTop(p, r, mu) - row.dMin) * row.invRange, 0.0f, 1.0f);
+    return ReadBilinear(img, xMu * static_cast<float>(img.Width() - 1), row.fy);
+}
+
 // ---- scattering table: x = nu cell * 32 + mus cell, y = mu cell, slice = r cell. Every axis includes its end
 // points: r over rho / H as above; mus linear from the cosine of the largest sun zenith angle to 1; nu linear
 // from -1 to 1; mu in two halves of 64 cells, rows 0..63 for rays into the ground (from straight down to the
