@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/core/Time.h"
@@ -101,6 +102,11 @@ TEST_F(Motion, CoastingPastTheLastItemKeepsTheCellsAtTheStart) {
 
 TEST_F(Motion, RubberBandAndSpringBack) {
     List(100, 400);
+    std::vector<std::string> events;
+    view->onDragBegin().AddListener(
+        [&](Vector2 p) { events.push_back("begin " + std::to_string(static_cast<int>(p.y))); });
+    view->onDrag().AddListener([&](Vector2 p) { events.push_back("drag " + std::to_string(static_cast<int>(p.y))); });
+    view->onDragEnd().AddListener([&](Vector2 p) { events.push_back("end " + std::to_string(static_cast<int>(p.y))); });
     SimulatedInputModule::PointerDown(SimulatedInputModule::kMouseLeft, {400, 300});
     SimulatedInputModule::PointerMove(SimulatedInputModule::kMouseLeft, {400, 280}, 1);
     SimulatedInputModule::PointerMove(SimulatedInputModule::kMouseLeft, {400, 180}, 2);
@@ -110,6 +116,7 @@ TEST_F(Motion, RubberBandAndSpringBack) {
     SimulatedInputModule::PointerUp(SimulatedInputModule::kMouseLeft, {400, 180});
     player.Step();
     EXPECT_FALSE(view->dragging());
+    EXPECT_EQ(events, (std::vector<std::string>{"begin 280", "drag 280", "drag 180", "end 180"}));
     player.Steps(3);
     EXPECT_LT(ContentPos(), -5) << "still springing";
     player.Steps(27);  // half a second
