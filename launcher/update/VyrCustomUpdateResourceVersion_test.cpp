@@ -399,6 +399,39 @@ TEST_F(DownloadStepTest, WifiLostToTheCarrierPausesAndAsksOnce) {
     EXPECT_EQ(opened.size(), 1u) << "once per step";
 }
 
+struct CarrierRow {
+    const char* name;
+    int64_t carrierLimit;
+    bool setting;
+    NetworkReachability atBegin;
+};
+class NoCarrierQuestion : public DownloadStepTest, public ::testing::WithParamInterface<CarrierRow> {};
+
+TEST_P(NoCarrierQuestion, DownloadsGoOnWithoutAsking) {
+    const CarrierRow& row = GetParam();
+    Start();
+    Limits(-1, row.carrierLimit, row.setting);
+    if (row.carrierLimit == 0) Total(10 * MiB - 1);  // the default carrier limit, one byte above the rest
+    Engine::Application::SetInternetReachability(row.atBegin);
+    step->Begin();
+    if (rig.dialogs->IsOneBtnTipsOpen()) {  // begun on the carrier: the size question first
+        rig.dialogs->OneBinding().OkButton->onClick().Invoke();
+        opened.clear();
+    }
+    Engine::Application::SetInternetReachability(NetworkReachability::ReachableViaCarrierDataNetwork);
+    Seconds(2.5);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_FALSE(step->PauseDownload());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, NoCarrierQuestion,
+    ::testing::Values(CarrierRow{"SettingOff", 1, false, NetworkReachability::ReachableViaLocalAreaNetwork},
+                      CarrierRow{"RestBelowTheDefaultLimit", 0, true, NetworkReachability::ReachableViaLocalAreaNetwork},
+                      CarrierRow{"NegativeLimit", -1, true, NetworkReachability::ReachableViaLocalAreaNetwork},
+                      CarrierRow{"BegunOnTheCarrier", 1, true, NetworkReachability::ReachableViaCarrierDataNetwork}),
+    [](const ::testing::TestParamInfo<CarrierRow>& info) { return std::string(info.param.name); });
+
 // The question used to be answered as accepted when it came while another two-button tip showed.
 TEST_F(DownloadStepTest, TheCarrierQuestionWaitsForTheNetworkTipAndIsNeverAnsweredForThePlayer) {
     Start();
