@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ struct WindowRow {
     float threshold;
     const char* message;  // expected in the log ("" for none)
 };
+
+void PrintTo(const WindowRow& row, std::ostream* os) { *os << row.name; }
 
 ViewSpec Table(float viewHeight) {
     ViewSpec s;
