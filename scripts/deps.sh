@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   nlohmann-json3-dev zlib1g-dev libdeflate-dev libssl-dev openssl
   libcurl4-openssl-dev curl libcpp-httplib-dev libpng-dev libtbb-dev
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev libeigen3-dev
   libfreetype-dev fonts-dejavu-core fonts-wqy-microhei
 )
 
