@@ -205,7 +205,9 @@ TEST_F(Motion, SnapBringsTheNearestCellToTheTop) {
     view->SetVelocity({0, 5});
     player.Step();
     EXPECT_TRUE(view->isScrollingToCell());
-    player.Steps(12);
+    player.Steps(3);
+    EXPECT_NEAR(Scroll(), 20 - 3 * 200 / 60.0f, 0.01f) << "at 200 units per second";
+    player.Steps(9);
     EXPECT_FALSE(view->isScrollingToCell());
     EXPECT_NEAR(Scroll(), 0, 0.01f) << "cell 0 (20 away) beats cell 1 (30 away)";
 
