@@ -84,7 +84,8 @@ bool DemoShell::Boot(const DemoEnvironment& environment) {
     // The package's first scene boots the launcher, which loads the scenes payload itself.
     const std::string firstScene = Application::DataPath() + "/" + kFirstScenePath;
     if (!File::Exists(firstScene)) {
-        Log::Error("demo: the first scene '" + firstScene + "' is missing; run the player on a built demo content folder");
+        Log::Error("demo: the first scene '" + firstScene +
+                   "' is missing; run the player on a built demo content folder");
         return false;
     }
     try {

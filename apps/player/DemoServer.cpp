@@ -10,7 +10,8 @@ namespace Player {
 DemoServer::DemoServer(const std::filesystem::path& cdnFolder, const std::string& channel, const std::string& platform,
                        Document document)
     : m_Cdn(cdnFolder), m_Channel(channel), m_Platform(platform), m_Document(std::move(document)) {
-    for (const char* mount : kMounts) m_Server.ServeFolder(m_Cdn, std::string(mount) + m_Channel + "/" + m_Platform);
+    for (const char* mount : kMounts)
+        m_Server.ServeFolder(m_Cdn, std::string(mount) + m_Channel + "/" + m_Platform);
     for (int i = 1; i <= 3; ++i)
         m_Server.Route("GET", "/vc" + std::to_string(i) + "/version.json",
                        [this](const Testing::RecordedRequest&, Testing::ServerResponse& response) {
@@ -78,8 +79,8 @@ void DemoServer::ApplyFaults() {
             Testing::Fault f;
             f.dropBody = true;
             f.times = m_MountFlaky[static_cast<size_t>(i)];
-            m_Server.AddFault(std::string(kMounts[i]) + m_Channel + "/" + m_Platform + "/" +
-                                  m_FlakyPath[static_cast<size_t>(i)], f);
+            m_Server.AddFault(
+                std::string(kMounts[i]) + m_Channel + "/" + m_Platform + "/" + m_FlakyPath[static_cast<size_t>(i)], f);
         }
         if (m_MountFault[static_cast<size_t>(i)]) {
             Testing::Fault f;
@@ -117,7 +118,8 @@ bool DemoServer::MountFault(int index) const {
 
 std::vector<std::string> DemoServer::RequestPaths() const {
     std::vector<std::string> paths;
-    for (const Testing::RecordedRequest& r : m_Server.Requests()) paths.push_back(r.path);
+    for (const Testing::RecordedRequest& r : m_Server.Requests())
+        paths.push_back(r.path);
     return paths;
 }
 

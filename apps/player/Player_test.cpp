@@ -25,7 +25,8 @@ RunResult RunPlayer(const std::string& args) {
     if (p == nullptr) return r;
     std::array<char, 4096> buf{};
     size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0)
+        r.output.append(buf.data(), n);
     const int status = ::pclose(p);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
@@ -94,7 +95,8 @@ TEST(PlayerApp, RunsTheLauncherToTheUpdatedGameCodeAndASecondRunIsUpToDate) {
 
     const RunResult second = RunPlayer(DemoArgs(root) + " </dev/null");
     EXPECT_EQ(second.exitCode, 0) << second.output;
-    EXPECT_TRUE(second.Has("Preferences: launch 2 on this data root")) << "the count saved by the first run is read back";
+    EXPECT_TRUE(second.Has("Preferences: launch 2 on this data root"))
+        << "the count saved by the first run is read back";
     EXPECT_TRUE(second.Has("Greeting: Hello from DemoExtra")) << "the downloaded code is loaded again";
     EXPECT_TRUE(second.Has("player: the content network answered 3 requests")) << second.output;
     EXPECT_FALSE(second.Has("  /cdn")) << "nothing is downloaded on an up-to-date start\n" << second.output;
@@ -104,7 +106,8 @@ TEST(PlayerApp, RunsTheLauncherToTheUpdatedGameCodeAndASecondRunIsUpToDate) {
 // answer left the run ends with 1 instead of waiting.
 TEST(PlayerApp, WithoutAContentNetworkTheTipWaitsAndNoAnswerLeftEndsTheRun) {
     TempRoot root;
-    const RunResult r = RunPlayer(std::string("--content ") + DEMO_CONTENT + " --data-root " + root.Path() + " </dev/null");
+    const RunResult r =
+        RunPlayer(std::string("--content ") + DEMO_CONTENT + " --data-root " + root.Path() + " </dev/null");
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_TRUE(r.Has("== Tip ==\nVersion Control address does not exist")) << r.output;
     EXPECT_TRUE(r.Has("player: no answer left for the dialog 'Tip'")) << r.output;
@@ -138,7 +141,10 @@ TEST(PlayerApp, CommandLineTable) {
     TempRoot root;
     std::filesystem::create_directories(root.Path());
     const std::string file = root.Path() + "/a-file";
-    { std::FILE* f = std::fopen(file.c_str(), "wb"); std::fclose(f); }
+    {
+        std::FILE* f = std::fopen(file.c_str(), "wb");
+        std::fclose(f);
+    }
     const std::string content = std::string("--content ") + DEMO_CONTENT + " --fast --data-root " + root.Path() + "/d";
     struct Case {
         std::string args;
@@ -167,7 +173,8 @@ TEST(PlayerApp, CommandLineTable) {
         {content + " --server ftp://example.org", 2, "option '--server' needs an http:// or https:// address"},
         {content + " --server http://127.0.0.1:1 --cdn " + DEMO_CDN, 2, "give --cdn or --server, not both"},
         {std::string("--content ") + DEMO_CONTENT + " --data-root ''", 2, "option '--data-root' needs a folder"},
-        {std::string("--content ") + DEMO_CONTENT + " --data-root " + file, 2, "the data root '" + file + "' is not a folder"},
+        {std::string("--content ") + DEMO_CONTENT + " --data-root " + file, 2,
+         "the data root '" + file + "' is not a folder"},
         {std::string("--content ") + DEMO_CONTENT + " --data-root " + file + "/below", 2, "cannot be made"},
         // A folder that even root cannot write into.
         {std::string("--content ") + DEMO_CONTENT + " --data-root /proc", 2, "the data root '/proc' is not writable"},
@@ -188,8 +195,8 @@ TEST(PlayerApp, CommandLineTable) {
 // A version-control server that cannot be reached: the retry tip; Cancel-less, so no answer ends the run.
 TEST(PlayerApp, AnExternalServerThatIsDownEndsInTheRetryTip) {
     TempRoot root;
-    const RunResult r = RunPlayer(std::string("--content ") + DEMO_CONTENT + " --server http://127.0.0.1:1 --data-root " +
-                                  root.Path() + " </dev/null");
+    const RunResult r = RunPlayer(std::string("--content ") + DEMO_CONTENT +
+                                  " --server http://127.0.0.1:1 --data-root " + root.Path() + " </dev/null");
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_TRUE(r.Has("player: content server http://127.0.0.1:1")) << r.output;
     EXPECT_TRUE(r.Has("Version Control information request failure")) << r.output;
@@ -218,7 +225,8 @@ TEST(PlayerApp, ADownloadThatFailsForGoodAsksAndCancelQuitsByDesign) {
 
 TEST(PlayerApp, MaxFramesEndsARunAsAQuitRequest) {
     TempRoot root;
-    const RunResult r = RunPlayer(std::string("--content ") + DEMO_CONTENT + " --fast --max-frames 2 --data-root " + root.Path());
+    const RunResult r =
+        RunPlayer(std::string("--content ") + DEMO_CONTENT + " --fast --max-frames 2 --data-root " + root.Path());
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(r.Has("stopped after 3 frames")) << r.output;
     EXPECT_FALSE(r.Has("Quit: the game asks")) << "the run ended before the game's own quit";

@@ -16,8 +16,8 @@ struct Scenario {
     std::string name;
     std::string summary;
     // ---- set-up ----
-    bool documentAtNewVersion = true;  // the document names the content network's resource version
-    bool forceAppUpdate = false;       // the document admits only a newer application
+    bool documentAtNewVersion = true;       // the document names the content network's resource version
+    bool forceAppUpdate = false;            // the document admits only a newer application
     std::vector<int> versionControlFaults;  // 0..2
     std::vector<int> mountFaults;           // 0..2
     int flakyMount = -1;
@@ -30,9 +30,9 @@ struct Scenario {
     std::vector<std::string> answers;
     // ---- expectations ----
     int exitCode = 0;
-    std::vector<int32_t> traceIds;  // must appear in this order (others may come between)
+    std::vector<int32_t> traceIds;    // must appear in this order (others may come between)
     std::vector<int32_t> alsoTraced;  // must appear, in any order
-    int twoButtonDialogs = -1;      // -1: not checked
+    int twoButtonDialogs = -1;        // -1: not checked
     int oneButtonDialogs = -1;
     bool downloads = false;  // the read-write folder holds the new resources, each as its list says
     bool mainReached = false;

@@ -11,10 +11,12 @@
 
 namespace Player {
 
-bool ScenarioCheck::InOrder(const std::vector<int32_t>& traced, const std::vector<int32_t>& expected, int32_t* missing) {
+bool ScenarioCheck::InOrder(const std::vector<int32_t>& traced, const std::vector<int32_t>& expected,
+                            int32_t* missing) {
     size_t at = 0;
     for (int32_t id : expected) {
-        while (at < traced.size() && traced[at] != id) ++at;
+        while (at < traced.size() && traced[at] != id)
+            ++at;
         if (at == traced.size()) {
             if (missing) *missing = id;
             return false;
@@ -86,14 +88,17 @@ std::vector<std::string> ScenarioCheck::Check(const Scenario& s, const ScenarioR
     int32_t missing = 0;
     if (!InOrder(run.tracedIds, s.traceIds, &missing)) {
         std::string traced;
-        for (int32_t id : run.tracedIds) traced += (traced.empty() ? "" : " ") + std::to_string(id);
-        problems.push_back("traced id " + std::to_string(missing) + " missing or out of order (traced: " + traced + ")");
+        for (int32_t id : run.tracedIds)
+            traced += (traced.empty() ? "" : " ") + std::to_string(id);
+        problems.push_back("traced id " + std::to_string(missing) + " missing or out of order (traced: " + traced +
+                           ")");
     }
     for (int32_t id : s.alsoTraced)
         if (std::find(run.tracedIds.begin(), run.tracedIds.end(), id) == run.tracedIds.end())
             problems.push_back("traced id " + std::to_string(id) + " missing");
     int one = 0, two = 0;
-    for (const auto& d : run.dialogs) (d.twoButtons ? two : one) += 1;
+    for (const auto& d : run.dialogs)
+        (d.twoButtons ? two : one) += 1;
     if (s.oneButtonDialogs >= 0 && one != s.oneButtonDialogs)
         problems.push_back(std::to_string(one) + " one-button dialogs, expected " + std::to_string(s.oneButtonDialogs));
     if (s.twoButtonDialogs >= 0 && two != s.twoButtonDialogs)

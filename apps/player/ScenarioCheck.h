@@ -15,8 +15,8 @@ struct ScenarioRun {
     bool mainReached = false;
     std::vector<int32_t> tracedIds;
     std::vector<TerminalView::SeenDialog> dialogs;
-    std::string readWriteFolder;  // where the downloaded resources and their list are
-    std::string moveTarget;       // where a requested move puts them
+    std::string readWriteFolder;             // where the downloaded resources and their list are
+    std::string moveTarget;                  // where a requested move puts them
     std::string language, expectedLanguage;  // the launcher texts' language; empty expected: not checked
 };
 

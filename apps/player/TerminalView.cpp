@@ -21,8 +21,10 @@ std::string Lower(std::string text) {
 // Trims blanks and a trailing CR (a line typed on another system).
 std::string Trim(const std::string& text) {
     size_t b = 0, e = text.size();
-    while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
-    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t' || text[e - 1] == '\r' || text[e - 1] == '\n')) --e;
+    while (b < e && (text[b] == ' ' || text[b] == '\t'))
+        ++b;
+    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t' || text[e - 1] == '\r' || text[e - 1] == '\n'))
+        --e;
     return text.substr(b, e - b);
 }
 
@@ -33,7 +35,8 @@ void Click(const Engine::Ref<Travok::UI::KrGUI::KrButton>& button) {
 }  // namespace
 
 TerminalView::TerminalView(Options options) : m_Options(std::move(options)) {
-    for (const std::string& a : m_Options.answers) m_Answers.push_back(Lower(Trim(a)));
+    for (const std::string& a : m_Options.answers)
+        m_Answers.push_back(Lower(Trim(a)));
     if (!m_Options.clock) m_Options.clock = [] { return 0.0; };
     UpdateComponent::Changed().Add(Engine::MakeDelegate(this, &TerminalView::OnScreenChanged));
     CommonDialogHelper::OpenedEvent().Add(Engine::MakeDelegate(this, &TerminalView::OnDialogOpened));
@@ -88,7 +91,8 @@ void TerminalView::DrawScreen(const Screen& next) {
     if (m_Options.redraw) {
         // The block: version, tip, bar, progress text; redrawn where it stands unless a dialog came between.
         std::string out;
-        for (int i = 0; i < m_BlockLines; ++i) out += "\x1b[1A\x1b[2K";
+        for (int i = 0; i < m_BlockLines; ++i)
+            out += "\x1b[1A\x1b[2K";
         std::vector<std::string> lines = {next.version, next.tip};
         if (next.progress >= 0) lines.push_back(Bar(next.progress));
         if (!next.progressText.empty()) lines.push_back(next.progressText);
@@ -96,7 +100,8 @@ void TerminalView::DrawScreen(const Screen& next) {
         for (const std::string& line : lines) {
             // A text with line breaks counts every line it prints.
             out += line + "\n";
-            for (char c : line) m_BlockLines += c == '\n';
+            for (char c : line)
+                m_BlockLines += c == '\n';
             ++m_BlockLines;
         }
         std::fputs(out.c_str(), m_Options.out);
@@ -118,7 +123,8 @@ void TerminalView::DrawScreen(const Screen& next) {
         m_Shown = next;
         return;
     }
-    if (next.progress == m_Shown.progress && next.tip == m_Shown.tip && next.progressText == m_Shown.progressText) return;
+    if (next.progress == m_Shown.progress && next.tip == m_Shown.tip && next.progressText == m_Shown.progressText)
+        return;
     const double now = m_Options.clock();
     const bool last = next.progress >= 1.0f;
     if (now - m_LastProgressAt >= 0.2 || last || m_Shown.progress < 0) {

@@ -75,8 +75,8 @@ private:
     bool StillOpen() const;
 
     Options m_Options;
-    Screen m_Shown;        // what the view last printed
-    Screen m_Held;         // plain view: progress not yet printed
+    Screen m_Shown;  // what the view last printed
+    Screen m_Held;   // plain view: progress not yet printed
     bool m_ProgressHeld = false;
     double m_LastProgressAt = -1e9;
     int m_BlockLines = 0;  // terminal: lines of the screen block below which the cursor stands

@@ -66,7 +66,8 @@ protected:
         screen->m_txtProgress = Node(root, "txtProgress")->AddComponent<KrText>();
         screen->m_progressBar = Node(root, "progressBar")->AddComponent<KrSlider>();
     }
-    static Engine::Ref<Engine::SceneObject> Tip(const Engine::Ref<Engine::SceneObject>& parent, const char* name, bool two) {
+    static Engine::Ref<Engine::SceneObject> Tip(const Engine::Ref<Engine::SceneObject>& parent, const char* name,
+                                                bool two) {
         auto root = Node(parent, name);
         Node(root, "txtTitle")->AddComponent<KrText>();
         Node(root, "txtContent")->AddComponent<KrText>();
@@ -103,11 +104,16 @@ TEST(TerminalViewText, BarAndCleaning) {
     } bars[] = {{0.0f, "[--------------------]   0%"}, {0.5f, "[##########----------]  50%"},
                 {1.0f, "[####################] 100%"}, {-3.0f, "[--------------------]   0%"},
                 {7.0f, "[####################] 100%"}, {0.333f, "[#######-------------]  33%"}};
-    for (const auto& b : bars) EXPECT_EQ(TerminalView::Bar(b.progress), b.bar) << b.progress;
+    for (const auto& b : bars)
+        EXPECT_EQ(TerminalView::Bar(b.progress), b.bar) << b.progress;
     EXPECT_EQ(TerminalView::Bar(std::nanf("")), "[--------------------]   0%");
     EXPECT_EQ(TerminalView::Clean("a\x1b[2Jb\tc\x07"), "a[2Jbc");
     EXPECT_EQ(TerminalView::Clean("one\r\ntwo\rthree\nfour"), "one\ntwo\nthree\nfour");
-    EXPECT_EQ(TerminalView::Clean("Gr\xc3\xbc\xc3\x9f" "e"), "Gr\xc3\xbc\xc3\x9f" "e") << "UTF-8 stays";
+    EXPECT_EQ(TerminalView::Clean("Gr\xc3\xbc\xc3\x9f"
+                                  "e"),
+              "Gr\xc3\xbc\xc3\x9f"
+              "e")
+        << "UTF-8 stays";
 }
 
 TEST_F(TerminalViewTest, PlainProgressIsPrintedAtMostEvery200msPlusTheLast) {
@@ -121,10 +127,12 @@ TEST_F(TerminalViewTest, PlainProgressIsPrintedAtMostEvery200msPlusTheLast) {
     screen->OnUpdateComplete();
     const std::string text = out.Text();
     size_t bars = 0;
-    for (size_t at = text.find("] "); at != std::string::npos; at = text.find("] ", at + 1)) ++bars;
+    for (size_t at = text.find("] "); at != std::string::npos; at = text.find("] ", at + 1))
+        ++bars;
     EXPECT_GE(bars, 3u) << text;
     EXPECT_LE(bars, 5u) << text;
-    EXPECT_NE(text.find("[####################] 100%"), std::string::npos) << "the last one is always printed\n" << text;
+    EXPECT_NE(text.find("[####################] 100%"), std::string::npos) << "the last one is always printed\n"
+                                                                           << text;
     EXPECT_EQ(text.find("\x1b["), std::string::npos) << "plain lines carry no escapes";
 }
 
@@ -143,8 +151,8 @@ TEST_F(TerminalViewTest, ATerminalRedrawsTheScreenBlockInPlace) {
 TEST_F(TerminalViewTest, DialogsAreAnsweredFromTheListAndARefusedAnswerIsSaidSo) {
     TerminalView view(Plain({"7", "cancel", ""}));
     std::vector<std::string> ran;
-    dialogs->OpenTwoBtnTips("Tip", "Retry\x1b[31m?", [&] { ran.push_back("ok"); }, [&] { ran.push_back("cancel"); },
-                            false);
+    dialogs->OpenTwoBtnTips(
+        "Tip", "Retry\x1b[31m?", [&] { ran.push_back("ok"); }, [&] { ran.push_back("cancel"); }, false);
     EXPECT_TRUE(view.DialogWaiting());
     view.Tick();
     EXPECT_EQ(ran, std::vector<std::string>{"cancel"});

@@ -31,7 +31,8 @@ void TraceTimeline::UploadError(const std::string& name, const std::string& args
     Add(-1, "UploadError", name + " | " + args);
 }
 
-void TraceTimeline::ClientReportDnsError(const std::string& moduleName, const std::string& uri, const std::string& msg) {
+void TraceTimeline::ClientReportDnsError(const std::string& moduleName, const std::string& uri,
+                                         const std::string& msg) {
     Add(-1, "DnsError", moduleName + " | " + uri + " | " + msg);
 }
 

@@ -27,7 +27,8 @@ public:
     };
 
     // Installed as the launcher's tracing; `frame` and `milliseconds` tell where the run stands.
-    static std::shared_ptr<TraceTimeline> Install(std::function<int64_t()> frame, std::function<int64_t()> milliseconds);
+    static std::shared_ptr<TraceTimeline> Install(std::function<int64_t()> frame,
+                                                  std::function<int64_t()> milliseconds);
 
     void Trace(Travok::Manager::E_TRACING_ID id, const std::string& payload) override;
     void UploadError(const std::string& name, const std::string& args) override;

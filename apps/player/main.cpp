@@ -8,16 +8,16 @@
 // Exit codes: 0 scene "Main" reached and the game quit in order; 1 a failure, a failed scenario expectation,
 // the time limit, or a dialog without an answer left; 2 usage; 3 the launcher quit by design before "Main".
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <iostream>
-#include <string>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include <unistd.h>
@@ -34,19 +34,19 @@
 #include "apps/player/TerminalView.h"
 #include "apps/player/TraceTimeline.h"
 #include "demo/DemoShell.h"
-#include "engine/prefs/Prefs.h"
-#include "launcher/support/AppConfig.h"
-#include "launcher/support/VyrHotUpdateLangConfig.h"
-#include "launcher/update/VyrCustomCheckAppVersion.h"
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
 #include "engine/player/Application.h"
 #include "engine/player/Player.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderDump.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/ui/CanvasPicture.h"
 #include "engine/ui/TerminalInput.h"
+#include "launcher/support/AppConfig.h"
+#include "launcher/support/VyrHotUpdateLangConfig.h"
+#include "launcher/update/VyrCustomCheckAppVersion.h"
 #include "testing/net/LoopbackServer.h"
 #include "testing/sdk/FakeQnSdk.h"
 
@@ -83,33 +83,34 @@ struct Options {
 constexpr double kRealTimeLimitSeconds = 60.0;
 
 void Usage(std::FILE* to) {
-    std::fprintf(to,
-                 "usage: player --content <folder> [--data-root <folder>] [--platform <name>] [--fps <n>]\n"
-                 "              [--cdn <folder> | --server <url>] [--fast] [--max-frames <n>] [--fake-sdk]\n"
-                 "              [--screenshot <file.png> [--screenshot-frame <n>]]\n"
-                 "              [--answers <a,b,...>] [--scenario <name>] [--list-scenarios] [--language <name>]\n"
-                 "  --content     the read-only content folder (its StreamingAssets sub-folder included),\n"
-                 "                for the demo <build>/demo/content\n"
-                 "  --data-root   where persistent data, cache and preferences live\n"
-                 "                (default: $XDG_DATA_HOME/travok or ~/.local/share/travok)\n"
-                 "  --cdn         serve this folder on 127.0.0.1 as the run's content network (three version-control\n"
-                 "                addresses, mounts /cdnA/ /cdnB/ /cdnC/); keys 1-3, a-c switch their faults,\n"
-                 "                n the network, w Wi-Fi or carrier (while no dialog is open)\n"
-                 "  --answers     answers to the dialogs in order: ok, cancel, service or a button number;\n"
-                 "                an empty one is OK. Without a terminal a dialog with no answer left ends the run (1)\n"
-                 "  --scenario    run a named scenario and check what it must show (--list-scenarios)\n"
-                 "  --language    the device language (English, French, German, Japanese, ChineseSimplified, ...)\n"
-                 "  --server      use this http(s) address as the run's version-control document\n"
-                 "  --platform    LinuxPlayer (default), Android, WindowsPlayer, IPhonePlayer, ...\n"
-                 "  --fps         target frame rate, 1 to 1000 (default 60)\n"
-                 "  --fast        virtual time: frames of 1/fps s without waiting\n"
-                 "  --max-frames  stop (as a quit request) after this many frames\n"
-                 "  --fake-sdk    answer the platform SDK's Java side with the fake device profile (with Android)\n"
-                 "  --screenshot  write the picture of the screen's canvases as PNG after frame n (default 1)\n"
-                 "  --render      record (default: state and trace only) or execute (compute pixels)\n"
-                 "  --render-threads <n>   threads of the execute mode\n"
-                 "  --dump-targets <A,B> --dump-dir <folder>   write these render targets after every pass\n"
-                 "  --help, -h    this text;  --version   the player's version\n");
+    std::fprintf(
+        to,
+        "usage: player --content <folder> [--data-root <folder>] [--platform <name>] [--fps <n>]\n"
+        "              [--cdn <folder> | --server <url>] [--fast] [--max-frames <n>] [--fake-sdk]\n"
+        "              [--screenshot <file.png> [--screenshot-frame <n>]]\n"
+        "              [--answers <a,b,...>] [--scenario <name>] [--list-scenarios] [--language <name>]\n"
+        "  --content     the read-only content folder (its StreamingAssets sub-folder included),\n"
+        "                for the demo <build>/demo/content\n"
+        "  --data-root   where persistent data, cache and preferences live\n"
+        "                (default: $XDG_DATA_HOME/travok or ~/.local/share/travok)\n"
+        "  --cdn         serve this folder on 127.0.0.1 as the run's content network (three version-control\n"
+        "                addresses, mounts /cdnA/ /cdnB/ /cdnC/); keys 1-3, a-c switch their faults,\n"
+        "                n the network, w Wi-Fi or carrier (while no dialog is open)\n"
+        "  --answers     answers to the dialogs in order: ok, cancel, service or a button number;\n"
+        "                an empty one is OK. Without a terminal a dialog with no answer left ends the run (1)\n"
+        "  --scenario    run a named scenario and check what it must show (--list-scenarios)\n"
+        "  --language    the device language (English, French, German, Japanese, ChineseSimplified, ...)\n"
+        "  --server      use this http(s) address as the run's version-control document\n"
+        "  --platform    LinuxPlayer (default), Android, WindowsPlayer, IPhonePlayer, ...\n"
+        "  --fps         target frame rate, 1 to 1000 (default 60)\n"
+        "  --fast        virtual time: frames of 1/fps s without waiting\n"
+        "  --max-frames  stop (as a quit request) after this many frames\n"
+        "  --fake-sdk    answer the platform SDK's Java side with the fake device profile (with Android)\n"
+        "  --screenshot  write the picture of the screen's canvases as PNG after frame n (default 1)\n"
+        "  --render      record (default: state and trace only) or execute (compute pixels)\n"
+        "  --render-threads <n>   threads of the execute mode\n"
+        "  --dump-targets <A,B> --dump-dir <folder>   write these render targets after every pass\n"
+        "  --help, -h    this text;  --version   the player's version\n");
 }
 
 enum class ParseResult { Run, Help, Version, Bad };
@@ -166,7 +167,8 @@ ParseResult Parse(int argc, char** argv, Options& o) {
             }
         } else if (a == "--scenario") {
             if (!value(o.scenario)) return ParseResult::Bad;
-            if (!Player::Scenarios::Find(o.scenario)) return fail("unknown scenario '" + o.scenario + "' (--list-scenarios)");
+            if (!Player::Scenarios::Find(o.scenario))
+                return fail("unknown scenario '" + o.scenario + "' (--list-scenarios)");
         } else if (a == "--language") {
             if (!value(o.language)) return ParseResult::Bad;
         } else if (a == "--content") {
@@ -360,7 +362,8 @@ int main(int argc, char** argv) {
     if (opt.fast)
         Engine::Time::SetRealtimeSource([&] { return virtualSeconds; });
     else
-        Engine::Time::SetRealtimeSource([started] { return std::chrono::duration<double>(Clock::now() - started).count(); });
+        Engine::Time::SetRealtimeSource(
+            [started] { return std::chrono::duration<double>(Clock::now() - started).count(); });
     auto realSeconds = [started] { return std::chrono::duration<double>(Clock::now() - started).count(); };
 
     std::signal(SIGINT, OnSignal);
@@ -396,14 +399,17 @@ int main(int argc, char** argv) {
                                            JsonText(config, "channel", "Dev") + "/" + PlatformFolder();
             const auto urls = server->VersionControlUrls();
             try {
-                Travok::Managers::ResourceManagement::AppConfig::SetVersionControlUrlsForDemo(urls[0], urls[1], urls[2]);
+                Travok::Managers::ResourceManagement::AppConfig::SetVersionControlUrlsForDemo(urls[0], urls[1],
+                                                                                              urls[2]);
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "player: the content's appConfig cannot be read: %s\n", e.what());
                 return 2;
             }
             if (scenario) {
-                for (int i : scenario->versionControlFaults) server->SetVersionControlFault(i, true);
-                for (int i : scenario->mountFaults) server->SetMountFault(i, true);
+                for (int i : scenario->versionControlFaults)
+                    server->SetVersionControlFault(i, true);
+                for (int i : scenario->mountFaults)
+                    server->SetMountFault(i, true);
                 if (scenario->flakyMount >= 0)
                     server->SetMountFlaky(scenario->flakyMount, scenario->flakyTimes, scenario->flakyPath);
             }
@@ -427,16 +433,18 @@ int main(int argc, char** argv) {
         }
 
         Engine::Player player;
-        Engine::RenderDevice::SetMode(opt.renderMode == "execute" ? Engine::RenderMode::Execute : Engine::RenderMode::Record);
+        Engine::RenderDevice::SetMode(opt.renderMode == "execute" ? Engine::RenderMode::Execute
+                                                                  : Engine::RenderMode::Record);
         if (opt.renderThreads > 0) Engine::RenderDevice::SetThreadCount(opt.renderThreads);
         if (!opt.dumpTargets.empty() && !opt.dumpDir.empty())
             Engine::RenderDump::Configure(Engine::RenderDump::SplitList(opt.dumpTargets), opt.dumpDir);
         std::printf("player: content '%s', data root '%s', platform %s\n", content.c_str(),
                     Engine::Application::DataRoot().c_str(), Engine::RuntimePlatformName(platform).c_str());
         if (server)
-            std::printf("player: content network %s serving '%s' (version control %s/vc1..3, mounts /cdnA/ /cdnB/ /cdnC/)\n",
-                        server->BaseUrl().c_str(), std::filesystem::absolute(opt.cdn).lexically_normal().c_str(),
-                        server->BaseUrl().c_str());
+            std::printf(
+                "player: content network %s serving '%s' (version control %s/vc1..3, mounts /cdnA/ /cdnB/ /cdnC/)\n",
+                server->BaseUrl().c_str(), std::filesystem::absolute(opt.cdn).lexically_normal().c_str(),
+                server->BaseUrl().c_str());
         else if (!opt.server.empty())
             std::printf("player: content server %s\n", environment.contentServerUrl.c_str());
         if (scenario) std::printf("player: scenario %s: %s\n", scenario->name.c_str(), scenario->summary.c_str());
@@ -472,20 +480,24 @@ int main(int argc, char** argv) {
             if (line.size() != 1) return false;
             const char k = line[0];
             if (k == 'n') {
-                const bool off = Engine::Application::InternetReachability() != Engine::NetworkReachability::NotReachable;
+                const bool off =
+                    Engine::Application::InternetReachability() != Engine::NetworkReachability::NotReachable;
                 Engine::Application::SetInternetReachability(
-                    off ? Engine::NetworkReachability::NotReachable : Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+                    off ? Engine::NetworkReachability::NotReachable
+                        : Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
                 std::printf("player: network %s\n", off ? "off" : "on (Wi-Fi)");
             } else if (k == 'w') {
                 const bool carrier = Engine::Application::InternetReachability() ==
                                      Engine::NetworkReachability::ReachableViaLocalAreaNetwork;
-                Engine::Application::SetInternetReachability(carrier ? Engine::NetworkReachability::ReachableViaCarrierDataNetwork
-                                                                     : Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+                Engine::Application::SetInternetReachability(
+                    carrier ? Engine::NetworkReachability::ReachableViaCarrierDataNetwork
+                            : Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
                 std::printf("player: network %s\n", carrier ? "carrier" : "Wi-Fi");
             } else if (server && k >= '1' && k <= '3') {
                 const int i = k - '1';
                 server->SetVersionControlFault(i, !server->VersionControlFault(i));
-                std::printf("player: version-control address %d %s\n", i + 1, server->VersionControlFault(i) ? "fails" : "answers");
+                std::printf("player: version-control address %d %s\n", i + 1,
+                            server->VersionControlFault(i) ? "fails" : "answers");
             } else if (server && k >= 'a' && k <= 'c') {
                 const int i = k - 'a';
                 server->SetMountFault(i, !server->MountFault(i));
@@ -503,13 +515,14 @@ int main(int argc, char** argv) {
             static const Engine::TerminalInput::SnapshotWriter WriteSnapshot = [](const std::string& path) {
                 Engine::CanvasPicture::WriteScreen(path);
             };
-            terminal = std::make_unique<Engine::TerminalReader>(std::cin, [dataFolder, &view, faultKey](const std::string& line) {
-                if (view.OnLine(line) || faultKey(line)) return;
-                std::string message;
-                if (!Engine::TerminalInput::Execute(line, dataFolder, WriteSnapshot, message))
-                    std::printf("%s\n", message.c_str());
-                std::fflush(stdout);
-            });
+            terminal = std::make_unique<Engine::TerminalReader>(
+                std::cin, [dataFolder, &view, faultKey](const std::string& line) {
+                    if (view.OnLine(line) || faultKey(line)) return;
+                    std::string message;
+                    if (!Engine::TerminalInput::Execute(line, dataFolder, WriteSnapshot, message))
+                        std::printf("%s\n", message.c_str());
+                    std::fflush(stdout);
+                });
         }
 
         const double step = 1.0 / Engine::Application::TargetFrameRate();
@@ -539,7 +552,8 @@ int main(int argc, char** argv) {
             }
             double dt = step;
             if (!opt.fast) {
-                const Clock::time_point next = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(step));
+                const Clock::time_point next =
+                    last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(step));
                 std::this_thread::sleep_until(next);
                 const Clock::time_point now = Clock::now();
                 dt = std::chrono::duration<double>(now - last).count();
@@ -560,7 +574,8 @@ int main(int argc, char** argv) {
                 }
             }
             // A refused interrupt is asked again at the next signal.
-            if (interruptSeen && !Engine::Application::IsQuitRequested() && !player.HasQuit() && g_Interrupted.exchange(false))
+            if (interruptSeen && !Engine::Application::IsQuitRequested() && !player.HasQuit() &&
+                g_Interrupted.exchange(false))
                 interruptSeen = false;
         }
         terminal.reset();
@@ -577,7 +592,8 @@ int main(int argc, char** argv) {
         timeline->Print(stdout);
         if (server) {
             std::printf("player: the content network answered %zu requests\n", server->RequestPaths().size());
-            for (const std::string& path : server->RequestPaths()) std::printf("  %s\n", path.c_str());
+            for (const std::string& path : server->RequestPaths())
+                std::printf("  %s\n", path.c_str());
         }
         scenarioRun.exitCode = exitCode;
         scenarioRun.mainReached = mainReached;
@@ -589,7 +605,8 @@ int main(int argc, char** argv) {
         if (scenario && scenario->name == "language") {
             scenarioRun.expectedLanguage = "en";
             for (const auto& [key, unit] : Travok::Gameplay::Modules::Update::VyrHotUpdateLangConfig::Languages())
-                if (unit.language_engine_id == Engine::SystemLanguageName(language)) scenarioRun.expectedLanguage = unit.lang;
+                if (unit.language_engine_id == Engine::SystemLanguageName(language))
+                    scenarioRun.expectedLanguage = unit.lang;
         }
         Engine::SceneManager::SceneLoaded().Remove(sceneLoaded);
         Demo::DemoShell::Shutdown();
@@ -598,7 +615,8 @@ int main(int argc, char** argv) {
     // Checked once the engine has shut down: the read-write list is written on the way out.
     if (scenario) {
         const std::vector<std::string> failures = Player::ScenarioCheck::Check(*scenario, scenarioRun);
-        for (const std::string& f : failures) std::printf("player: scenario %s: %s\n", scenario->name.c_str(), f.c_str());
+        for (const std::string& f : failures)
+            std::printf("player: scenario %s: %s\n", scenario->name.c_str(), f.c_str());
         std::printf("player: scenario %s %s\n", scenario->name.c_str(), failures.empty() ? "passed" : "FAILED");
         if (!failures.empty()) exitCode = 1;
     }

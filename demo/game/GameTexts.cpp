@@ -92,7 +92,8 @@ Engine::Routine GameTexts::Show(std::string assetPath, bool required) {
         co_return;
     }
     std::string shown = text->Text();
-    while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r')) shown.pop_back();
+    while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r'))
+        shown.pop_back();
     DemoShell::Say("Resources: '" + assetPath + "' loaded through QELResource: \"" + shown + "\"");
     text = {};
     Guarded("the asset unload", [&] { Runtime::QELResource::UnloadAsset(loaded->asset); });

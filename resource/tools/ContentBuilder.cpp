@@ -181,8 +181,7 @@ int32_t ContentBuilder::SignCodePayloads(const std::string& hotdllFolder, const 
     using Travok::Launcher::ResourceUpdateHelper;
     using Travok::Launcher::ResourceVersion;
     const std::string listPath = hotdllFolder + "/" + ResourceVersion::FileName;
-    if (!Engine::File::Exists(listPath))
-        throw Engine::IOException("No payload list '" + listPath + "' to sign.");
+    if (!Engine::File::Exists(listPath)) throw Engine::IOException("No payload list '" + listPath + "' to sign.");
     ResourceVersion list;
     std::string error;
     if (!list.Deserialize(Engine::File::ReadAllBytes(listPath), &error))
