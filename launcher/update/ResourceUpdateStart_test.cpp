@@ -377,6 +377,29 @@ TEST_F(LauncherTest, MoveOf25FilesStepsFramesAndQuitsAfterTheTip) {
     EXPECT_TRUE(Wait([&] { return step->begins == 1; }, 10)) << "the next start runs the chain";
 }
 
+TEST_F(LauncherTest, MovesToTheCacheAndInGameFolders) {
+    for (int type : {1, 3}) {
+        SCOPED_TRACE(type);
+        player.Restart();
+        tracer = Testing::RecordingTracer::Install();
+        sdk = Testing::ScriptedSdk::Install();
+        Configure(false, true, false);
+        tips.clear();
+        const std::string source = Engine::Application::PersistentDataPath();
+        WriteAll(source + "/hotdll/version.dat", Text("v"));
+        WriteAll(source + "/ct_p_pack.dat", Text("p"));
+        Engine::Prefs::SetInt("TargetReadWriteType", type);
+        Build();
+        ASSERT_TRUE(Wait([&] { return !tips.empty(); }));
+        const std::string target = ResourceUpdateStart::MoveTarget(type, source);
+        ASSERT_FALSE(target.empty());
+        EXPECT_EQ(ReadAll(target + "/hotdll/version.dat"), Text("v"));
+        EXPECT_EQ(ReadAll(target + "/ct_p_pack.dat"), Text("p"));
+        EXPECT_FALSE(fs::exists(source + "/hotdll"));
+        EXPECT_EQ(step->begins, 0);
+    }
+}
+
 TEST_F(LauncherTest, MoveErrorEndsInTheQuitTipAndKeepsEverything) {
     const std::string source = Engine::Application::PersistentDataPath();
     WriteAll(source + "/data/a", Text("a"));
