@@ -10,11 +10,16 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/Ref.h"
 #include "launcher/update/UpdateResult.h"
 #include "resource/runtime/helpers/UpdateStepAgentHelperBase.h"
+
+namespace Travok::Managers::ResourceManagerV2::Runtime::ResourceUpdate {
+struct VersionInfo;
+}
 
 namespace Travok::Gameplay::Modules::Update {
 
@@ -31,6 +36,15 @@ public:
     void RequestVersionControlUrlV2();
     // The decision on an accepted document.
     void OnCheckVersionSuccess(const UpdateResult* entry);
+    // A second way to learn the resource version, which the chain does not use: the "versionInfo_{0}.json"
+    // document under the first content address ("CdnAddress0").
+    void LoadRemoteVersion(const std::string& internalResourceVersion);
+    void OnGetVersionInfoSuccess(const std::string& json);
+    void OnGetVersionInfoFailure(const std::string& error);
+    // None for a text that is not the record.
+    static std::shared_ptr<::Travok::Managers::ResourceManagerV2::Runtime::ResourceUpdate::VersionInfo>
+    ParseAppVersionInfo(const std::string& json);
+    void UpdateResource(const ::Travok::Managers::ResourceManagerV2::Runtime::ResourceUpdate::VersionInfo& info);
     static std::string GetPlatformPath() { return "Android"; }
 
     // Build settings and the SDK hook: the device id of the run id, the development channel's content address,
