@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "apps/player/DemoServer.h"
+#include "apps/player/FaultKeys.h"
 #include "apps/player/Scenario.h"
 #include "apps/player/ScenarioCheck.h"
 #include "apps/player/TerminalView.h"
@@ -477,35 +478,9 @@ int main(int argc, char** argv) {
         // A typed line answers an open dialog; otherwise a fault key, or an input command (tap, drag, wheel, type,
         // snapshot). Read only from a terminal, so runs under a test or a pipe never wait on standard input.
         auto faultKey = [&server](const std::string& line) {
-            if (line.size() != 1) return false;
-            const char k = line[0];
-            if (k == 'n') {
-                const bool off =
-                    Engine::Application::InternetReachability() != Engine::NetworkReachability::NotReachable;
-                Engine::Application::SetInternetReachability(
-                    off ? Engine::NetworkReachability::NotReachable
-                        : Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-                std::printf("player: network %s\n", off ? "off" : "on (Wi-Fi)");
-            } else if (k == 'w') {
-                const bool carrier = Engine::Application::InternetReachability() ==
-                                     Engine::NetworkReachability::ReachableViaLocalAreaNetwork;
-                Engine::Application::SetInternetReachability(
-                    carrier ? Engine::NetworkReachability::ReachableViaCarrierDataNetwork
-                            : Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-                std::printf("player: network %s\n", carrier ? "carrier" : "Wi-Fi");
-            } else if (server && k >= '1' && k <= '3') {
-                const int i = k - '1';
-                server->SetVersionControlFault(i, !server->VersionControlFault(i));
-                std::printf("player: version-control address %d %s\n", i + 1,
-                            server->VersionControlFault(i) ? "fails" : "answers");
-            } else if (server && k >= 'a' && k <= 'c') {
-                const int i = k - 'a';
-                server->SetMountFault(i, !server->MountFault(i));
-                std::printf("player: content mount %s %s\n", Player::DemoServer::kMounts[i],
-                            server->MountFault(i) ? "fails" : "answers");
-            } else {
-                return false;
-            }
+            std::string said;
+            if (!Player::FaultKeys::Apply(line, server.get(), said)) return false;
+            std::printf("player: %s\n", said.c_str());
             std::fflush(stdout);
             return true;
         };
