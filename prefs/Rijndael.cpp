@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <bit>
 #include <cstring>
 #include <memory>
 
@@ -80,19 +81,34 @@ std::size_t CharLength(const std::uint8_t* bytes, std::size_t n, std::size_t i) 
     return 0;
 }
 
+// The word as if loaded little-endian, so its lowest set bit belongs to its first byte.
+std::uint64_t LittleEndian(std::uint64_t word) {
+    if constexpr (std::endian::native == std::endian::big) return __builtin_bswap64(word);
+    return word;
+}
+
 // Well-formed UTF-8 passes unchanged; each maximal invalid sequence becomes U+FFFD, as a decoder does.
 // Valid text is handed back as it is; otherwise valid runs are copied whole. ASCII is skipped eight bytes at
-// a time: a store is mostly ASCII.
+// a time, straight to the next non-ASCII byte: a store is mostly ASCII.
 std::string DecodeUtf8(std::string bytes) {
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     const std::size_t n = bytes.size();
     std::string out;
     std::size_t run = 0, i = 0;  // bytes [run, i) are valid and not yet copied
     while (i < n) {
-        while (i + 8 <= n) {
+        // Straight to the first non-ASCII byte: a word at a time, then its lowest high bit.
+        for (;;) {
+            if (i + 8 > n) {
+                while (i < n && data[i] < 0x80) ++i;
+                break;
+            }
             std::uint64_t word;
             std::memcpy(&word, data + i, 8);
-            if ((word & 0x8080808080808080ull) != 0) break;
+            const std::uint64_t high = LittleEndian(word) & 0x8080808080808080ull;
+            if (high != 0) {
+                i += static_cast<std::size_t>(std::countr_zero(high)) >> 3;
+                break;
+            }
             i += 8;
         }
         if (i >= n) break;
