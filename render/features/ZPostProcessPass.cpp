@@ -4,10 +4,28 @@
 
 namespace DWEX::Rendering::Zell {
 
+namespace {
+ZPostProcessPass::ImplFactory& Factory() {
+    static auto* f = new ZPostProcessPass::ImplFactory();
+    return *f;
+}
+}  // namespace
+
+void ZPostProcessPass::SetImplementation(ImplFactory factory) { Factory() = std::move(factory); }
+
 ZPostProcessPass::ZPostProcessPass(std::string ptag, int32_t evt, const Engine::PostProcessResources& data,
                                    Engine::Ref<Engine::Material> blitMaterial)
     : ZRenderPass(std::move(ptag)), m_Data(data), m_BlitMaterial(std::move(blitMaterial)) {
     renderPassEvent = evt;
+    if (Factory()) m_Impl = Factory()(*this);
+}
+
+void ZPostProcessPass::Cleanup() {
+    if (m_Impl) m_Impl->Cleanup();
+}
+
+void ZPostProcessPass::ResetHistory() {
+    if (m_Impl) m_Impl->ResetHistory();
 }
 
 void ZPostProcessPass::Setup(const Engine::RenderTextureDesc& baseDescriptor,
@@ -45,8 +63,13 @@ void ZPostProcessPass::Configure(Engine::CommandBuffer& cmd, Engine::RenderTextu
     m_Allocated = true;
 }
 
-void ZPostProcessPass::Execute(Engine::RenderContext& context, Engine::RenderingData&) {
-    if (IsSwitchedOff() || m_Source.IsNone() || m_Destination.IsNone()) return;
+void ZPostProcessPass::Execute(Engine::RenderContext& context, Engine::RenderingData& renderingData) {
+    if (IsSwitchedOff()) return;
+    if (m_Impl) {
+        m_Impl->Execute(context, renderingData);
+        return;
+    }
+    if (m_Source.IsNone() || m_Destination.IsNone()) return;
     auto cmd = Engine::CommandBufferPool::Get("PostProcess");
     cmd->Blit(m_Source, m_Destination);
     if (m_HasFinalPass && !(m_Destination == Engine::RenderTargetIdentifier::CameraTarget()))
