@@ -69,6 +69,7 @@ void HightFogImpl::Setup(Engine::CommandBuffer& cmd, Engine::CameraData& cam, En
     const bool half = m_pass->getUberLod() < 3;
     const int32_t w = std::max(1, half ? cam.pixelWidth / 2 : cam.pixelWidth);
     const int32_t h = std::max(1, half ? cam.pixelHeight / 2 : cam.pixelHeight);
+    m_Held = true;
     cmd.GetTemporaryRT(kFogTemp, w, h, 0, Engine::FilterMode::Bilinear, Engine::GraphicsFormat::R8);
     auto& m = *m_HeightFogMaterial;
     m.SetColor("_FogColor", fogColor);
@@ -86,7 +87,8 @@ void HightFogImpl::Setup(Engine::CommandBuffer& cmd, Engine::CameraData& cam, En
 }
 
 void HightFogImpl::OnFrameEnd(Engine::CommandBuffer& cmd) {
-    if (m_HeightFog && m_HeightFog->IsActive() && m_HeightFogMaterial) cmd.ReleaseTemporaryRT(kFogTemp);
+    if (m_Held) cmd.ReleaseTemporaryRT(kFogTemp);
+    m_Held = false;
 }
 
 // ---- light shafts ----
@@ -106,6 +108,7 @@ void LightShaftImpl::Setup(Engine::CommandBuffer& cmd, Engine::CameraData& cam, 
     }
     cmd.BeginSample("LightShaft");
     const int32_t w = std::max(1, cam.pixelWidth / 2), h = std::max(1, cam.pixelHeight / 2);
+    m_Held = true;
     cmd.GetTemporaryRT(kShaft1, w, h, 0, Engine::FilterMode::Bilinear, cam.cameraTargetDescriptor.colorFormat);
     cmd.GetTemporaryRT(kShaft2, w, h, 0, Engine::FilterMode::Bilinear, cam.cameraTargetDescriptor.colorFormat);
     Engine::Vector3 viewport(0.5f, 0.5f, 0);
@@ -133,7 +136,8 @@ void LightShaftImpl::Setup(Engine::CommandBuffer& cmd, Engine::CameraData& cam, 
 }
 
 void LightShaftImpl::OnFrameEnd(Engine::CommandBuffer& cmd) {
-    if (!m_LightShaft || !m_LightShaft->IsActive() || !m_LightShaftMaterial) return;
+    if (!m_Held) return;
+    m_Held = false;
     cmd.ReleaseTemporaryRT(kShaft1);
     cmd.ReleaseTemporaryRT(kShaft2);
 }
@@ -155,6 +159,7 @@ void RadialBlurImpl::Setup(Engine::CommandBuffer& cmd, Engine::CameraData& cam, 
     }
     cmd.BeginSample("RadialBlur");
     const int shift = m_RadialBlur->radialBlurDownSample.value();
+    m_Held = true;
     cmd.GetTemporaryRT(kRadialTemp, std::max(1, cam.pixelWidth >> shift), std::max(1, cam.pixelHeight >> shift), 0,
                        Engine::FilterMode::Bilinear);
     const float x = m_RadialBlur->radialBlurX.value(), y = m_RadialBlur->radialBlurY.value(),
@@ -178,7 +183,8 @@ void RadialBlurImpl::Setup(Engine::CommandBuffer& cmd, Engine::CameraData& cam, 
 }
 
 void RadialBlurImpl::OnFrameEnd(Engine::CommandBuffer& cmd) {
-    if (m_RadialBlur && m_RadialBlur->IsActive() && m_RadialBlurMaterial) cmd.ReleaseTemporaryRT(kRadialTemp);
+    if (m_Held) cmd.ReleaseTemporaryRT(kRadialTemp);
+    m_Held = false;
 }
 
 // ---- stroke ----
@@ -252,6 +258,7 @@ void TiltShiftBlurDofImpl::Setup(Engine::CommandBuffer& cmd, Engine::CameraData&
     if (!m_TiltShiftBlurDOFtMaterial) return;
     const auto& s = *m_TiltShiftBlurDOF;
     const int32_t w = std::max(1, cam.pixelWidth / 2), h = std::max(1, cam.pixelHeight / 2);
+    m_Held = true;
     cmd.GetTemporaryRT(kTilt1, w, h, 0, Engine::FilterMode::Bilinear, Engine::GraphicsFormat::RGBA16F);
     cmd.GetTemporaryRT(kTilt2, w, h, 0, Engine::FilterMode::Bilinear, Engine::GraphicsFormat::RGBA16F);
     cmd.SetGlobalFloat(Id("_BokehRadius"), s.bokehRadius.value());
@@ -268,7 +275,8 @@ void TiltShiftBlurDofImpl::Setup(Engine::CommandBuffer& cmd, Engine::CameraData&
 }
 
 void TiltShiftBlurDofImpl::OnFrameEnd(Engine::CommandBuffer& cmd) {
-    if (!m_TiltShiftBlurDOF || !m_TiltShiftBlurDOF->IsActive() || !m_TiltShiftBlurDOFtMaterial) return;
+    if (!m_Held) return;
+    m_Held = false;
     cmd.ReleaseTemporaryRT(kTilt1);
     cmd.ReleaseTemporaryRT(kTilt2);
 }

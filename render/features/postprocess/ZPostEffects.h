@@ -99,6 +99,8 @@ public:
 
 class HightFogImpl : public ZPostEffect {
 public:
+    // Temporaries taken by this frame\'s Setup, given back at OnFrameEnd.
+    bool m_Held = false;
     HightFogImpl() : ZPostEffect("_HEIGHTFOG", 1000) {}
     void Init(ZPostProcessChain* pass) override;
     ZELL_EFFECT_SETUP
@@ -111,6 +113,8 @@ public:
 };
 class LightShaftImpl : public ZPostEffect {
 public:
+    // Temporaries taken by this frame\'s Setup, given back at OnFrameEnd.
+    bool m_Held = false;
     LightShaftImpl() : ZPostEffect("_LIGHTSHAFT", 800) {}
     void Init(ZPostProcessChain* pass) override;
     ZELL_EFFECT_SETUP
@@ -120,6 +124,8 @@ public:
 };
 class RadialBlurImpl : public ZPostEffect {
 public:
+    // Temporaries taken by this frame\'s Setup, given back at OnFrameEnd.
+    bool m_Held = false;
     RadialBlurImpl() : ZPostEffect("_RADIALBLUR", 400) {}
     void Init(ZPostProcessChain* pass) override;
     ZELL_EFFECT_SETUP
@@ -140,6 +146,8 @@ public:
 };
 class TiltShiftBlurDofImpl : public ZPostEffect {
 public:
+    // Temporaries taken by this frame\'s Setup, given back at OnFrameEnd.
+    bool m_Held = false;
     TiltShiftBlurDofImpl() : ZPostEffect("_TILTSHIFTBLURDOF", 700) {}
     void Init(ZPostProcessChain* pass) override;
     ZELL_EFFECT_SETUP

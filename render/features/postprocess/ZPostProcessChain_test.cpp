@@ -40,6 +40,10 @@ protected:
         cam.pixelRect = Engine::Rect(0, 0, kW, kH);
         cam.cameraTargetDescriptor = color->Descriptor();
         cam.postProcessEnabled = true;
+        for (auto* c : std::initializer_list<Engine::VolumeComponent*>{
+                 Stack<ZHeightFog>(), Stack<ZLightShaft>(), Stack<ZRadialBlur>(), Stack<ZStroke>(),
+                 Stack<ZTiltShiftBlurDOF>(), Stack<ZGlitch>(), Stack<ZBlackScreen>()})
+            c->active = false;
     }
     void TearDown() override {
         ZPostProcessPass::SetImplementation({});

@@ -167,7 +167,7 @@ void ColorGradingImpl::Setup(Engine::CommandBuffer& cmd, Engine::CameraData&, En
     if (!m_Tonemapping) m_Tonemapping = Stack().Get<Engine::Tonemapping>();
     if (!uber_mat) return;
     const auto asset = Engine::RenderPipeline::Asset();
-    const int size = kLutSize;
+    const int size = asset ? asset->colorGradingLutSize : kLutSize;
     cmd.SetGlobalTexture(Id("_InternalLut"), m_pass->m_Owner.InternalLut());
     const auto s = static_cast<float>(size);
     uber_mat->SetVector("_Lut_Params", {1 / (s * s), 1 / s, s - 1, std::pow(2.0f, m_Adjustments->postExposure.value())});
