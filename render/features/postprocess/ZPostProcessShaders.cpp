@@ -16,8 +16,9 @@ using Engine::ShaderContext;
 using Engine::Vector2;
 using Engine::Vector4;
 
-int32_t Id(const char* n) { return Engine::PropertyId::Of(n); }
-const int32_t kMainTex = Id("_MainTex");
+// Interned once per call site: programs run per pixel.
+#define PID(name) ([] { static const int32_t id = Engine::PropertyId::Of(name); return id; }())
+const int32_t kMainTex = Engine::PropertyId::Of("_MainTex");
 
 float Sat(float v) { return std::clamp(v, 0.0f, 1.0f); }
 float Luma(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
@@ -33,7 +34,7 @@ Color At(const ShaderContext& ctx, int32_t tex, Vector2 uv, float dx, float dy) 
 }
 // Eye depth from the camera depth texture; "_DepthParams" (near, far); none bound: the far plane.
 float EyeDepth(const ShaderContext& ctx, Vector2 uv) {
-    static const int32_t depthTex = Id("_CameraDepthTexture"), params = Id("_DepthParams");
+    const int32_t depthTex = PID("_CameraDepthTexture"), params = PID("_DepthParams");
     const Vector4 p = ctx.GetVector(params, {0.3f, 1000, 0, 0});
     if (ctx.TextureSize(depthTex).x <= 0) return p.y;
     const float d = ctx.Sample(depthTex, uv).r;
@@ -69,10 +70,10 @@ float Hash(float x, float y) {
 
 Color ToneMap(const ShaderContext& ctx, Color c) {
     auto each = [&](auto f) { return Color(f(c.r), f(c.g), f(c.b), c.a); };
-    if (ctx.IsKeywordEnabled("_TONEMAP_ACES")) return each(ZPostProcessShaders::ACES);
-    if (ctx.IsKeywordEnabled("_TONEMAP_NEUTRAL")) return each(ZPostProcessShaders::Neutral);
-    if (ctx.IsKeywordEnabled("_TONEMAP_Filmic")) {
-        static const int32_t abfg = Id("_ABFG"), abfg2 = Id("_ABFG2");
+    if (ctx.IsKeywordEnabled(PID("_TONEMAP_ACES"))) return each(ZPostProcessShaders::ACES);
+    if (ctx.IsKeywordEnabled(PID("_TONEMAP_NEUTRAL"))) return each(ZPostProcessShaders::Neutral);
+    if (ctx.IsKeywordEnabled(PID("_TONEMAP_Filmic"))) {
+        const int32_t abfg = PID("_ABFG"), abfg2 = PID("_ABFG2");
         const Vector4 p = ctx.GetVector(abfg), q = ctx.GetVector(abfg2);
         return each([&](float x) { return ZPostProcessShaders::Filmic(x, p.x, p.y, p.z, p.w, q.x, q.y, q.z, q.w); });
     }
@@ -93,64 +94,64 @@ Color StripLut(const ShaderContext& ctx, int32_t lut, Color c, float size) {
 }
 
 bool Uber(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
-    static const int32_t blitTex = Id("_BlitTex");
+    const int32_t blitTex = PID("_BlitTex");
     Vector2 uv = in.uv;
     const int32_t src = ctx.TextureSize(blitTex).x > 0 ? blitTex : kMainTex;
-    if (ctx.IsKeywordEnabled("_GLITCH")) {
-        const Vector4 g = ctx.GetVector(Id("_GlitchParams")), g2 = ctx.GetVector(Id("_GlitchParams2"));
+    if (ctx.IsKeywordEnabled(PID("_GLITCH"))) {
+        const Vector4 g = ctx.GetVector(PID("_GlitchParams")), g2 = ctx.GetVector(PID("_GlitchParams2"));
         const float block = Hash(std::floor(uv.x * g2.x), std::floor(uv.y * g2.y) + std::floor(g.x * 10));
         if (block < g.z) uv.x += (Hash(block, g.x) - 0.5f) * 0.1f * g.y;
     }
-    if (ctx.IsKeywordEnabled("_DISTORTION")) {
-        const Vector4 p1 = ctx.GetVector(Id("_Distortion_Params1")), p2 = ctx.GetVector(Id("_Distortion_Params2"));
+    if (ctx.IsKeywordEnabled(PID("_DISTORTION"))) {
+        const Vector4 p1 = ctx.GetVector(PID("_Distortion_Params1")), p2 = ctx.GetVector(PID("_Distortion_Params2"));
         const float dx = (uv.x - p1.x) * p2.y, dy = (uv.y - p1.y) * p2.y, r2 = dx * dx + dy * dy;
         const float k = 1 + p2.x * r2;
         uv = {p1.x + dx * (1 + (k - 1) * p1.z), p1.y + dy * (1 + (k - 1) * p1.w)};
     }
     Color c = ctx.Sample(src, uv);
-    if (ctx.IsKeywordEnabled("_CHROMATIC_ABERRATION")) {
-        const float a = ctx.GetFloat(Id("_Chroma_Params"));
+    if (ctx.IsKeywordEnabled(PID("_CHROMATIC_ABERRATION"))) {
+        const float a = ctx.GetFloat(PID("_Chroma_Params"));
         const Vector2 d{(uv.x - 0.5f) * a, (uv.y - 0.5f) * a};
         c.r = ctx.Sample(src, {uv.x + d.x, uv.y + d.y}).r;
         c.b = ctx.Sample(src, {uv.x - d.x, uv.y - d.y}).b;
     }
-    if (ctx.IsKeywordEnabled("_TILTSHIFTBLURDOF")) {
-        const float screen = Sat((std::fabs(uv.y - 0.5f) * 2 - ctx.GetFloat(Id("_MaskRange")) / 3) /
-                                 std::max(ctx.GetFloat(Id("_Smooth")), 1e-3f));
-        const float depth = Sat(std::fabs(EyeDepth(ctx, uv) - ctx.GetFloat(Id("_FocusDistance"))) *
-                                ctx.GetFloat(Id("_FocusRange")));
-        const Color blurred = ctx.Sample(Id("_TiltShiftBlurDOFTex"), uv) * ctx.GetColor(Id("_TiltShiftBlurDOFColor"));
+    if (ctx.IsKeywordEnabled(PID("_TILTSHIFTBLURDOF"))) {
+        const float screen = Sat((std::fabs(uv.y - 0.5f) * 2 - ctx.GetFloat(PID("_MaskRange")) / 3) /
+                                 std::max(ctx.GetFloat(PID("_Smooth")), 1e-3f));
+        const float depth = Sat(std::fabs(EyeDepth(ctx, uv) - ctx.GetFloat(PID("_FocusDistance"))) *
+                                ctx.GetFloat(PID("_FocusRange")));
+        const Color blurred = ctx.Sample(PID("_TiltShiftBlurDOFTex"), uv) * ctx.GetColor(PID("_TiltShiftBlurDOFColor"));
         c = Rgb(Lerp(c, blurred, screen * depth), c.a);
     }
-    if (ctx.IsKeywordEnabled("_RADIALBLUR")) {
-        const float dx = uv.x - ctx.GetFloat(Id("_RadialBlurX_Uber")), dy = uv.y - ctx.GetFloat(Id("_RadialBlurY_Uber"));
-        const float t = Sat((std::sqrt(dx * dx + dy * dy) - ctx.GetFloat(Id("_RadialBlurOffset_Uber"))) /
-                            std::max(ctx.GetFloat(Id("_RadialBlurRange_Uber")), 1e-4f));
-        c = Rgb(Lerp(c, ctx.Sample(Id("_RadialBlurTex"), uv), t), c.a);
+    if (ctx.IsKeywordEnabled(PID("_RADIALBLUR"))) {
+        const float dx = uv.x - ctx.GetFloat(PID("_RadialBlurX_Uber")), dy = uv.y - ctx.GetFloat(PID("_RadialBlurY_Uber"));
+        const float t = Sat((std::sqrt(dx * dx + dy * dy) - ctx.GetFloat(PID("_RadialBlurOffset_Uber"))) /
+                            std::max(ctx.GetFloat(PID("_RadialBlurRange_Uber")), 1e-4f));
+        c = Rgb(Lerp(c, ctx.Sample(PID("_RadialBlurTex"), uv), t), c.a);
     }
-    if (ctx.IsKeywordEnabled("_HEIGHTFOG")) {
-        const float f = ctx.Sample(Id("_HeightFogTex"), uv).r;
-        c = Rgb(Lerp(c, ctx.GetColor(Id("_HeightFogColor")), f), c.a);
+    if (ctx.IsKeywordEnabled(PID("_HEIGHTFOG"))) {
+        const float f = ctx.Sample(PID("_HeightFogTex"), uv).r;
+        c = Rgb(Lerp(c, ctx.GetColor(PID("_HeightFogColor")), f), c.a);
     }
-    if (ctx.IsKeywordEnabled("_LIGHTSHAFT"))
-        c = c + Rgb(ctx.Sample(Id("_LightShaftBlurTex"), uv) * ctx.GetColor(Id("_LightShaftCol")) *
-                        ctx.GetFloat(Id("_LightShaftIntencity")), 0);
-    if (ctx.IsKeywordEnabled("_STROKE"))
-        c = c + Rgb(ctx.Sample(Id("_StrokeBlurTex"), uv) * ctx.GetFloat(Id("_StrokeStrength")), 0);
-    const bool hq = ctx.IsKeywordEnabled("_BLOOM_HQ");
-    if (hq || ctx.IsKeywordEnabled("_BLOOM")) {
-        const Vector4 p = ctx.GetVector(Id("_Bloom_Params"));
-        Color b = ctx.Sample(Id("_Bloom_Texture"), uv);
-        if (hq) b = (b * 4.0f + At(ctx, Id("_Bloom_Texture"), uv, 1, 0) + At(ctx, Id("_Bloom_Texture"), uv, -1, 0) +
-                     At(ctx, Id("_Bloom_Texture"), uv, 0, 1) + At(ctx, Id("_Bloom_Texture"), uv, 0, -1)) * 0.125f;
+    if (ctx.IsKeywordEnabled(PID("_LIGHTSHAFT")))
+        c = c + Rgb(ctx.Sample(PID("_LightShaftBlurTex"), uv) * ctx.GetColor(PID("_LightShaftCol")) *
+                        ctx.GetFloat(PID("_LightShaftIntencity")), 0);
+    if (ctx.IsKeywordEnabled(PID("_STROKE")))
+        c = c + Rgb(ctx.Sample(PID("_StrokeBlurTex"), uv) * ctx.GetFloat(PID("_StrokeStrength")), 0);
+    const bool hq = ctx.IsKeywordEnabled(PID("_BLOOM_HQ"));
+    if (hq || ctx.IsKeywordEnabled(PID("_BLOOM"))) {
+        const Vector4 p = ctx.GetVector(PID("_Bloom_Params"));
+        Color b = ctx.Sample(PID("_Bloom_Texture"), uv);
+        if (hq) b = (b * 4.0f + At(ctx, PID("_Bloom_Texture"), uv, 1, 0) + At(ctx, PID("_Bloom_Texture"), uv, -1, 0) +
+                     At(ctx, PID("_Bloom_Texture"), uv, 0, 1) + At(ctx, PID("_Bloom_Texture"), uv, 0, -1)) * 0.125f;
         const Color tinted(b.r * p.y * p.x, b.g * p.z * p.x, b.b * p.w * p.x, 0);
         c = c + tinted;
-        if (ctx.IsKeywordEnabled(hq ? "_BLOOM_HQ_DIRT" : "_BLOOM_LQ_DIRT"))
-            c = c + Rgb(tinted * ctx.Sample(Id("_LensDirt_Texture"), uv) * ctx.GetFloat(Id("_LensDirt_Intensity")), 0);
+        if (ctx.IsKeywordEnabled(hq ? PID("_BLOOM_HQ_DIRT") : PID("_BLOOM_LQ_DIRT")))
+            c = c + Rgb(tinted * ctx.Sample(PID("_LensDirt_Texture"), uv) * ctx.GetFloat(PID("_LensDirt_Intensity")), 0);
     }
     {
         // Vignette: with intensity 0 the factor is 1.
-        const Vector4 v1 = ctx.GetVector(Id("_Vignette_Params1")), v2 = ctx.GetVector(Id("_Vignette_Params2"));
+        const Vector4 v1 = ctx.GetVector(PID("_Vignette_Params1")), v2 = ctx.GetVector(PID("_Vignette_Params2"));
         if (v2.z > 0) {
             const float dx = std::fabs(uv.x - v2.x) * v2.z * (v1.w > 0 ? v1.w : 1), dy = std::fabs(uv.y - v2.y) * v2.z;
             const float f = std::pow(Sat(1 - (dx * dx + dy * dy)), std::max(v2.w, 1e-3f));
@@ -159,27 +160,27 @@ bool Uber(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
         }
     }
     {
-        const Vector4 lut = ctx.GetVector(Id("_Lut_Params"), {0, 0, 0, 1});
+        const Vector4 lut = ctx.GetVector(PID("_Lut_Params"), {0, 0, 0, 1});
         c = Rgb(c * lut.w, c.a);
         c = ToneMap(ctx, c);
-        if (!ctx.IsKeywordEnabled("_HDR_GRADING")) c = StripLut(ctx, Id("_InternalLut"), c, lut.z + 1);
-        const Vector4 user = ctx.GetVector(Id("_UserLut_Params"));
-        if (user.w > 0) c = Rgb(Lerp(c, StripLut(ctx, Id("_UserLut"), c, user.z + 1), user.w), c.a);
+        if (!ctx.IsKeywordEnabled(PID("_HDR_GRADING"))) c = StripLut(ctx, PID("_InternalLut"), c, lut.z + 1);
+        const Vector4 user = ctx.GetVector(PID("_UserLut_Params"));
+        if (user.w > 0) c = Rgb(Lerp(c, StripLut(ctx, PID("_UserLut"), c, user.z + 1), user.w), c.a);
     }
-    if (ctx.IsKeywordEnabled("_BLACKSCREEN"))
-        c = Rgb(Lerp(c, ctx.GetColor(Id("_BlackScreenColor")), Sat(ctx.GetFloat(Id("_BlackScreenPercent")))), c.a);
-    if (ctx.IsKeywordEnabled("_FILM_GRAIN")) {
-        const Vector4 g = ctx.GetVector(Id("_Grain_Params"));
+    if (ctx.IsKeywordEnabled(PID("_BLACKSCREEN")))
+        c = Rgb(Lerp(c, ctx.GetColor(PID("_BlackScreenColor")), Sat(ctx.GetFloat(PID("_BlackScreenPercent")))), c.a);
+    if (ctx.IsKeywordEnabled(PID("_FILM_GRAIN"))) {
+        const Vector4 g = ctx.GetVector(PID("_Grain_Params"));
         const float n = (Hash(static_cast<float>(in.x), static_cast<float>(in.y)) - 0.5f) * g.x;
         const float k = n * (1 - Sat(Luma(c)) * g.y);
         c = Rgb(c + Color(k, k, k, 0), c.a);
     }
-    if (ctx.IsKeywordEnabled("_DITHERING")) {
-        const float s = ctx.GetVector(Id("_Dithering_Params")).x;
+    if (ctx.IsKeywordEnabled(PID("_DITHERING"))) {
+        const float s = ctx.GetVector(PID("_Dithering_Params")).x;
         const float n = (Hash(static_cast<float>(in.x) + s, static_cast<float>(in.y) - s) - 0.5f) / 255.0f;
         c = Rgb(c + Color(n, n, n, 0), c.a);
     }
-    if (ctx.IsKeywordEnabled("_LINEAR_TO_SRGB_CONVERSION")) {
+    if (ctx.IsKeywordEnabled(PID("_LINEAR_TO_SRGB_CONVERSION"))) {
         auto s = [](float x) {
             x = std::max(x, 0.0f);
             return x <= 0.0031308f ? 12.92f * x : 1.055f * std::pow(x, 1 / 2.4f) - 0.055f;
@@ -211,7 +212,7 @@ bool EdgeBlend(const FragmentInput& in, const ShaderContext& ctx, Color& out, fl
 }
 
 bool GaussianDof(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
-    const Vector4 p = ctx.GetVector(Id("_CoCParams"));
+    const Vector4 p = ctx.GetVector(PID("_CoCParams"));
     const float z = EyeDepth(ctx, in.uv);
     const float coc = Sat((z - p.x) / std::max(p.y - p.x, 1e-4f)) * p.z;
     const float w[5] = {0.0625f, 0.25f, 0.375f, 0.25f, 0.0625f};
@@ -225,7 +226,7 @@ bool GaussianDof(const FragmentInput& in, const ShaderContext& ctx, Color& out) 
 
 Engine::ShaderPass Bokeh(const char* name, int taps) {
     return FS(name, [taps](const FragmentInput& in, const ShaderContext& ctx, Color& out) {
-        const Vector4 p = ctx.GetVector(Id("_CoCParams"));
+        const Vector4 p = ctx.GetVector(PID("_CoCParams"));
         const float z = EyeDepth(ctx, in.uv);
         // Circle of confusion in pixels from the thin-lens coefficient.
         const float coc = std::min(8.0f, std::fabs(z - p.x) / std::max(z, 1e-4f) * p.y * 1000);
@@ -241,8 +242,8 @@ Engine::ShaderPass Bokeh(const char* name, int taps) {
 
 Engine::ShaderPass MotionBlurPass(const char* name, int samples) {
     return FS(name, [samples](const FragmentInput& in, const ShaderContext& ctx, Color& out) {
-        const Engine::Matrix4x4 vp = ctx.GetMatrix(Id("_ViewProjM")), prev = ctx.GetMatrix(Id("_PrevViewProjM"));
-        static const int32_t depthTex = Id("_CameraDepthTexture");
+        const Engine::Matrix4x4 vp = ctx.GetMatrix(PID("_ViewProjM")), prev = ctx.GetMatrix(PID("_PrevViewProjM"));
+        const int32_t depthTex = PID("_CameraDepthTexture");
         const float d = ctx.TextureSize(depthTex).x > 0 ? ctx.Sample(depthTex, in.uv).r : 1.0f;
         const Vector4 clip(in.uv.x * 2 - 1, in.uv.y * 2 - 1, d * 2 - 1, 1);
         Vector4 world = vp.Inverse() * clip;
@@ -250,7 +251,7 @@ Engine::ShaderPass MotionBlurPass(const char* name, int samples) {
         world = Vector4(world.x / world.w, world.y / world.w, world.z / world.w, 1);
         Vector4 p = prev * world;
         if (std::fabs(p.w) < 1e-8f) p.w = 1e-8f;
-        const float k = ctx.GetFloat(Id("_Intensity")), lim = ctx.GetFloat(Id("_Clamp"));
+        const float k = ctx.GetFloat(PID("_Intensity")), lim = ctx.GetFloat(PID("_Clamp"));
         const float vx = std::clamp((in.uv.x - (p.x / p.w * 0.5f + 0.5f)) * k, -lim, lim);
         const float vy = std::clamp((in.uv.y - (p.y / p.w * 0.5f + 0.5f)) * k, -lim, lim);
         Color sum(0, 0, 0, 0);
@@ -264,7 +265,7 @@ Engine::ShaderPass MotionBlurPass(const char* name, int samples) {
 }
 
 bool Panini(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
-    const Vector4 p = ctx.GetVector(Id("_Params"));
+    const Vector4 p = ctx.GetVector(PID("_Params"));
     const float x = in.uv.x * 2 - 1, y = in.uv.y * 2 - 1;
     // Cylindrical compression growing with the distance; crop scales back towards the centre.
     const float k = p.x * (1 - 1 / std::sqrt(1 + x * x));
@@ -274,7 +275,7 @@ bool Panini(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
 }
 
 bool BloomPrefilter(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
-    const Vector4 p = ctx.GetVector(Id("_Params"));
+    const Vector4 p = ctx.GetVector(PID("_Params"));
     Color c = (At(ctx, kMainTex, in.uv, -0.5f, -0.5f) + At(ctx, kMainTex, in.uv, 0.5f, -0.5f) +
                At(ctx, kMainTex, in.uv, -0.5f, 0.5f) + At(ctx, kMainTex, in.uv, 0.5f, 0.5f)) * 0.25f;
     c = Color(std::min(c.r, p.y), std::min(c.g, p.y), std::min(c.b, p.y), 1);
@@ -289,7 +290,7 @@ bool BloomDown(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
     return true;
 }
 bool BloomUp(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
-    const float scatter = ctx.GetVector(Id("_Params")).x;
+    const float scatter = ctx.GetVector(PID("_Params")).x;
     out = Rgb(ctx.Sample(kMainTex, in.uv) * scatter, 0);
     return true;
 }
@@ -297,13 +298,13 @@ bool BloomUp(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
 // ---- the layer's programs ----
 
 bool HeightFog(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
-    const Engine::Matrix4x4 rays = ctx.GetMatrix(Id("_FrustumRay"));
-    const Vector4 p2 = ctx.GetVector(Id("_FogParams2")), p3 = ctx.GetVector(Id("_FogParams3"));
-    const Color fog = ctx.GetColor(Id("_FogColor"));
+    const Engine::Matrix4x4 rays = ctx.GetMatrix(PID("_FrustumRay"));
+    const Vector4 p2 = ctx.GetVector(PID("_FogParams2")), p3 = ctx.GetVector(PID("_FogParams3"));
+    const Color fog = ctx.GetColor(PID("_FogColor"));
     auto row = [&](int r) { return Engine::Vector3(rays.At(r, 0), rays.At(r, 1), rays.At(r, 2)); };
     const Engine::Vector3 bottom = row(0) + (row(1) - row(0)) * in.uv.x, top = row(2) + (row(3) - row(2)) * in.uv.x;
     const Engine::Vector3 ray = bottom + (top - bottom) * in.uv.y;
-    const Vector4 dp = ctx.GetVector(Id("_DepthParams"), {0.3f, 1000, 0, 0});
+    const Vector4 dp = ctx.GetVector(PID("_DepthParams"), {0.3f, 1000, 0, 0});
     const Engine::Vector3 offset = ray * (EyeDepth(ctx, in.uv) / std::max(dp.y, 1e-4f));
     const float dist = offset.Magnitude();
     if (p3.w > 0 && dist > p3.w) {
@@ -319,15 +320,15 @@ bool HeightFog(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
 }
 
 bool ShaftMask(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
-    const Vector4 range = ctx.GetVector(Id("_DepthRng"));
+    const Vector4 range = ctx.GetVector(PID("_DepthRng"));
     const float z = EyeDepth(ctx, in.uv);
     const float open = Sat((z - range.x) / std::max(range.y - range.x, 1e-4f));
-    out = Rgb(ctx.Sample(kMainTex, in.uv) * ctx.GetColor(Id("_StepColor")) * open, 1);
+    out = Rgb(ctx.Sample(kMainTex, in.uv) * ctx.GetColor(PID("_StepColor")) * open, 1);
     return true;
 }
 bool ShaftBlur(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
-    const Vector4 light = ctx.GetVector(Id("_LightPos")), dir = ctx.GetVector(Id("_LightDir"));
-    const int n = std::max(1, static_cast<int>(ctx.GetFloat(Id("_Level"), 1)));
+    const Vector4 light = ctx.GetVector(PID("_LightPos")), dir = ctx.GetVector(PID("_LightDir"));
+    const int n = std::max(1, static_cast<int>(ctx.GetFloat(PID("_Level"), 1)));
     const float sx = (light.x - in.uv.x) * dir.x, sy = (light.y - in.uv.y) * dir.y;
     Color sum(0, 0, 0, 0);
     for (int i = 0; i < n; ++i)
@@ -337,9 +338,9 @@ bool ShaftBlur(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
 }
 
 bool RadialBlur(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
-    const float cx = ctx.GetFloat(Id("_RadialBlurX")), cy = ctx.GetFloat(Id("_RadialBlurY"));
-    const float offset = ctx.GetFloat(Id("_RadialBlurOffset"));
-    const int n = std::max(1, static_cast<int>(ctx.GetFloat(Id("_RadialBlurCount"), 1)));
+    const float cx = ctx.GetFloat(PID("_RadialBlurX")), cy = ctx.GetFloat(PID("_RadialBlurY"));
+    const float offset = ctx.GetFloat(PID("_RadialBlurOffset"));
+    const int n = std::max(1, static_cast<int>(ctx.GetFloat(PID("_RadialBlurCount"), 1)));
     Color sum(0, 0, 0, 0);
     for (int i = 0; i < n; ++i) {
         const float s = 1 - offset * 0.1f * static_cast<float>(i);
@@ -351,7 +352,7 @@ bool RadialBlur(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
 
 Engine::ShaderPass StrokeBlur(const char* name, int axis) {
     return FS(name, [axis](const FragmentInput& in, const ShaderContext& ctx, Color& out) {
-        const Vector4 o = ctx.GetVector(Id("_StrokeOffsets"));
+        const Vector4 o = ctx.GetVector(PID("_StrokeOffsets"));
         const float step = axis == 0 ? o.x : o.y;
         Color sum(0, 0, 0, 0);
         for (int i = -2; i <= 2; ++i) {
@@ -363,18 +364,18 @@ Engine::ShaderPass StrokeBlur(const char* name, int axis) {
     });
 }
 bool StrokeSolid(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
-    const Color c = ctx.Sample(kMainTex, in.uv), s = ctx.GetColor(Id("_StrokeColor"));
+    const Color c = ctx.Sample(kMainTex, in.uv), s = ctx.GetColor(PID("_StrokeColor"));
     out = Color(s.r * c.a, s.g * c.a, s.b * c.a, 1);
     return true;
 }
 bool StrokeEdge(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
-    const Color b = ctx.Sample(Id("_StrokeBlurTex"), in.uv), s = ctx.Sample(kMainTex, in.uv);
+    const Color b = ctx.Sample(PID("_StrokeBlurTex"), in.uv), s = ctx.Sample(kMainTex, in.uv);
     out = Color(std::max(b.r - s.r, 0.0f), std::max(b.g - s.g, 0.0f), std::max(b.b - s.b, 0.0f), 1);
     return true;
 }
 
 bool TiltDisc(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
-    const float r = ctx.GetFloat(Id("_BokehRadius"), 1);
+    const float r = ctx.GetFloat(PID("_BokehRadius"), 1);
     Color sum = ctx.Sample(kMainTex, in.uv);
     for (int k = 0; k < 8; ++k) {
         const float a = 0.785398f * static_cast<float>(k);
