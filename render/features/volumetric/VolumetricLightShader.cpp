@@ -1,0 +1,218 @@
+#include "render/features/volumetric/VolumetricLightShader.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "engine/render/DeviceTexture.h"
+#include "engine/render/PropertyId.h"
+
+namespace Travok::Zell::Runtime {
+
+namespace {
+
+using Engine::Vector3;
+
+int32_t Id(const char* n) { return Engine::PropertyId::Of(n); }
+constexpr float kPi = 3.14159265358979f;
+const Engine::SamplerState kPoint{Engine::FilterMode::Point, Engine::TextureWrapMode::Clamp};
+const Engine::SamplerState kLinear{Engine::FilterMode::Bilinear, Engine::TextureWrapMode::Clamp};
+
+struct Inverse {
+    Engine::Matrix4x4 view, projection, inverse;
+    Vector3 camera;
+    float nearZ = 0, farZ = 1;
+    bool valid = false;
+};
+
+const Inverse& InverseFor(const Engine::ShaderContext& c) {
+    thread_local Inverse k;
+    if (!k.valid || !(k.view == c.view) || !(k.projection == c.projection)) {
+        k.view = c.view;
+        k.projection = c.projection;
+        k.inverse = (c.projection * c.view).Inverse();
+        const Engine::Matrix4x4 toWorld = c.view.Inverse();
+        k.camera = {toWorld.At(0, 3), toWorld.At(1, 3), toWorld.At(2, 3)};
+        k.valid = true;
+    }
+    return k;
+}
+
+Vector3 WorldAt(const Inverse& m, Engine::Vector2 uv, float depth) {
+    return m.inverse.MultiplyPoint({uv.x * 2 - 1, uv.y * 2 - 1, depth});
+}
+
+// Visibility of the main light at a world point from its shadow map (1 without one).
+float Visibility(const Engine::ShaderContext& c, Vector3 world) {
+    static const int32_t keyword = Id("_SUPPORT_SHADOWMAP_FORMAT"), mapId = Id("_MainLightShadowmapTexture"),
+                         matrixId = Id("_MainLightWorldToShadow");
+    if (!c.IsKeywordEnabled(keyword)) return 1;
+    const Engine::ShaderValue* mv = c.Find(matrixId);
+    const Engine::ShaderValue* tv = c.Find(mapId);
+    const Engine::PixelImage* map = tv && tv->texture ? Engine::ImageOf(tv->texture.Get()) : nullptr;
+    if (!map || !mv) return 1;
+    const Engine::Matrix4x4 toShadow =
+        mv->kind == Engine::ShaderValueKind::MatrixArray ? c.GetMatrixElement(matrixId, 0) : mv->matrix;
+    const Vector3 s = toShadow.MultiplyPoint(world);
+    if (!(s.x >= 0 && s.x <= 1 && s.y >= 0 && s.y <= 1 && s.z >= 0 && s.z < 1)) return 1;
+    return s.z > map->Sample({s.x, s.y}, 0, kPoint).r + 0.002f ? 0.0f : 1.0f;
+}
+
+bool MarchFragment(const Engine::FragmentInput& f, const Engine::ShaderContext& c, Engine::Color& out) {
+    static const int32_t depthTex = Id("_CameraDepthTexture"), dither = Id("_DitherTexture"),
+                         maxLength = Id("_MaxRayLength"), samples = Id("_SampleCount"), g = Id("_MiePhaseFunctionG"),
+                         height = Id("_HeightDensityScale"), depthFalloff = Id("_FogDepthFalloff"),
+                         albedo = Id("_Albedo"), extinction = Id("_ExtinctionCoefficient"),
+                         scale = Id("_VolumetricScatteringScale"), lightColor = Id("_VolumetricLightColor"),
+                         attenuation = Id("_MaxAttenuationPercent"), noise = Id("_NoiseTexture"),
+                         noiseData = Id("_NoiseData"), noiseVelocity = Id("_NoiseVelocity"),
+                         noiseDistance = Id("_NoiseDistance"), velocity = Id("_VelocityTexture"),
+                         flowTiling = Id("_FlowTiling"), flowSpeed = Id("_FlowAnimationSpeed"),
+                         flowStrength = Id("_FlowStrength"), mainPos = Id("_MainLightPosition"),
+                         mainColor = Id("_MainLightColor");
+    static const int32_t kHeight = Id("_DENSITY_EXPONENTIAL_HEIGHT"), kRandom = Id("_RANDOM_DENSITY"),
+                         kFlow = Id("_ENABLE_FLOW"), kEnergy = Id("_ENERGY_CONSERVATIVE_INTEGRATION"),
+                         kSubtract = Id("_IS_SUBTRACT_LIGHT");
+    const Inverse& m = InverseFor(c);
+    const float z = c.TextureSize(depthTex).x > 0 ? c.Sample(depthTex, f.uv, kPoint).r : 1.0f;
+    const Vector3 far = WorldAt(m, f.uv, std::min(z, 1.0f));
+    const Vector3 offset = far - m.camera;
+    const float distance = offset.Magnitude();
+    if (!(distance > 0)) {
+        out = {0, 0, 0, 0};
+        return true;
+    }
+    const Vector3 v = offset * (1 / distance);
+    const float length = std::min(distance, std::max(0.0f, c.GetFloat(maxLength, 400)));
+    const int32_t n = std::clamp(static_cast<int32_t>(c.GetFloat(samples, 64)), 1, 1024);
+    const float ds = length / static_cast<float>(n);
+    const float jitter = c.Load(dither, f.x & 7, f.y & 7).r * 255 / 256;
+    const Engine::Vector4 l4 = c.GetVector(mainPos, {0, 1, 0, 0});
+    const Vector3 l = Vector3(l4.x, l4.y, l4.z).Normalized();
+    const Engine::Color e = c.GetColor(mainColor, {1, 1, 1, 1}), lc = c.GetColor(lightColor, {1, 1, 1, 1});
+    const float phase = VolumetricLightShader::HenyeyGreenstein(Vector3::Dot(v, l), c.GetFloat(g, 0.8f));
+    const float s = c.GetFloat(scale, 1) * phase;
+    const Vector3 li(e.r * lc.r * s, e.g * lc.g * s, e.b * lc.b * s);
+    const Engine::Color a = c.GetColor(albedo, {1, 1, 1, 1});
+    const float sigma = c.GetFloat(extinction, 0.01f);
+    const bool heightOn = c.IsKeywordEnabled(kHeight), randomOn = c.IsKeywordEnabled(kRandom),
+               flowOn = c.IsKeywordEnabled(kFlow), energyOn = c.IsKeywordEnabled(kEnergy);
+    const float hs = c.GetFloat(height), fd = c.GetFloat(depthFalloff);
+    const Engine::Vector4 nd = c.GetVector(noiseData), nv = c.GetVector(noiseVelocity);
+    const float nDist = c.GetFloat(noiseDistance, 100), time = Engine::Time::ScaledTime();
+    float transmittance = 1;
+    Vector3 sum(0, 0, 0);
+    for (int32_t i = 0; i < n; ++i) {
+        const float t = (static_cast<float>(i) + jitter) * ds;
+        const Vector3 x = m.camera + v * t;
+        float rho = 1;
+        if (heightOn) rho *= std::exp(-hs * x.y - fd * t);
+        if (randomOn) {
+            Vector3 uvw(x.x * nd.x + time * nv.x, x.y * nd.x + time * nv.y, x.z * nd.x + time * nv.z);
+            if (flowOn) {
+                const float tiling = c.GetFloat(flowTiling, 1);
+                const Engine::Color vel = c.Sample3D(velocity, {x.x * tiling, x.y * tiling, x.z * tiling});
+                const float phaseT = time * c.GetFloat(flowSpeed, 1);
+                const float k = (phaseT - std::floor(phaseT)) * c.GetFloat(flowStrength, 1);
+                uvw = uvw + Vector3(vel.r * 2 - 1, vel.g * 2 - 1, vel.b * 2 - 1) * k;
+            }
+            const float value = c.Sample3D(noise, uvw).r;
+            const float density = std::max(0.0f, value * nd.y + nd.z);
+            const float fade = nDist > 0 ? std::clamp(t / nDist, 0.0f, 1.0f) : 1.0f;
+            rho *= density + (1 - density) * fade;
+        }
+        const float st = sigma * rho;
+        const float vis = Visibility(c, x);
+        const float step = energyOn ? (st > 1e-12f ? (1 - std::exp(-st * ds)) / st : ds) : ds;
+        const float w = transmittance * st * vis * step;
+        sum = sum + Vector3(w * a.r * li.x, w * a.g * li.y, w * a.b * li.z);
+        transmittance *= std::exp(-st * ds);
+    }
+    const float att = c.IsKeywordEnabled(kSubtract) ? std::min(1 - transmittance, c.GetFloat(attenuation, 0.1f)) : 0;
+    out = {sum.x, sum.y, sum.z, std::clamp(att, 0.0f, 1.0f)};
+    return true;
+}
+
+float EyeDepth(const Engine::ShaderContext& c, const Inverse& m, Engine::Vector2 uv) {
+    static const int32_t depthTex = Id("_CameraDepthTexture");
+    const float z = c.TextureSize(depthTex).x > 0 ? c.Sample(depthTex, uv, kPoint).r : 1.0f;
+    return (WorldAt(m, uv, z) - m.camera).Magnitude();
+}
+
+bool Bilateral(const Engine::FragmentInput& f, const Engine::ShaderContext& c, Engine::Color& out, int32_t source,
+               bool horizontal) {
+    static const int32_t deviation = Id("_BilateralFilterGaussianBlurDeviation"),
+                         factor = Id("_BilateralFilterDepthFactor"), size = Id("_RenderSize");
+    const Inverse& m = InverseFor(c);
+    const Engine::Vector4 rs = c.GetVector(size, {1, 1, 1, 1});
+    const float sd = std::max(1e-3f, c.GetFloat(deviation, 1.5f)), k = c.GetFloat(factor, 0.5f);
+    const float d0 = EyeDepth(c, m, f.uv);
+    float weights = 0;
+    Engine::Color sum(0, 0, 0, 0);
+    for (int32_t i = -4; i <= 4; ++i) {
+        const Engine::Vector2 uv = horizontal ? Engine::Vector2(f.uv.x + i * rs.z, f.uv.y)
+                                              : Engine::Vector2(f.uv.x, f.uv.y + i * rs.w);
+        if (uv.x < 0 || uv.x > 1 || uv.y < 0 || uv.y > 1) continue;
+        const float w = std::exp(-static_cast<float>(i * i) / (2 * sd * sd)) * std::exp(-k * std::fabs(EyeDepth(c, m, uv) - d0));
+        const Engine::Color s = c.Sample(source, uv, kPoint);
+        sum = {sum.r + s.r * w, sum.g + s.g * w, sum.b + s.b * w, sum.a + s.a * w};
+        weights += w;
+    }
+    const float inv = weights > 0 ? 1 / weights : 0;
+    out = {sum.r * inv, sum.g * inv, sum.b * inv, sum.a * inv};
+    return true;
+}
+
+bool BlurHorizontal(const Engine::FragmentInput& f, const Engine::ShaderContext& c, Engine::Color& out) {
+    static const int32_t source = Id("_VolumetricLightTexture");
+    return Bilateral(f, c, out, source, true);
+}
+
+bool BlurVertical(const Engine::FragmentInput& f, const Engine::ShaderContext& c, Engine::Color& out) {
+    static const int32_t source = Id("_VolumetricLightPongTexture");
+    return Bilateral(f, c, out, source, false);
+}
+
+bool BlendFragment(const Engine::FragmentInput& f, const Engine::ShaderContext& c, Engine::Color& out) {
+    static const int32_t source = Id("_VolumetricLightTexture");
+    out = c.Sample(source, f.uv, kLinear);
+    return true;
+}
+
+Engine::ShaderPass FullScreen(const char* name, Engine::FragmentFunction fn, Engine::BlendMode blend) {
+    Engine::ShaderPass p;
+    p.name = name;
+    p.fragment = std::move(fn);
+    p.blend = blend;
+    p.depthTest = false;
+    p.depthWrite = false;
+    p.cull = Engine::CullMode::Off;
+    p.keywords = {"_DENSITY_EXPONENTIAL_HEIGHT", "_RANDOM_DENSITY", "_ENABLE_FLOW", "_ENERGY_CONSERVATIVE_INTEGRATION",
+                  "_IS_SUBTRACT_LIGHT"};
+    return p;
+}
+
+}  // namespace
+
+float VolumetricLightShader::HenyeyGreenstein(float cosTheta, float g) {
+    const float g2 = g * g;
+    const float denom = std::max(1e-6f, 1 + g2 - 2 * g * cosTheta);
+    return (1 - g2) / (4 * kPi * denom * std::sqrt(denom));
+}
+
+Engine::Ref<Engine::Shader> VolumetricLightShader::Get() {
+    if (Engine::Ref<Engine::Shader> s = Engine::Shader::Find(kShaderName)) return s;
+    return Engine::Shader::Register(
+        kShaderName, {FullScreen("VolumetricLight", MarchFragment, Engine::BlendMode::Premultiplied),
+                      FullScreen("VolumetricLightBlend", BlendFragment, Engine::BlendMode::Premultiplied),
+                      FullScreen("VolumetricLightBilateralBlurHorizontal", BlurHorizontal, Engine::BlendMode::Off),
+                      FullScreen("VolumetricLightBilateralBlurVertical", BlurVertical, Engine::BlendMode::Off)});
+}
+
+Engine::Ref<Engine::Material> VolumetricLightShader::CreateMaterial() {
+    auto m = Engine::MakeObject<Engine::Material>(Get());
+    m->SetName("VolumetricLight");
+    return m;
+}
+
+}  // namespace Travok::Zell::Runtime
