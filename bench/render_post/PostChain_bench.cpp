@@ -91,7 +91,7 @@ struct ChainRig {
         s.Get<Z::ZRadialBlur>()->radialBlurOffset.Override(0.3f);
         s.Get<Z::ZStroke>()->strokeStrength.Override(1);
         s.Get<Z::ZStroke>()->strokeBlurIteratorCount.Override(2);
-        s.Get<Z::ZHeightFog>()->fogDensity.Override(0.002f);
+        s.Get<Z::ZHeightFog>()->fogDensity.Override(0.0002f);
         s.Get<Z::ZGlitch>()->active = false;
         s.Get<Z::ZBlackScreen>()->active = false;
         pass = std::make_unique<Z::ZPostProcessPass>("PostProcess", 550, PostProcessResources{}, nullptr);
