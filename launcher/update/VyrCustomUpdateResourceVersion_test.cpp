@@ -258,7 +258,8 @@ INSTANTIATE_TEST_SUITE_P(Mounts, FailingMount, ::testing::Values(MountRow{0, 1},
 TEST_F(DownloadStepTest, TheFailureTipClosesByItselfWhenProgressResumes) {
     Start();
     Limits(-1, -1);
-    rig.server.AddFault("/cdnA/", Testing::Fault{.status = 500, .times = 12});
+    // One file fails three times (the tip opens), then arrives from the same address.
+    rig.server.AddFault("/cdnA/r/0.", Testing::Fault{.status = 500, .times = 3});
     step->Begin();
     ASSERT_TRUE(rig.Frames([&] { return TwoOpen(); }));
     ASSERT_TRUE(rig.Frames([&] { return !TwoOpen(); })) << "a file arrives from the same address";
