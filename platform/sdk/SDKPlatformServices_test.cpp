@@ -291,8 +291,9 @@ TEST_F(SdkServicesTest, EveryRequestHasItsShapeAndGate) {
             }
             ASSERT_EQ(sent.size(), 1u);
             // Without the SDK the ids answer empty; only the presence of the request matters there.
-            if (sdk)
+            if (sdk) {
                 EXPECT_TRUE(Same(Parsed(sent[0]), row.params)) << Show(Parsed(sent[0])) << "\n" << Show(row.params);
+            }
         }
     }
 }

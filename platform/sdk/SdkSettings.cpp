@@ -92,6 +92,8 @@ SdkSettingsValues SdkSettings::Parse(std::string_view json) {
     ReadText(root, "loginHost", values.loginHost);
     ReadText(root, "gameId", values.gameId);
     ReadText(root, "opGameIdWithoutSdk", values.opGameIdWithoutSdk);
+    ReadText(root, "opIdWithoutSdk", values.opIdWithoutSdk);
+    ReadText(root, "eventLogHost", values.eventLogHost);
     ReadText(root, "messageTemplateId", values.messageTemplateId);
     ReadChannels(root, values);
     return values;

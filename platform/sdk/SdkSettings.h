@@ -18,6 +18,8 @@ struct SdkSettingsValues {
     std::string loginHost;           // "loginHost": the development login server's address
     std::string gameId;              // "gameId": the build's fixed game id
     std::string opGameIdWithoutSdk;  // "opGameIdWithoutSdk": operator game id of builds without the SDK
+    std::string opIdWithoutSdk;      // "opIdWithoutSdk": operator id of builds without the SDK
+    std::string eventLogHost;        // "eventLogHost": the publisher's event-log host (ping lines)
     std::string messageTemplateId;   // "messageTemplateId": the share message template id
     // "channelOpIds": operator ids of each channel predicate, by the predicate's name ("IsJapanChannel", ...).
     std::map<std::string, std::vector<std::string>> channelOpIds;

@@ -26,12 +26,15 @@ protected:
 
 TEST_F(SdkSettingsTest, ValuesComeFromTheResourceAndAbsentKeysAreEmpty) {
     WriteResource(R"({"appId":"0123456789abcd","appKey":"k3y-0f-19-characters","reportHost":"report.example.test",
+                      "eventLogHost":"events.example.test","opIdWithoutSdk":"77",
                       "channelOpIds":{"SouthKorea":["3","4"]}})");
     auto values = SdkSettings::Current();
     EXPECT_EQ(values->appId, "0123456789abcd");
     EXPECT_EQ(values->appKey, "k3y-0f-19-characters");
     EXPECT_EQ(values->reportHost, "report.example.test");
     EXPECT_EQ(values->loginHost, "");
+    EXPECT_EQ(values->eventLogHost, "events.example.test");
+    EXPECT_EQ(values->opIdWithoutSdk, "77");
     EXPECT_EQ(values->ChannelOpIds("SouthKorea"), (std::vector<std::string>{"3", "4"}));
     EXPECT_TRUE(values->ChannelOpIds("Japan").empty());
     EXPECT_EQ(log.Count(), 0);

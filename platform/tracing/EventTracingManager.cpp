@@ -27,11 +27,6 @@
 #include "platform/tracing/SystemReportInfo.h"
 #include "platform/tracing/TracingTable.h"
 
-// The publisher's event-log host and the operator id of builds without the SDK: build settings.
-#ifndef TRAVOK_EVENT_LOG_HOST
-#define TRAVOK_EVENT_LOG_HOST ""
-#endif
-
 namespace Travok::Manager {
 namespace {
 
@@ -90,7 +85,7 @@ EventTracingManager::EventTracingManager() {
     _clientReportUrl = base + "api?action=clientReport&report_version=" + _clientReportVersion;
     _roleServerUrl = base + "api?action=clientRoleExtra";
     _roleBehaviorUrl = base + "api?action=clientRoleBehavior";
-    _logServerUrl = std::string("https://") + TRAVOK_EVENT_LOG_HOST + "/logdata";
+    _logServerUrl = "https://" + VelkitV4::SdkSettings::Current()->eventLogHost + "/logdata";
 }
 
 namespace {

@@ -23,10 +23,6 @@
 #include "platform/tracing/PlayerReportInfo.h"
 #include "platform/tracing/ReportClock.h"
 
-#ifndef TRAVOK_OPID_WITHOUT_SDK
-#define TRAVOK_OPID_WITHOUT_SDK ""
-#endif
-
 namespace Travok::Manager {
 namespace {
 
@@ -378,7 +374,7 @@ void EventTracingManager::PingReport(const std::string& pingInfo) {
     }
     const std::shared_ptr<const VelkitV4::SdkSettingsValues> settings = VelkitV4::SdkSettings::Current();
     fields[3] = PingField(sdk ? SDKManager::GetGameId() : settings->gameId);
-    fields[4] = PingField(sdk ? SDKManager::GetOpId() : std::string(TRAVOK_OPID_WITHOUT_SDK));
+    fields[4] = PingField(sdk ? SDKManager::GetOpId() : settings->opIdWithoutSdk);
     fields[5] = PingField(sdk ? SDKManager::GetOpGameId() : settings->opGameIdWithoutSdk);
     fields[6] = Engine::RuntimePlatformName(Engine::Application::Platform());
     fields[7] = PingField(sdk ? _deviceId : SDKManager::GetDeviceID());

@@ -6,6 +6,7 @@
 
 #include "engine/player/Screen.h"
 #include "engine/player/SystemInfo.h"
+#include "platform/sdk/SdkSettings.h"
 #include "platform/tracing/PlayerReportInfo.h"
 #include "platform/tracing/TracingTestSupport.h"
 
@@ -213,6 +214,10 @@ TEST_F(PingReport, ThirtyOneFieldsWithSafeSeparators) {
     std::vector<std::pair<std::string, std::string>> posts;
     Travok::Manager::EventTracingManager::SetPost(
         [&](const std::string& url, const std::string& body, auto, auto) { posts.emplace_back(url, body); });
+    VelkitV4::SdkSettingsValues settings;
+    settings.eventLogHost = "events.test";
+    settings.opIdWithoutSdk = "op-fixed";
+    VelkitV4::SdkSettings::Set(settings);
     Engine::WallClock::SetLocalOffset(std::chrono::hours(8));
     Tracing()->Start();
     player.Steps(10, 1.0);  // ten seconds on the virtual wall clock
@@ -221,7 +226,7 @@ TEST_F(PingReport, ThirtyOneFieldsWithSafeSeparators) {
     Tracing()->PingReport(p.dump());
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts[0].first, Tracing()->LogServerUrl());
-    EXPECT_EQ(posts[0].first.substr(posts[0].first.size() - 8), "/logdata");
+    EXPECT_EQ(posts[0].first, "https://events.test/logdata");
     std::vector<std::string> fields;
     std::string field;
     for (char c : posts[0].second + "|") {
@@ -236,6 +241,7 @@ TEST_F(PingReport, ThirtyOneFieldsWithSafeSeparators) {
     EXPECT_EQ(fields[0], "acc");
     EXPECT_EQ(fields[1], "10");  // UTC on both sides
     EXPECT_EQ(fields[2], "99");
+    EXPECT_EQ(fields[4], "op-fixed");  // no SDK: the settings' operator id
     EXPECT_EQ(fields[6], "LinuxPlayer");
     EXPECT_EQ(fields[7], Engine::SystemInfo::DeviceUniqueIdentifier());
     EXPECT_EQ(fields[9], "False");
@@ -246,6 +252,7 @@ TEST_F(PingReport, ThirtyOneFieldsWithSafeSeparators) {
     EXPECT_EQ(fields[23], "");  // no extra_3
     EXPECT_EQ(fields[30], "e10");
     Travok::Manager::EventTracingManager::SetPost(nullptr);
+    VelkitV4::SdkSettings::Reset();
 }
 
 TEST_F(PingReport, ABadPingRaisesAndSendsNothing) {
