@@ -504,6 +504,8 @@ TEST_F(LauncherTest, RefusedCodeStopsBeforeMainWithTheQuitTip) {
          "bad code manifest signature"},
         {"changed module", [](LauncherTest& t) { t.Payload("A.so", ReadAll(LAUNCHER_TEST_MODULE_B)); },
          "code payload hash mismatch: A.so"},
+        {"refused by the loader", [](LauncherTest& t) { t.Package({}, {{"Bad.so", Text("not a shared object")}}); },
+         "a code module could not be loaded"},
         {"throwing initialiser", [](LauncherTest& t) {
              t.Package({}, {{"T.so", ReadAll(LAUNCHER_TEST_MODULE_THROWS)}});
          }, "a code module could not be loaded"},
