@@ -15,26 +15,60 @@ namespace Engine {
 namespace {
 
 using Element = std::shared_ptr<ICanvasElement>;
+using ElementSet = std::unordered_set<const ICanvasElement*>;
+
+// A set of queued elements that keeps the nodes of removed members for the next insertion, so a steady
+// stream of registrations allocates nothing once it has run for a while.
+class RecyclingSet {
+public:
+    bool Insert(const ICanvasElement* e) {
+        if (m_Set.count(e) != 0) return false;
+        if (m_Spare.empty()) return m_Set.insert(e).second;
+        ElementSet::node_type node = std::move(m_Spare.back());
+        m_Spare.pop_back();
+        node.value() = e;
+        m_Set.insert(std::move(node));
+        return true;
+    }
+    bool Erase(const ICanvasElement* e) {
+        auto it = m_Set.find(e);
+        if (it == m_Set.end()) return false;
+        m_Spare.push_back(m_Set.extract(it));
+        return true;
+    }
+    bool Contains(const ICanvasElement* e) const { return m_Set.count(e) != 0; }
+    void Clear() {
+        while (!m_Set.empty()) m_Spare.push_back(m_Set.extract(m_Set.begin()));
+    }
+    // Swaps the members only; each set keeps its own spare nodes (they are interchangeable).
+    void SwapMembers(RecyclingSet& other) noexcept { m_Set.swap(other.m_Set); }
+
+private:
+    ElementSet m_Set;
+    std::vector<ElementSet::node_type> m_Spare;
+};
 
 // One queue: the elements of the coming pass, and those registered while a pass runs (for the next update).
+// The lists swap their buffers instead of giving them up, so they keep their capacity from frame to frame.
 struct Queue {
     std::vector<Element> current;
-    std::unordered_set<const ICanvasElement*> currentSet;
+    RecyclingSet currentSet;
     std::vector<Element> next;
-    std::unordered_set<const ICanvasElement*> nextSet;
+    RecyclingSet nextSet;
+    std::vector<Element> taken;
     bool running = false;
 
     bool Register(const Element& e) {
         if (!e || e->IsDestroyed()) return false;
         auto& set = running ? nextSet : currentSet;
         auto& list = running ? next : current;
-        if (!set.insert(e.get()).second) return false;
+        if (!set.Insert(e.get())) return false;
         list.push_back(e);
         return true;
     }
     void Unregister(const ICanvasElement* e) {
-        auto drop = [e](std::vector<Element>& list, std::unordered_set<const ICanvasElement*>& set) {
-            if (set.erase(e) == 0) return;
+        auto drop = [e](std::vector<Element>& list, RecyclingSet& set) {
+            if (!set.Erase(e)) return;
             auto it = std::find_if(list.begin(), list.end(), [e](const Element& x) { return x.get() == e; });
             if (it != list.end()) list.erase(it);
         };
@@ -42,25 +76,45 @@ struct Queue {
         drop(next, nextSet);
     }
     // Takes the coming pass out; registrations from now on go to the next update.
-    std::vector<Element> Begin() {
+    std::vector<Element>& Begin() {
         running = true;
-        std::vector<Element> taken;
+        taken.clear();
         taken.swap(current);
         return taken;
     }
     void End() {
         running = false;
+        taken.clear();
+        currentSet.Clear();
         current.swap(next);
-        currentSet.swap(nextSet);
+        currentSet.SwapMembers(nextSet);
         next.clear();
-        nextSet.clear();
     }
-    bool Contains(const ICanvasElement* e) const { return currentSet.count(e) != 0 || nextSet.count(e) != 0; }
+    bool Contains(const ICanvasElement* e) const { return currentSet.Contains(e) || nextSet.Contains(e); }
+    // Forgets every element; the buffers stay.
+    void Clear() {
+        current.clear();
+        next.clear();
+        taken.clear();
+        currentSet.Clear();
+        nextSet.Clear();
+        running = false;
+    }
+};
+
+// A layout element with its sort key: depth first, then the order it was queued in.
+struct Ranked {
+    int depth;
+    size_t order;
+    Element element;
 };
 
 struct State {
     Queue layout;
     Queue graphic;
+    // Scratch of one update, kept for its capacity.
+    std::vector<Ranked> byDepth;
+    std::vector<Canvas*> canvases;
     bool updating = false;
 };
 
@@ -81,7 +135,7 @@ int Depth(const ICanvasElement& e) {
 void RunStage(const std::vector<Element>& elements, CanvasUpdate stage, const Queue& q) {
     for (const Element& e : elements) {
         // Unregistered during the pass: the set no longer knows it.
-        if (e->IsDestroyed() || q.currentSet.count(e.get()) == 0) continue;
+        if (e->IsDestroyed() || !q.currentSet.Contains(e.get())) continue;
         try {
             e->Rebuild(stage);
         } catch (...) {
@@ -90,9 +144,9 @@ void RunStage(const std::vector<Element>& elements, CanvasUpdate stage, const Qu
     }
 }
 
-void DriveCanvases() {
+void DriveCanvases(std::vector<Canvas*>& canvases) {
     // Copied: a scaler may enable or disable canvases.
-    const std::vector<Canvas*> canvases = Canvas::ActiveCanvases();
+    canvases.assign(Canvas::ActiveCanvases().begin(), Canvas::ActiveCanvases().end());
     for (Canvas* c : canvases) {
         if (c->IsDestroyed() || !c->IsRootCanvas()) continue;
         try {
@@ -142,20 +196,25 @@ void CanvasUpdateRegistry::PerformUpdate() {
         return;
     }
     s.updating = true;
-    DriveCanvases();
+    DriveCanvases(s.canvases);
+    s.canvases.clear();
 
-    std::vector<Element> layout = s.layout.Begin();
+    std::vector<Element>& layout = s.layout.Begin();
     if (!layout.empty()) {
         std::erase_if(layout, [](const Element& e) { return e->IsDestroyed(); });
-        std::vector<std::pair<int, Element>> byDepth;
-        byDepth.reserve(layout.size());
-        for (Element& e : layout) byDepth.emplace_back(Depth(*e), std::move(e));
-        std::stable_sort(byDepth.begin(), byDepth.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (size_t i = 0; i < layout.size(); ++i) layout[i] = std::move(byDepth[i].second);
+        std::vector<Ranked>& byDepth = s.byDepth;
+        byDepth.clear();
+        for (Element& e : layout) byDepth.push_back({Depth(*e), byDepth.size(), std::move(e)});
+        // Ties keep their queue order through the key, without the buffer std::stable_sort would allocate.
+        std::sort(byDepth.begin(), byDepth.end(), [](const Ranked& a, const Ranked& b) {
+            return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;
+        });
+        for (size_t i = 0; i < layout.size(); ++i) layout[i] = std::move(byDepth[i].element);
+        byDepth.clear();
         for (int stage = 0; stage <= static_cast<int>(CanvasUpdate::PostLayout); ++stage)
             RunStage(layout, static_cast<CanvasUpdate>(stage), s.layout);
         for (const Element& e : layout) {
-            const bool live = s.layout.currentSet.erase(e.get()) != 0;
+            const bool live = s.layout.currentSet.Erase(e.get());
             if (!live || e->IsDestroyed()) continue;
             try {
                 e->LayoutComplete();
@@ -164,15 +223,14 @@ void CanvasUpdateRegistry::PerformUpdate() {
             }
         }
     }
-    s.layout.currentSet.clear();
     s.layout.End();
 
-    std::vector<Element> graphic = s.graphic.Begin();
+    std::vector<Element>& graphic = s.graphic.Begin();
     if (!graphic.empty()) {
         RunStage(graphic, CanvasUpdate::PreRender, s.graphic);
         RunStage(graphic, CanvasUpdate::LatePreRender, s.graphic);
         for (const Element& e : graphic) {
-            const bool live = s.graphic.currentSet.erase(e.get()) != 0;
+            const bool live = s.graphic.currentSet.Erase(e.get());
             if (!live || e->IsDestroyed()) continue;
             try {
                 e->GraphicUpdateComplete();
@@ -181,7 +239,6 @@ void CanvasUpdateRegistry::PerformUpdate() {
             }
         }
     }
-    s.graphic.currentSet.clear();
     s.graphic.End();
     s.updating = false;
 }
@@ -194,8 +251,10 @@ void CanvasUpdateRegistry::EnsureInstalled() {
 
 void CanvasUpdateRegistry::Reset() {
     State& s = S();
-    s.layout = Queue();
-    s.graphic = Queue();
+    s.layout.Clear();
+    s.graphic.Clear();
+    s.byDepth.clear();
+    s.canvases.clear();
     s.updating = false;
 }
 

@@ -1,6 +1,8 @@
 #include "engine/ui/LayoutRebuilder.h"
 
+#include <deque>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/ui/UiCast.h"
 #include "engine/base/ProcessResetHooks.h"
@@ -11,14 +13,58 @@
 namespace Engine {
 namespace {
 
-// Queued rebuilders by root, so a root is queued once however often it is marked.
-std::unordered_map<const RectTransform*, std::shared_ptr<LayoutRebuilder>>& Pending() {
-    static auto* pending = new std::unordered_map<const RectTransform*, std::shared_ptr<LayoutRebuilder>>();
+using PendingMap = std::unordered_map<const RectTransform*, std::shared_ptr<LayoutRebuilder>>;
+
+// Queued rebuilders by root, so a root is queued once however often it is marked. A finished entry's node,
+// with its rebuilder, waits in `spare` for the next mark: marking and completing allocate nothing in a
+// steady state.
+struct PendingState {
+    PendingMap map;
+    std::vector<PendingMap::node_type> spare;
+};
+
+PendingState& Pending() {
+    static auto* pending = new PendingState();
     return *pending;
 }
 
-void ResetPending() { Pending().clear(); }
+void ResetPending() {
+    Pending().map.clear();
+    Pending().spare.clear();
+}
 ENGINE_PROCESS_RESET_HOOK(&ResetPending);
+
+// Child lists copied while a subtree is controlled, one per level of the walk, kept for their capacity.
+// A deque: going deeper must not move the lists of the levels above.
+struct ChildScratch {
+    std::deque<std::vector<std::shared_ptr<SceneObject>>> levels;
+    size_t depth = 0;
+};
+
+ChildScratch& Scratch() {
+    static auto* scratch = new ChildScratch();
+    return *scratch;
+}
+
+// Takes the next level's list for the time of one Control call (nested rebuilds take deeper levels).
+class ScratchLevel {
+public:
+    ScratchLevel() : m_Scratch(Scratch()) {
+        if (m_Scratch.levels.size() <= m_Scratch.depth) m_Scratch.levels.emplace_back();
+        m_List = &m_Scratch.levels[m_Scratch.depth++];
+    }
+    ~ScratchLevel() {
+        m_List->clear();
+        --m_Scratch.depth;
+    }
+    ScratchLevel(const ScratchLevel&) = delete;
+    ScratchLevel& operator=(const ScratchLevel&) = delete;
+    std::vector<std::shared_ptr<SceneObject>>& List() { return *m_List; }
+
+private:
+    ChildScratch& m_Scratch;
+    std::vector<std::shared_ptr<SceneObject>>* m_List;
+};
 
 bool Running(const Component* c) { return c != nullptr && !c->IsDestroyed() && c->IsActiveAndEnabled(); }
 
@@ -71,13 +117,19 @@ void Control(RectTransform* rect, F&& action) {
     }
     if (!any) return;
     // Copied: a controller may reorder children.
-    const std::vector<std::shared_ptr<SceneObject>> children = o->Children();
+    ScratchLevel level;
+    std::vector<std::shared_ptr<SceneObject>>& children = level.List();
+    children.assign(o->Children().begin(), o->Children().end());
     for (const auto& child : children) Control(UiCast<RectTransform>(child->TransformPtr()), action);
 }
 
 }  // namespace
 
-LayoutRebuilder::LayoutRebuilder(RectTransform* root) : m_RootRaw(root) {
+LayoutRebuilder::LayoutRebuilder(RectTransform* root) { SetRoot(root); }
+
+void LayoutRebuilder::SetRoot(RectTransform* root) {
+    m_RootRaw = root;
+    m_Root.reset();
     if (root != nullptr) m_Root = std::static_pointer_cast<Component>(root->shared_from_this());
 }
 
@@ -103,14 +155,16 @@ void LayoutRebuilder::Rebuild(CanvasUpdate executing) {
 }
 
 void LayoutRebuilder::LayoutComplete() {
-    auto& pending = Pending();
-    auto it = pending.find(m_RootRaw);
+    PendingState& pending = Pending();
+    auto it = pending.map.find(m_RootRaw);
     // Marked again during its own pass: it stays pending for the next update.
-    if (it != pending.end() && it->second.get() == this && !CanvasUpdateRegistry::IsQueuedForLayout(this))
-        pending.erase(it);
+    if (it == pending.map.end() || it->second.get() != this || CanvasUpdateRegistry::IsQueuedForLayout(this)) return;
+    // Parked without its root, so a destroyed root's memory is not held by the pool.
+    SetRoot(nullptr);
+    pending.spare.push_back(pending.map.extract(it));
 }
 
-bool LayoutRebuilder::IsQueued(const RectTransform* root) { return Pending().count(root) != 0; }
+bool LayoutRebuilder::IsQueued(const RectTransform* root) { return Pending().map.count(root) != 0; }
 
 void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
     if (rect == nullptr || rect->IsDestroyed()) return;
@@ -122,15 +176,33 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
     }
     if (layoutRoot == rect && !HasActiveLayoutController(rect)) return;
 
-    auto& pending = Pending();
-    auto it = pending.find(layoutRoot);
-    if (it != pending.end()) {
+    PendingState& pending = Pending();
+    auto it = pending.map.find(layoutRoot);
+    if (it != pending.map.end()) {
         // Already queued: the registry keeps it once (or for the next update when it is running now).
         CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(it->second);
         return;
     }
-    auto rebuilder = std::make_shared<LayoutRebuilder>(layoutRoot);
-    if (CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(rebuilder)) pending[layoutRoot] = std::move(rebuilder);
+    PendingMap::node_type node;
+    if (!pending.spare.empty()) {
+        node = std::move(pending.spare.back());
+        pending.spare.pop_back();
+    }
+    // A parked rebuilder is reused only when nothing else still holds it.
+    if (node.empty() || node.mapped().use_count() != 1) {
+        auto rebuilder = std::make_shared<LayoutRebuilder>(layoutRoot);
+        if (!CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(rebuilder)) return;
+        pending.map.emplace(layoutRoot, std::move(rebuilder));
+        return;
+    }
+    node.key() = layoutRoot;
+    node.mapped()->SetRoot(layoutRoot);
+    if (!CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(node.mapped())) {
+        node.mapped()->SetRoot(nullptr);
+        pending.spare.push_back(std::move(node));
+        return;
+    }
+    pending.map.insert(std::move(node));
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {

@@ -35,8 +35,11 @@ public:
     static bool HasActiveLayoutController(const RectTransform* rect);
 
 private:
+    // Points the rebuilder at another root (rebuilders are pooled between marks).
+    void SetRoot(RectTransform* root);
+
     std::weak_ptr<Component> m_Root;
-    RectTransform* m_RootRaw;
+    RectTransform* m_RootRaw = nullptr;
 };
 
 }  // namespace Engine

@@ -73,8 +73,10 @@ void RectTransformUtility::FlipLayoutAxes(RectTransform* rect, bool keepPosition
         }
     }
     auto swap = [](Vector2 v) { return Vector2(v.y, v.x); };
+    // The size turns with the axes either way: a 160 by 20 bar made vertical is 20 by 160.
     if (keepPositioning) {
-        rect->SetPivot(swap(rect->Pivot()));
+        rect->SetPlacement(rect->AnchorMin(), rect->AnchorMax(), rect->AnchoredPosition(), swap(rect->SizeDelta()),
+                           swap(rect->Pivot()));
         return;
     }
     rect->SetPlacement(swap(rect->AnchorMin()), swap(rect->AnchorMax()), swap(rect->AnchoredPosition()),

@@ -180,13 +180,38 @@ TEST_F(RectTransformTest, FlipLayout) {
     const auto after = child->GetWorldCorners();
     EXPECT_NEAR(after[3].x, -before[0].x, 1e-3);
 
-    RectTransformUtility::FlipLayoutAxes(child.Get(), true, false);
-    EXPECT_FLOAT_EQ(child->Pivot().x, 0.75f);
-    EXPECT_FLOAT_EQ(child->Pivot().y, 0.75f);
-    EXPECT_FLOAT_EQ(child->SizeDelta().x, 30) << "keeping positions swaps only the pivot";
-    RectTransformUtility::FlipLayoutAxes(child.Get(), false, false);
-    EXPECT_FLOAT_EQ(child->SizeDelta().x, 40);
-    EXPECT_FLOAT_EQ(child->AnchoredPosition().y, -10);
+}
+
+// Swapping the axes turns the size and pivot always; anchors and position only when positions are not kept.
+// Children are always swapped whole.
+TEST_F(RectTransformTest, FlipLayoutAxes) {
+    struct Row {
+        bool keepPositioning;
+        Vector2 anchorMin, anchorMax, position;
+    };
+    const Row rows[] = {
+        {true, {0, 0.2f}, {0.3f, 0.4f}, {10, 20}},
+        {false, {0.2f, 0}, {0.4f, 0.3f}, {20, 10}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.keepPositioning ? "positions kept" : "positions swapped");
+        auto child = MakeRect("Child", parent);
+        auto grandChild = MakeRect("GrandChild", child);
+        child->SetPlacement({0, 0.2f}, {0.3f, 0.4f}, {10, 20}, {30, 40}, {0.25f, 0.75f});
+        grandChild->SetPlacement({0.1f, 0.5f}, {0.2f, 0.5f}, {5, 6}, {7, 8}, {0, 1});
+
+        RectTransformUtility::FlipLayoutAxes(child.Get(), row.keepPositioning, true);
+        EXPECT_EQ(child->SizeDelta(), Vector2(40, 30));
+        EXPECT_EQ(child->Pivot(), Vector2(0.75f, 0.25f));
+        EXPECT_EQ(child->AnchorMin(), row.anchorMin);
+        EXPECT_EQ(child->AnchorMax(), row.anchorMax);
+        EXPECT_EQ(child->AnchoredPosition(), row.position);
+        EXPECT_EQ(grandChild->AnchorMin(), Vector2(0.5f, 0.1f));
+        EXPECT_EQ(grandChild->AnchorMax(), Vector2(0.5f, 0.2f));
+        EXPECT_EQ(grandChild->AnchoredPosition(), Vector2(6, 5));
+        EXPECT_EQ(grandChild->SizeDelta(), Vector2(8, 7));
+        EXPECT_EQ(grandChild->Pivot(), Vector2(1, 0));
+    }
 }
 
 TEST(RoundingTest, SaturatesOnInfinityAndGivesZeroOnNaN) {

@@ -184,7 +184,10 @@ TEST_F(SelectableTest, ScrollbarStepsAndDirectionFlip) {
 
     bar->SetDirection(Scrollbar::Direction::RightToLeft, true);
     EXPECT_FLOAT_EQ(handle->AnchorMax().x, 1 - 0.3f * 0.75f) << "reversed: measured from the right";
+    const Vector2 trackPosition = track->AnchoredPosition();
     bar->SetDirection(Scrollbar::Direction::BottomToTop, true);
+    EXPECT_EQ(track->GetRect().Size(), Vector2(20, 200)) << "a bar turned upright is as tall as it was wide";
+    EXPECT_EQ(track->AnchoredPosition(), trackPosition);
     EXPECT_FLOAT_EQ(handle->AnchorMin().x, 0) << "the handle now runs along y";
     EXPECT_FLOAT_EQ(handle->AnchorMin().y, 0.3f * 0.75f);
     EXPECT_FLOAT_EQ(handle->AnchorMax().y, 0.3f * 0.75f + 0.25f);

@@ -215,7 +215,7 @@ TEST_F(Factory, HierarchyTables) {
           Item Background | KrImage | 0,0-1,1 | 0,0 | 0,0 | 0.5,0.5
           Item Checkmark | KrImage | 0,0.5-0,0.5 | 10,0 | 20,20 | 0.5,0.5
           Item Label | KrText | 0,0-1,1 | 5,-0.5 | -30,-3 | 0.5,0.5
-    Scrollbar | KrImage+KrScrollbar | 1,0-1,1 | 0,0 | 160,0 | 1,1
+    Scrollbar | KrImage+KrScrollbar | 1,0-1,1 | 0,0 | 20,0 | 1,1
       Sliding Area |  | 0,0-1,1 | 0,0 | -20,-20 | 0.5,0.5
         Handle | KrImage | 0,0-1,0.2 | 0,0 | 20,20 | 0.5,0.5
 )"},
@@ -226,7 +226,7 @@ TEST_F(Factory, HierarchyTables) {
   Scrollbar Horizontal | KrImage+KrScrollbar | 0,0-1,0 | 0,0 | 0,20 | 0,0
     Sliding Area |  | 0,0-1,1 | 0,0 | -20,-20 | 0.5,0.5
       Handle | KrImage | 0,0-0.2,1 | 0,0 | 20,20 | 0.5,0.5
-  Scrollbar Vertical | KrImage+KrScrollbar | 1,0-1,1 | 0,0 | 160,0 | 1,1
+  Scrollbar Vertical | KrImage+KrScrollbar | 1,0-1,1 | 0,0 | 20,0 | 1,1
     Sliding Area |  | 0,0-1,1 | 0,0 | -20,-20 | 0.5,0.5
       Handle | KrImage | 0,0-1,0.2 | 0,0 | 20,20 | 0.5,0.5
 )"},
@@ -234,7 +234,7 @@ TEST_F(Factory, HierarchyTables) {
          R"(Vertical KrTableView | KrImage+KrTableView | 0.5,0.5-0.5,0.5 | 0,0 | 200,200 | 0.5,0.5
   Viewport | KrImage+Mask | 0,0-1,1 | 0,0 | 0,0 | 0,1
     Content | ContentSizeFitter+VerticalLayoutGroup | 0.5,1-0.5,1 | 0,0 | 200,200 | 0.5,1
-  Scrollbar Vertical | KrImage+KrScrollbar | 1,0-1,1 | 0,0 | 160,0 | 1,1
+  Scrollbar Vertical | KrImage+KrScrollbar | 1,0-1,1 | 0,0 | 20,0 | 1,1
     Sliding Area |  | 0,0-1,1 | 0,0 | -20,-20 | 0.5,0.5
       Handle | KrImage | 0,0.8-1,1 | 0,0 | 20,20 | 0.5,0.5
 )"},
@@ -242,7 +242,7 @@ TEST_F(Factory, HierarchyTables) {
          R"(KrGridView | KrImage+KrGridView | 0.5,0.5-0.5,0.5 | 0,0 | 200,200 | 0.5,0.5
   Viewport | KrImage+Mask | 0,0-1,1 | 0,0 | 0,0 | 0,1
     Content | GridLayoutGroup+ContentSizeFitter | 0.5,1-0.5,1 | 0,0 | 200,200 | 0.5,1
-  Scrollbar Vertical | KrImage+KrScrollbar | 1,0-1,1 | 0,0 | 160,0 | 1,1
+  Scrollbar Vertical | KrImage+KrScrollbar | 1,0-1,1 | 0,0 | 20,0 | 1,1
     Sliding Area |  | 0,0-1,1 | 0,0 | -20,-20 | 0.5,0.5
       Handle | KrImage | 0,0.8-1,1 | 0,0 | 20,20 | 0.5,0.5
 )"},
