@@ -42,21 +42,28 @@ Vector3 WorldAt(const Inverse& m, Engine::Vector2 uv, float depth) {
     return m.inverse.MultiplyPoint({uv.x * 2 - 1, uv.y * 2 - 1, depth});
 }
 
-// Visibility of the main light at a world point from its shadow map (1 without one).
-float Visibility(const Engine::ShaderContext& c, Vector3 world) {
-    static const int32_t keyword = Id("_SUPPORT_SHADOWMAP_FORMAT"), mapId = Id("_MainLightShadowmapTexture"),
-                         matrixId = Id("_MainLightWorldToShadow");
-    if (!c.IsKeywordEnabled(keyword)) return 1;
-    const Engine::ShaderValue* mv = c.Find(matrixId);
-    const Engine::ShaderValue* tv = c.Find(mapId);
-    const Engine::PixelImage* map = tv && tv->texture ? Engine::ImageOf(tv->texture.Get()) : nullptr;
-    if (!map || !mv) return 1;
-    const Engine::Matrix4x4 toShadow =
-        mv->kind == Engine::ShaderValueKind::MatrixArray ? c.GetMatrixElement(matrixId, 0) : mv->matrix;
-    const Vector3 s = toShadow.MultiplyPoint(world);
-    if (!(s.x >= 0 && s.x <= 1 && s.y >= 0 && s.y <= 1 && s.z >= 0 && s.z < 1)) return 1;
-    return s.z > map->Sample({s.x, s.y}, 0, kPoint).r + 0.002f ? 0.0f : 1.0f;
-}
+// The main light's shadow map as one draw sees it; empty (all lit) without one.
+struct ShadowLookup {
+    const Engine::PixelImage* map = nullptr;
+    Engine::Matrix4x4 toShadow;
+
+    explicit ShadowLookup(const Engine::ShaderContext& c) {
+        static const int32_t keyword = Id("_SUPPORT_SHADOWMAP_FORMAT"), mapId = Id("_MainLightShadowmapTexture"),
+                             matrixId = Id("_MainLightWorldToShadow");
+        if (!c.IsKeywordEnabled(keyword)) return;
+        const Engine::ShaderValue* mv = c.Find(matrixId);
+        const Engine::ShaderValue* tv = c.Find(mapId);
+        if (!mv || !tv || !tv->texture) return;
+        map = Engine::ImageOf(tv->texture.Get());
+        toShadow = mv->kind == Engine::ShaderValueKind::MatrixArray ? c.GetMatrixElement(matrixId, 0) : mv->matrix;
+    }
+    float Visibility(Vector3 world) const {
+        if (!map) return 1;
+        const Vector3 s = toShadow.MultiplyPoint(world);
+        if (!(s.x >= 0 && s.x <= 1 && s.y >= 0 && s.y <= 1 && s.z >= 0 && s.z < 1)) return 1;
+        return s.z > map->Sample({s.x, s.y}, 0, kPoint).r + 0.002f ? 0.0f : 1.0f;
+    }
+};
 
 bool MarchFragment(const Engine::FragmentInput& f, const Engine::ShaderContext& c, Engine::Color& out) {
     static const int32_t depthTex = Id("_CameraDepthTexture"), dither = Id("_DitherTexture"),
@@ -100,6 +107,7 @@ bool MarchFragment(const Engine::FragmentInput& f, const Engine::ShaderContext& 
     const float hs = c.GetFloat(height), fd = c.GetFloat(depthFalloff);
     const Engine::Vector4 nd = c.GetVector(noiseData), nv = c.GetVector(noiseVelocity);
     const float nDist = c.GetFloat(noiseDistance, 100), time = Engine::Time::ScaledTime();
+    const ShadowLookup shadow(c);
     float transmittance = 1;
     Vector3 sum(0, 0, 0);
     for (int32_t i = 0; i < n; ++i) {
@@ -122,7 +130,7 @@ bool MarchFragment(const Engine::FragmentInput& f, const Engine::ShaderContext& 
             rho *= density + (1 - density) * fade;
         }
         const float st = sigma * rho;
-        const float vis = Visibility(c, x);
+        const float vis = shadow.Visibility(x);
         const float step = energyOn ? (st > 1e-12f ? (1 - std::exp(-st * ds)) / st : ds) : ds;
         const float w = transmittance * st * vis * step;
         sum = sum + Vector3(w * a.r * li.x, w * a.g * li.y, w * a.b * li.z);
