@@ -1,6 +1,7 @@
 #include "engine/core/Lifecycle.h"
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -276,9 +277,36 @@ void Lifecycle::CallOnDestroy(Component* c) {
 
 // ---- broadcasts ----
 
+namespace {
+
+// Component lists copied for one broadcast, one per nesting level (a handler may cause another), kept for their
+// capacity: reordering children every frame allocates nothing. A deque, so a deeper level never moves the others.
+struct ComponentScratch {
+    std::deque<std::vector<std::shared_ptr<Component>>> levels;
+    size_t depth = 0;
+};
+
+ComponentScratch& Scratch() {
+    static auto* scratch = new ComponentScratch();
+    return *scratch;
+}
+
+}  // namespace
+
 template <class F>
 void Lifecycle::ForEachComponentIn(SceneObject* o, F&& f) {
-    std::vector<std::shared_ptr<Component>> comps = o->m_Components;
+    ComponentScratch& scratch = Scratch();
+    if (scratch.levels.size() <= scratch.depth) scratch.levels.emplace_back();
+    std::vector<std::shared_ptr<Component>>& comps = scratch.levels[scratch.depth++];
+    struct Release {
+        ComponentScratch& scratch;
+        std::vector<std::shared_ptr<Component>>& list;
+        ~Release() {
+            list.clear();
+            --scratch.depth;
+        }
+    } release{scratch, comps};
+    comps.assign(o->m_Components.begin(), o->m_Components.end());
     for (const auto& c : comps)
         if (!c->IsDestroyed() && c->m_Awakened && c->m_Owner == o && o->m_Live) f(c.get());
 }

@@ -17,15 +17,23 @@ namespace {
 using Element = std::shared_ptr<ICanvasElement>;
 using ElementSet = std::unordered_set<const ICanvasElement*>;
 
-// A set of queued elements that keeps the nodes of removed members for the next insertion, so a steady
-// stream of registrations allocates nothing once it has run for a while.
+// Nodes of removed set members, shared by every set: members travel from the next update's set to the
+// current one, so a pool per set would drain one and swell the other.
+std::vector<ElementSet::node_type>& SpareNodes() {
+    static auto* spare = new std::vector<ElementSet::node_type>();
+    return *spare;
+}
+
+// A set of queued elements that reuses the nodes of removed members for the next insertion, so a steady stream
+// of registrations allocates nothing once it has run for a while.
 class RecyclingSet {
 public:
     bool Insert(const ICanvasElement* e) {
         if (m_Set.count(e) != 0) return false;
-        if (m_Spare.empty()) return m_Set.insert(e).second;
-        ElementSet::node_type node = std::move(m_Spare.back());
-        m_Spare.pop_back();
+        auto& spare = SpareNodes();
+        if (spare.empty()) return m_Set.insert(e).second;
+        ElementSet::node_type node = std::move(spare.back());
+        spare.pop_back();
         node.value() = e;
         m_Set.insert(std::move(node));
         return true;
@@ -33,19 +41,17 @@ public:
     bool Erase(const ICanvasElement* e) {
         auto it = m_Set.find(e);
         if (it == m_Set.end()) return false;
-        m_Spare.push_back(m_Set.extract(it));
+        SpareNodes().push_back(m_Set.extract(it));
         return true;
     }
     bool Contains(const ICanvasElement* e) const { return m_Set.count(e) != 0; }
     void Clear() {
-        while (!m_Set.empty()) m_Spare.push_back(m_Set.extract(m_Set.begin()));
+        while (!m_Set.empty()) SpareNodes().push_back(m_Set.extract(m_Set.begin()));
     }
-    // Swaps the members only; each set keeps its own spare nodes (they are interchangeable).
-    void SwapMembers(RecyclingSet& other) noexcept { m_Set.swap(other.m_Set); }
+    void Swap(RecyclingSet& other) noexcept { m_Set.swap(other.m_Set); }
 
 private:
     ElementSet m_Set;
-    std::vector<ElementSet::node_type> m_Spare;
 };
 
 // One queue: the elements of the coming pass, and those registered while a pass runs (for the next update).
@@ -87,7 +93,7 @@ struct Queue {
         taken.clear();
         currentSet.Clear();
         current.swap(next);
-        currentSet.SwapMembers(nextSet);
+        currentSet.Swap(nextSet);
         next.clear();
     }
     bool Contains(const ICanvasElement* e) const { return currentSet.Contains(e) || nextSet.Contains(e); }
