@@ -45,6 +45,7 @@
 #include "engine/scenes/SceneManager.h"
 #include "engine/ui/CanvasPicture.h"
 #include "engine/ui/TerminalInput.h"
+#include "launcher/entry/ResourceUpdateHelper.h"
 #include "launcher/support/AppConfig.h"
 #include "launcher/support/VyrHotUpdateLangConfig.h"
 #include "launcher/update/VyrCustomCheckAppVersion.h"
@@ -585,6 +586,9 @@ int main(int argc, char** argv) {
         }
         Engine::SceneManager::SceneLoaded().Remove(sceneLoaded);
         Demo::DemoShell::Shutdown();
+        // The launcher holds the scenes bundle for the life of the process; given back while the engine's bundle
+        // registry still exists (static destruction would come after it).
+        Travok::Launcher::ResourceUpdateHelper::Reset();
         Travok::Manager::LauncherTracing::Set(nullptr);
     }
     // Checked once the engine has shut down: the read-write list is written on the way out.
