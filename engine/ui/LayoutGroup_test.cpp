@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/ContentSizeFitter.h"
@@ -11,6 +13,7 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/LayoutUtility.h"
+#include "engine/ui/UIBehaviour.h"
 #include "testing/TestPlayer.h"
 
 namespace Engine {
@@ -246,6 +249,51 @@ TEST(LayoutRebuilderTest, MarkingFindsTheOutermostRootOnce) {
     player.Step();
     LayoutRebuilder::MarkLayoutForRebuild(lone.Get());
     EXPECT_EQ(CanvasUpdateRegistry::LayoutQueueCount(), 0) << "no controller, nothing to rebuild";
+}
+
+// Counts the passes it is driven through.
+class CountingController : public UIBehaviour, public ILayoutSelfController {
+public:
+    int horizontal = 0;
+    void SetLayoutHorizontal() override { ++horizontal; }
+    void SetLayoutVertical() override {}
+};
+
+// Finished rebuilders are reused for later roots: each must rebuild the root it was marked for, once.
+TEST(LayoutRebuilderTest, ReusedRebuildersRebuildTheRootTheyWereMarkedFor) {
+    Testing::TestPlayer player;
+    std::vector<Ref<RectTransform>> roots;
+    std::vector<Ref<CountingController>> counters;
+    for (int i = 0; i < 3; ++i) {
+        roots.push_back(MakeRect("Root" + std::to_string(i)));
+        counters.push_back(roots.back()->GetSceneObject()->AddComponent<CountingController>());
+    }
+    player.Step();
+    auto counts = [&] {
+        std::vector<int> v;
+        for (const auto& c : counters) v.push_back(c->horizontal);
+        return v;
+    };
+    const std::vector<int> before = counts();
+    const int marks[][2] = {{0, 1}, {2, 2}, {1, 0}, {2, 0}};
+    std::vector<int> expected = before;
+    for (const auto& frame : marks) {
+        for (int i : frame) LayoutRebuilder::MarkLayoutForRebuild(roots[static_cast<size_t>(i)].Get());
+        ++expected[static_cast<size_t>(frame[0])];
+        if (frame[1] != frame[0]) ++expected[static_cast<size_t>(frame[1])];
+        player.Step();
+        EXPECT_EQ(counts(), expected);
+        for (const auto& r : roots) EXPECT_FALSE(LayoutRebuilder::IsQueued(r.Get()));
+    }
+
+    // A root destroyed while queued is skipped; its rebuilder then serves another root.
+    LayoutRebuilder::MarkLayoutForRebuild(roots[0].Get());
+    Object::DestroyImmediate(roots[0]->GetSceneObject());
+    player.Step();
+    LayoutRebuilder::MarkLayoutForRebuild(roots[1].Get());
+    player.Step();
+    EXPECT_EQ(counters[1]->horizontal, expected[1] + 1);
+    EXPECT_EQ(counters[2]->horizontal, expected[2]);
 }
 
 }  // namespace
