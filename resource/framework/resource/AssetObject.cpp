@@ -125,7 +125,7 @@ void AssetObject::Clear() {
     m_LoadFailedStatus = LoadResourceStatus::Success;
     m_LoadFailedMessage.clear();
     SetIsDelayCreate(false);  // a reused object must not come back delayed
-    m_CircleMark = m_CountMark = m_VisitMark = 0;
+    m_CircleMark = m_CountMark = m_VisitMark = m_LoadMark = 0;
 }
 
 void AssetObject::OnUnspawn(bool forceRelease) {

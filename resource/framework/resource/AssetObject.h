@@ -81,6 +81,7 @@ public:
     uint64_t m_CircleMark = 0;
     uint64_t m_CountMark = 0;
     mutable uint64_t m_VisitMark = 0;
+    uint64_t m_LoadMark = 0;
 
 private:
     int32_t m_LoadPins = 0;

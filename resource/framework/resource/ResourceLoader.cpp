@@ -165,10 +165,10 @@ std::shared_ptr<AssetObject> ResourceLoader::CreateOrSpawnAssetObject(const std:
 }
 
 std::shared_ptr<AssetObject> ResourceLoader::WalkAssetObject(const std::string& assetName,
-                                                             const std::type_info* assetType) {
+                                                             const std::type_info* assetType, bool dependency) {
     std::shared_ptr<AssetInfo> assetInfo;
     std::shared_ptr<ResourceInfo> resourceInfo;
-    if (!CheckAssetInfo(assetName, assetInfo, resourceInfo)) return nullptr;
+    if (!CheckAssetInfo(assetName, assetInfo, resourceInfo) && !(dependency && resourceInfo)) return nullptr;
     const std::string* name = &assetInfo->AssetName();
 
     const bool typed = assetType != nullptr && !ResourceEngine::IsBaseObjectType(assetType);
@@ -199,7 +199,7 @@ std::shared_ptr<AssetObject> ResourceLoader::WalkAssetObject(const std::string& 
     const std::vector<std::string>& dependencyAssetNames = assetInfo->GetDependencyAssetNames();
     dependencies.reserve(dependencyAssetNames.size());
     for (const std::string& dependencyName : dependencyAssetNames) {
-        std::shared_ptr<AssetObject> dependency = WalkAssetObject(dependencyName, nullptr);
+        std::shared_ptr<AssetObject> dependency = WalkAssetObject(dependencyName, nullptr, true);
         if (!dependency) continue;
         if (!dependency->Resource()) Fail("Can not find dependency resource. " + dependency->DisplayName());
         resourceObject->AddDependencyResource(dependency->Resource());
@@ -311,9 +311,18 @@ bool ResourceLoader::LoadDependencyAsset(const std::shared_ptr<AssetObject>& ass
                                          const std::shared_ptr<LoadResourceTaskBase>& mainTask,
                                          const ResFrameworkUserData& userData, bool rapidly) {
     if (!mainTask) Fail("Main task is invalid.");
-    if (assetObject->IsLoaded() || assetObject->IsLoading()) return true;
+    if (assetObject->IsLoaded() || assetObject->m_LoadMark == m_LoadMark) return true;  // done, or met again in a cycle
+    assetObject->m_LoadMark = m_LoadMark;
+    const bool loading = assetObject->IsLoading();
+    // Loading with its resources in place: whoever loads it needs no agent to be freed.
+    if (loading && assetObject->ResourceIsLoaded()) return true;
     const std::shared_ptr<ResourceInfo>& info = assetObject->Resource()->GetResourceInfo();
     if (info->IsLoadFromBinary()) return false;
+    // Outside the download-while-playing mode no request fetches a resource that is not ready (its file may have
+    // proved missing or broken): refused, as a request for the asset itself is.
+    if (!info->Ready() && m_ResourceManager.GetResourceMode() != ResourceMode::UpdatableWhilePlaying) return false;
+    // An object another request is loading still gets a task of this request's own, queued ahead of it with its
+    // priority: the other task may sit behind this one in the queue, and waiting for it could hold the last agent.
     std::shared_ptr<LoadDependencyAssetTask> task;
     if (!assetObject->ResourceIsLoaded()) {
         task = LoadDependencyAssetTask::Create(assetObject, priority, mainTask, userData, rapidly);
@@ -324,7 +333,7 @@ bool ResourceLoader::LoadDependencyAsset(const std::shared_ptr<AssetObject>& ass
     for (const auto& dependency : assetObject->DependencyAssets()) {
         if (!LoadDependencyAsset(dependency, priority, task ? task : mainTask, userData, rapidly)) {
             if (task) {
-                assetObject->OnLoadError();
+                if (!loading) assetObject->OnLoadError();
                 ReferencePool::Release(task);
             }
             return false;
@@ -332,15 +341,16 @@ bool ResourceLoader::LoadDependencyAsset(const std::shared_ptr<AssetObject>& ass
     }
     if (task) {
         m_TaskPool.AddTask(task);
-        m_QueuedDependencyTasks.push_back(task);
+        m_QueuedDependencyTasks.emplace_back(task, !loading);
     }
     if (!info->Ready()) m_ResourceManager.UpdateResource(info->GetResourceName());
     return true;
 }
 
 void ResourceLoader::WithdrawQueuedDependencies() {
-    for (const auto& task : m_QueuedDependencyTasks) {
-        if (const std::shared_ptr<AssetObject> assetObject = task->GetAssetObject()) assetObject->OnLoadError();
+    for (const auto& [task, setLoading] : m_QueuedDependencyTasks) {
+        if (const std::shared_ptr<AssetObject> assetObject = task->GetAssetObject())
+            if (setLoading) assetObject->OnLoadError();
         m_TaskPool.RemoveTask(task->SerialId());
     }
     m_QueuedDependencyTasks.clear();
@@ -350,6 +360,8 @@ bool ResourceLoader::LoadDependencies(const std::shared_ptr<AssetObject>& assetO
                                       const std::shared_ptr<LoadResourceTaskBase>& mainTask,
                                       const ResFrameworkUserData& userData, bool rapidly, std::string& refusedName) {
     m_QueuedDependencyTasks.clear();
+    ++m_LoadMark;
+    assetObject->m_LoadMark = m_LoadMark;
     for (const auto& dependency : assetObject->DependencyAssets()) {
         if (LoadDependencyAsset(dependency, priority, mainTask, userData, rapidly)) continue;
         refusedName = dependency->AssetName();

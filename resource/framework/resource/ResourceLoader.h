@@ -171,7 +171,10 @@ private:
     bool CheckAsset(std::string& assetName, std::shared_ptr<ResourceInfo>& resourceInfo,
                     std::vector<std::string>** dependencyAssetNames);
     std::shared_ptr<AssetObject> CreateOrSpawnAssetObject(const std::string& assetName, const std::type_info* assetType);
-    std::shared_ptr<AssetObject> WalkAssetObject(const std::string& assetName, const std::type_info* assetType);
+    // A dependency whose resource is known but not ready still gets its object, so the graph stays whole and
+    // the request that needs it is refused instead of loading without it.
+    std::shared_ptr<AssetObject> WalkAssetObject(const std::string& assetName, const std::type_info* assetType,
+                                                 bool dependency = false);
     std::shared_ptr<ResourceObject> CreateOrSpawnResourceObject(const std::shared_ptr<ResourceInfo>& resourceInfo);
     void SpawnDependencies(const std::shared_ptr<AssetObject>& assetObject);
 public:
@@ -214,8 +217,10 @@ private:
     uint64_t m_CircleMark = 0;
     uint64_t m_CountMark = 0;
     uint64_t m_VisitMark = 0;
+    uint64_t m_LoadMark = 0;
     std::vector<const AssetObject*> m_VisitStack;
-    std::vector<std::shared_ptr<LoadResourceTaskBase>> m_QueuedDependencyTasks;
+    // The dependency tasks one request queued, each with whether it set its object loading.
+    std::vector<std::pair<std::shared_ptr<LoadResourceTaskBase>, bool>> m_QueuedDependencyTasks;
     // Lower-cased request names, one per nesting level (a callback may load again); a deque keeps the
     // outer levels' strings in place.
     std::deque<std::string> m_NameScratch;

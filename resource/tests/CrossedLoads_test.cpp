@@ -1,0 +1,325 @@
+// Loads that fail or are released while another request wants the same thing: forced releases during a
+// load, failed shared dependencies, short or garbage bundle files, and random interleavings of all of these
+// checked against a small model.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+#include "engine/io/File.h"
+#include "resource/framework/resource/ResourceManager.h"
+#include "testing/TestPlayer.h"
+#include "testing/fixtures/LoadRecorder.h"
+#include "testing/fixtures/PackageWorldTest.h"
+#include "testing/fixtures/ResourceFixture.h"
+#include "testing/fixtures/ResourceWorld.h"
+
+namespace {
+
+using namespace Travok::Managers::ResourceManagerV2::Framework::Resource;
+using Testing::FixtureAsset;
+using Testing::LoadAnswer;
+using Testing::LoadRecorder;
+
+class CrossedLoads : public Testing::PackageWorldTest {
+protected:
+    // Starts over the fixture with some bundle files replaced by the given bytes.
+    void StartWith(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& damaged, int32_t agents = 3) {
+        fixture.Build(readOnly);
+        for (const auto& [name, bytes] : damaged) Engine::File::WriteAllBytesAtomic(fixture.PathOf(readOnly, name), bytes);
+        Testing::ResourceWorldOptions options;
+        options.readOnlyPath = readOnly;
+        options.readWritePath = readWrite;
+        options.agentCount = agents;
+        world = std::make_unique<Testing::ResourceWorld>(options);
+        ASSERT_TRUE(Until([&] { return world->Initialised(); }));
+    }
+    bool Idle() { return Manager().LoadWaitingTaskCount() == 0 && Manager().LoadWorkingAgentCount() == 0; }
+    LoadAnswer Load(const std::string& name) {
+        LoadRecorder recorder;
+        Manager().LoadAsset(name, nullptr, recorder.Asset());
+        EXPECT_TRUE(Until([&] { return recorder.Answered() && Idle(); })) << name;
+        EXPECT_EQ(recorder.answers.size(), 1u) << name;
+        return recorder.Answered() ? recorder.Last() : LoadAnswer{};
+    }
+};
+
+TEST_F(CrossedLoads, AnAssetStillLoadingIsNotRecycledByAForcedRelease) {
+    fixture.AddBundle("x", {FixtureAsset("assets/x.txt", "x")}).AddBundle("y", {FixtureAsset("assets/y.txt", "y")});
+    for (const int frames : {0, 1}) {
+        SCOPED_TRACE(frames);
+        StartPackage();
+        LoadRecorder x1, y, x2;
+        Manager().LoadAsset("assets/x.txt", x1.Asset());
+        player.Steps(frames);
+        Manager().UnloadAsset("assets/x.txt", nullptr);
+        Manager().ForceRelease();
+        Manager().LoadAsset("assets/y.txt", y.Asset());
+        Manager().LoadAsset("assets/x.txt", x2.Asset());
+        ASSERT_TRUE(Until([&] { return x1.Answered() && y.Answered() && x2.Answered() && Idle(); }));
+        for (LoadRecorder* r : {&x1, &y, &x2}) EXPECT_EQ(r->answers.size(), 1u);
+        EXPECT_EQ(x1.Last().name, "assets/x.txt");
+        EXPECT_EQ(x2.Last().name, "assets/x.txt");
+        EXPECT_EQ(y.Last().name, "assets/y.txt");
+        ASSERT_EQ(y.Last().kind, LoadAnswer::Kind::Success) << y.Last().message;
+        ASSERT_EQ(x2.Last().kind, LoadAnswer::Kind::Success) << x2.Last().message;
+        EXPECT_EQ(LoadRecorder::TextOf(x2.Last().asset), "x");
+        EXPECT_EQ(LoadRecorder::TextOf(y.Last().asset), "y");
+        // The first request's reference went with the unload by name; the other two give theirs back.
+        Manager().UnloadAsset(y.Last().asset);
+        Manager().UnloadAsset(x2.Last().asset);
+        Manager().ForceRelease();
+        EXPECT_TRUE(Assets().empty());
+        EXPECT_TRUE(Resources().empty());
+        world.reset();
+        Testing::RestoreTreeWritable(readOnly);
+    }
+}
+
+TEST_F(CrossedLoads, EveryRequestWaitingOnAFailedSharedDependencyIsAnswered) {
+    fixture.AddBundle("dep/b1", {FixtureAsset("assets/b1.txt", "b1")})
+        .AddBundle("a1", {FixtureAsset("assets/a1.txt", "a1", {"assets/b1.txt"})})
+        .AddBundle("a2", {FixtureAsset("assets/a2.txt", "a2", {"assets/b1.txt"})});
+    StartWith({{"dep/b1", std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}}});
+    LoadRecorder a1, a2;
+    Manager().LoadAsset("assets/a1.txt", a1.Asset());
+    Manager().LoadAsset("assets/a2.txt", a2.Asset());
+    ASSERT_TRUE(Until([&] { return a1.Answered() && a2.Answered() && Idle(); }))
+        << a1.Answered() << a2.Answered() << " agents " << Manager().LoadWorkingAgentCount();
+    EXPECT_EQ(a1.Last().status, LoadResourceStatus::DependencyError) << a1.Last().message;
+    EXPECT_EQ(a2.Last().status, LoadResourceStatus::DependencyError) << a2.Last().message;
+    EXPECT_EQ(a1.answers.size(), 1u);
+    EXPECT_EQ(a2.answers.size(), 1u);
+    Manager().ForceRelease();
+    EXPECT_TRUE(Assets().empty()) << "a failed request gives its references back";
+    EXPECT_TRUE(Resources().empty());
+}
+
+TEST_F(CrossedLoads, AShortOrGarbageBundleFailsInTimeAndUnrelatedLoadsGoOn) {
+    fixture.AddBundle("bad", {FixtureAsset("assets/bad.txt", "bad")})
+        .AddBundle("user", {FixtureAsset("assets/user.txt", "user", {"assets/bad.txt"})})
+        .AddBundle("good", {FixtureAsset("assets/good.txt", "good")});
+    std::vector<std::vector<uint8_t>> contents;
+    for (const size_t size : {1u, 7u, 20u, 35u}) contents.emplace_back(size, static_cast<uint8_t>(size));
+    std::vector<uint8_t> garbage(4000);
+    uint32_t x = 12345;
+    for (auto& b : garbage) b = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 24);
+    contents.push_back(garbage);
+    for (const auto& bytes : contents) {
+        SCOPED_TRACE(bytes.size());
+        StartWith({{"bad", bytes}});
+        LoadRecorder user, good;
+        Manager().LoadAsset("assets/user.txt", user.Asset());
+        player.Step();
+        Manager().LoadAsset("assets/good.txt", good.Asset());
+        ASSERT_TRUE(Until([&] { return user.Answered() && good.Answered() && Idle(); }))
+            << user.Answered() << good.Answered() << " agents " << Manager().LoadWorkingAgentCount();
+        EXPECT_EQ(user.Last().status, LoadResourceStatus::DependencyError) << user.Last().message;
+        ASSERT_EQ(good.Last().kind, LoadAnswer::Kind::Success) << good.Last().message;
+        EXPECT_EQ(LoadRecorder::TextOf(good.Last().asset), "good");
+        world.reset();
+    }
+}
+
+// Random interleavings of loads (queued, rapid and immediate), unloads by handle and by name, forced releases
+// and frames over two requests for the same asset, shared dependencies, a corrupt and a missing bundle. After
+// every step each request has at most one answer, for its own name; whenever nothing is in flight the
+// reference counts equal the closures the live requests hold; at the end every request is answered, no agent
+// is busy, and once the held assets are given back the pools are empty. Fixed seeds, and one more from
+// TRAVOK_CROSSED_LOADS_SEED when set.
+TEST_F(CrossedLoads, RandomInterleavingsAnswerEveryRequestOnceAndLeaveThePoolsEmpty) {
+    fixture.AddBundle("c", {FixtureAsset("assets/c.txt", "c")})
+        .AddBundle("b", {FixtureAsset("assets/b.txt", "b", {"assets/c.txt"})})
+        .AddBundle("a", {FixtureAsset("assets/a.txt", "a", {"assets/b.txt", "assets/c.txt"})})
+        .AddBundle("d", {FixtureAsset("assets/d.txt", "d", {"assets/c.txt"})}, "pack1")
+        .AddBundle("e", {FixtureAsset("assets/e.txt", "e")}, "pack1")
+        .AddBundle("bad", {FixtureAsset("assets/bad.txt", "bad")})
+        .AddBundle("f", {FixtureAsset("assets/f.txt", "f", {"assets/bad.txt", "assets/e.txt"})})
+        .AddBundle("gone", {FixtureAsset("assets/gone.txt", "gone")})
+        .AddBundle("g", {FixtureAsset("assets/g.txt", "g", {"assets/gone.txt", "assets/c.txt"})});
+    // Each loadable asset with the closure a request for it holds.
+    const std::vector<std::pair<std::string, std::vector<std::string>>> good{
+        {"assets/a.txt", {"assets/a.txt", "assets/b.txt", "assets/c.txt"}},
+        {"assets/b.txt", {"assets/b.txt", "assets/c.txt"}},
+        {"assets/c.txt", {"assets/c.txt"}},
+        {"assets/d.txt", {"assets/d.txt", "assets/c.txt"}},
+        {"assets/e.txt", {"assets/e.txt"}}};
+    const std::vector<std::string> broken{"assets/bad.txt", "assets/f.txt", "assets/gone.txt", "assets/g.txt"};
+    std::vector<std::string> names;
+    for (const auto& [name, closure] : good) names.push_back(name);
+    names.insert(names.end(), broken.begin(), broken.end());
+    auto isBroken = [&](const std::string& name) {
+        return std::find(broken.begin(), broken.end(), name) != broken.end();
+    };
+
+    std::vector<uint32_t> seeds{1u, 2u, 3u, 4u};
+    if (const char* extra = std::getenv("TRAVOK_CROSSED_LOADS_SEED"))
+        seeds.push_back(static_cast<uint32_t>(std::strtoul(extra, nullptr, 10)));
+    for (const uint32_t seed : seeds) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        StartWith({{"bad", std::vector<uint8_t>(20, 9)}}, 1 + static_cast<int32_t>(seed % 3));
+        Engine::File::Delete(fixture.PathOf(readOnly, "gone"));
+        struct Request {
+            std::string name;
+            std::unique_ptr<LoadRecorder> recorder;
+            bool givenBack = false;
+            bool checked = false;
+        };
+        std::vector<Request> requests;
+        uint32_t x = seed * 2654435761u;
+        auto next = [&](uint32_t n) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            return x % n;
+        };
+        auto held = [](const Request& r) {
+            return !r.givenBack && r.recorder->Answered() && r.recorder->Last().kind == LoadAnswer::Kind::Success;
+        };
+        auto giveBack = [&](Request& r, bool byName) {
+            if (!held(r)) return;
+            if (byName)
+                Manager().UnloadAsset(r.name, nullptr);
+            else
+                Manager().UnloadAsset(r.recorder->Last().asset);
+            r.givenBack = true;
+        };
+        auto allAnswered = [&] {
+            for (const Request& r : requests)
+                if (!r.recorder->Answered()) return false;
+            return true;
+        };
+        // The spawn count of every asset object equals the number of live requests whose closure holds it.
+        auto checkCounts = [&](int step) {
+            std::map<std::string, int32_t> expected;
+            for (const Request& r : requests) {
+                if (!held(r)) continue;
+                for (const auto& [name, closure] : good)
+                    if (name == r.name)
+                        for (const std::string& member : closure) ++expected[member];
+            }
+            for (const auto& info : Assets()) {
+                const auto it = expected.find(info.Name());
+                EXPECT_EQ(info.SpawnCount(), it == expected.end() ? 0 : it->second) << info.Name() << " at step " << step;
+            }
+        };
+        for (int step = 0; step < 1500; ++step) {
+            const uint32_t op = next(16);
+            if (op < 6) {
+                Request r{names[next(static_cast<uint32_t>(names.size()))], std::make_unique<LoadRecorder>()};
+                if (op < 2)
+                    Manager().LoadAssetRapid(r.name, r.recorder->Asset());
+                else
+                    Manager().LoadAsset(r.name, r.recorder->Asset());
+                requests.push_back(std::move(r));
+            } else if (op == 6) {
+                // Synchronous loads of sound assets, also while queued loads of them run.
+                Request r{good[next(static_cast<uint32_t>(good.size()))].first, std::make_unique<LoadRecorder>()};
+                const auto asset = Manager().LoadAssetImmediate(r.name, nullptr);
+                ASSERT_TRUE(asset) << r.name << " at step " << step;
+                LoadAnswer answer;
+                answer.name = r.name;
+                answer.asset = asset;
+                r.recorder->answers.push_back(std::move(answer));
+                requests.push_back(std::move(r));
+            } else if (op < 10 && !requests.empty()) {
+                giveBack(requests[next(static_cast<uint32_t>(requests.size()))], op == 9);
+            } else if (op == 10) {
+                Manager().ForceRelease();
+            } else {
+                player.Step();
+                if (allAnswered() && Idle()) checkCounts(step);
+            }
+            for (Request& r : requests) {
+                ASSERT_LE(r.recorder->answers.size(), 1u) << r.name << " at step " << step;
+                if (!r.recorder->Answered() || r.checked) continue;
+                r.checked = true;
+                ASSERT_EQ(r.recorder->Last().name, r.name) << "at step " << step;
+                // A success carries its own asset, not a placeholder or another request's.
+                if (r.recorder->Last().kind == LoadAnswer::Kind::Success) {
+                    ASSERT_EQ(LoadRecorder::TextOf(r.recorder->Last().asset), r.name.substr(7, r.name.size() - 11))
+                        << "at step " << step;
+                }
+            }
+        }
+        ASSERT_TRUE(Until([&] { return allAnswered() && Idle(); }))
+            << "agents busy: " << Manager().LoadWorkingAgentCount() << ", waiting: " << Manager().LoadWaitingTaskCount()
+            << ", unanswered: " << [&] {
+                   std::string text;
+                   for (const Request& r : requests)
+                       if (!r.recorder->Answered()) text += r.name + " ";
+                   for (const auto& info : Manager().GetAllLoadAssetInfos()) text += "| " + info.Description;
+                   return text;
+               }();
+        checkCounts(-1);
+        for (Request& r : requests) {
+            EXPECT_EQ(r.recorder->answers.size(), 1u) << r.name;
+            EXPECT_EQ(r.recorder->Last().kind == LoadAnswer::Kind::Success, !isBroken(r.name))
+                << r.name << " " << r.recorder->Last().message;
+            giveBack(r, false);
+        }
+        Manager().ForceRelease();
+        EXPECT_TRUE(Assets().empty()) << Assets().size() << " asset objects left";
+        EXPECT_TRUE(Resources().empty()) << Resources().size() << " resource objects left";
+        world.reset();
+        Testing::RestoreTreeWritable(readOnly);
+        if (HasFatalFailure() || HasNonfatalFailure()) break;
+    }
+}
+
+// A dependency whose own load proved its file broken or missing is no longer ready: a later request that
+// needs it is refused with the dependency error instead of loading without it.
+TEST_F(CrossedLoads, ARequestAfterItsDependencyFailedIsRefusedNotAnsweredWithSuccess) {
+    fixture.AddBundle("e", {FixtureAsset("assets/e.txt", "e")})
+        .AddBundle("bad", {FixtureAsset("assets/bad.txt", "bad")})
+        .AddBundle("f", {FixtureAsset("assets/f.txt", "f", {"assets/bad.txt", "assets/e.txt"})});
+    for (const bool missing : {false, true}) {
+        SCOPED_TRACE(missing ? "missing" : "corrupt");
+        StartWith({{"bad", std::vector<uint8_t>(20, 9)}});
+        if (missing) Engine::File::Delete(fixture.PathOf(readOnly, "bad"));
+        EXPECT_EQ(Load("assets/bad.txt").status, LoadResourceStatus::NotExist);
+        for (int round = 0; round < 2; ++round) {
+            const LoadAnswer f = Load("assets/f.txt");
+            EXPECT_EQ(f.name, "assets/f.txt");
+            EXPECT_EQ(f.status, LoadResourceStatus::DependencyError) << "round " << round << ": " << f.message;
+            EXPECT_EQ(f.message, "Can not load dependency asset 'assets/bad.txt' when load asset 'assets/f.txt'.");
+        }
+        // The good dependency still loads on its own, and the refusals gave their references back.
+        EXPECT_EQ(LoadRecorder::TextOf(Load("assets/e.txt").asset), "e");
+        Manager().UnloadAsset("assets/e.txt", nullptr);
+        Manager().ForceRelease();
+        EXPECT_TRUE(Assets().empty());
+        EXPECT_TRUE(Resources().empty());
+        world.reset();
+    }
+}
+
+// A request that needs an asset a queued request of lower priority is loading gets its own dependency task
+// ahead of it, so it never holds the last agent while waiting for a task that agent would have to run.
+TEST_F(CrossedLoads, AHigherPriorityRequestDoesNotWaitOnTheAgentItHolds) {
+    fixture.AddBundle("c", {FixtureAsset("assets/c.txt", "c")})
+        .AddBundle("b", {FixtureAsset("assets/b.txt", "b", {"assets/c.txt"})});
+    for (const bool rapid : {false, true}) {
+        SCOPED_TRACE(rapid ? "rapid" : "queued");
+        StartWith({}, 1);
+        LoadRecorder c, b;
+        Manager().LoadAsset("assets/c.txt", nullptr, 0, c.Asset());
+        if (rapid)
+            Manager().LoadAssetRapid("assets/b.txt", nullptr, 10, b.Asset());
+        else
+            Manager().LoadAsset("assets/b.txt", nullptr, 10, b.Asset());
+        ASSERT_TRUE(Until([&] { return c.Answered() && b.Answered() && Idle(); }))
+            << c.Answered() << b.Answered() << " agents " << Manager().LoadWorkingAgentCount();
+        EXPECT_EQ(LoadRecorder::TextOf(b.Last().asset), "b");
+        EXPECT_EQ(LoadRecorder::TextOf(c.Last().asset), "c");
+        Manager().UnloadAsset(b.Last().asset);
+        Manager().UnloadAsset(c.Last().asset);
+        Manager().ForceRelease();
+        EXPECT_TRUE(Assets().empty());
+        EXPECT_TRUE(Resources().empty());
+        world.reset();
+    }
+}
+
+}  // namespace
