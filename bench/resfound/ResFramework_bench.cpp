@@ -165,7 +165,7 @@ void BM_Gunzip(benchmark::State& state) {
         fw::Utility::ZipUtil::Decompress(c.packed, &out, static_cast<int64_t>(c.plain.size()));
         benchmark::DoNotOptimize(out.Length());
     });
-    if (out.Buffer() != c.plain) state.SkipWithError("gunzip gave other bytes");
+    if (out.ToArray() != c.plain) state.SkipWithError("gunzip gave other bytes");
 }
 BENCHMARK(BM_Gunzip)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
@@ -183,7 +183,7 @@ void BM_GunzipStream(benchmark::State& state) {
         fw::Utility::ZipUtil::Decompress(&in, &out, static_cast<int64_t>(c.plain.size()));
         benchmark::DoNotOptimize(out.Length());
     });
-    if (out.Buffer() != c.plain) state.SkipWithError("gunzip gave other bytes");
+    if (out.ToArray() != c.plain) state.SkipWithError("gunzip gave other bytes");
 }
 BENCHMARK(BM_GunzipStream)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 

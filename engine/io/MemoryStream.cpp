@@ -4,8 +4,10 @@
 
 namespace Engine {
 
-MemoryStream::MemoryStream(std::vector<uint8_t> bytes, bool writable)
-    : m_Bytes(std::move(bytes)), m_Writable(writable) {}
+MemoryStream::MemoryStream(std::vector<uint8_t> bytes, bool writable) : m_Writable(writable) {
+    m_Bytes.resize(bytes.size());
+    if (!bytes.empty()) std::memcpy(m_Bytes.data(), bytes.data(), bytes.size());
+}
 
 MemoryStream::MemoryStream(const uint8_t* data, size_t size)
     : m_View(data ? data : reinterpret_cast<const uint8_t*>("")), m_ViewSize(data ? size : 0), m_Writable(false) {}
@@ -21,7 +23,8 @@ void MemoryStream::SetPosition(int64_t position) {
 void MemoryStream::SetLength(int64_t length) {
     CheckWritable();
     if (length < 0 || length > INT32_MAX) throw ArgumentOutOfRangeException("value", "Stream length must be non-negative and less than 2^31 - 1 - origin.");
-    m_Bytes.resize(static_cast<size_t>(length));
+    const size_t size = static_cast<size_t>(length);
+    GrowTo(size, size);  // a longer stream reads zeros where nothing was written
     if (m_Position > length) m_Position = length;
 }
 

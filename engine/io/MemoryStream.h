@@ -1,18 +1,41 @@
 #pragma once
 // MemoryStream: a seekable stream over bytes in memory, either its own growable buffer or a
 // read-only view of bytes the caller keeps alive. Its hot operations are inline, and the class is
-// final, so BinaryReader and BinaryWriter work on it without virtual calls per byte.
+// final, so BinaryReader and BinaryWriter work on it without virtual calls per byte. Its own buffer grows
+// without filling: bytes are zeroed only where a write past the end leaves a gap, so a writer that fills a
+// grown buffer itself (an unpacker, say) pays for the bytes once.
 #include "engine/io/Stream.h"
 
 #include <cstring>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace Engine {
+
+// An allocator whose resize leaves new bytes as they are; every other use is std::allocator's.
+template <class T>
+struct NoFillAllocator : std::allocator<T> {
+    using std::allocator<T>::allocator;
+    template <class U>
+    struct rebind {
+        using other = NoFillAllocator<U>;
+    };
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
 
 class MemoryStream final : public Stream {
 public:
     using Stream::Read;
     using Stream::Write;
+    using Bytes = std::vector<uint8_t, NoFillAllocator<uint8_t>>;
     // An empty, growable, writable stream.
     MemoryStream() = default;
     // Takes the bytes; writable streams grow as written.
@@ -52,22 +75,17 @@ public:
     void Write(const uint8_t* data, size_t count) override {
         CheckWritable();
         size_t position = static_cast<size_t>(m_Position);
-        if (position == m_Bytes.size()) {
-            m_Bytes.insert(m_Bytes.end(), data, data + count);  // appending: no zero fill first
-        } else {
-            if (position + count > m_Bytes.size()) m_Bytes.resize(position + count);
-            if (count) std::memcpy(m_Bytes.data() + position, data, count);
-        }
+        if (position + count > m_Bytes.size()) GrowTo(position, position + count);
+        if (count) std::memcpy(m_Bytes.data() + position, data, count);
         m_Position = static_cast<int64_t>(position + count);
     }
     void WriteByte(uint8_t value) override {
         CheckWritable();
-        if (static_cast<size_t>(m_Position) == m_Bytes.size()) {
-            m_Bytes.push_back(value);
-        } else {
-            if (static_cast<size_t>(m_Position) > m_Bytes.size()) m_Bytes.resize(static_cast<size_t>(m_Position));
-            if (static_cast<size_t>(m_Position) == m_Bytes.size()) m_Bytes.push_back(value);
-            else m_Bytes[static_cast<size_t>(m_Position)] = value;
+        const size_t position = static_cast<size_t>(m_Position);
+        if (position == m_Bytes.size()) m_Bytes.push_back(value);
+        else {
+            if (position > m_Bytes.size()) GrowTo(position, position + 1);
+            m_Bytes[position] = value;
         }
         ++m_Position;
     }
@@ -102,8 +120,9 @@ public:
     size_t Size() const { return m_View ? m_ViewSize : m_Bytes.size(); }
     // A copy of every byte, whatever the position.
     std::vector<uint8_t> ToArray() const { return std::vector<uint8_t>(Data(), Data() + Size()); }
-    // The owned buffer (empty for a view); stays valid until the next write.
-    std::vector<uint8_t>& Buffer() { return m_Bytes; }
+    // The owned buffer (empty for a view); stays valid until the next write. Bytes it grows by are
+    // unset until written.
+    Bytes& Buffer() { return m_Bytes; }
     void Reserve(size_t capacity) { m_Bytes.reserve(capacity); }
 
 private:
@@ -114,10 +133,17 @@ private:
         CheckOpen();
         if (!m_Writable) ThrowNotWritable();
     }
+    // Grows the buffer to size bytes, zeroing what lies between its end and keep (the gap a write past the
+    // end leaves); bytes from keep on are the caller's to write.
+    void GrowTo(size_t keep, size_t size) {
+        const size_t old = m_Bytes.size();
+        m_Bytes.resize(size);
+        if (keep > old) std::memset(m_Bytes.data() + old, 0, keep - old);
+    }
     [[noreturn]] static void ThrowClosed();
     [[noreturn]] static void ThrowNotWritable();
 
-    std::vector<uint8_t> m_Bytes;
+    Bytes m_Bytes;
     const uint8_t* m_View = nullptr;
     size_t m_ViewSize = 0;
     int64_t m_Position = 0;

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 using namespace Engine;
 
@@ -64,6 +66,46 @@ TEST(Stream, MemoryAndFileStreamsKeepTheSameContract) {
     TempFolder dir;
     FileStream file(dir.path + "/s.bin", FileMode::Create, FileAccess::ReadWrite);
     CheckSeekableContract(file);
+}
+
+// The buffer keeps its room when cut short: bytes from before must never show through a later growth.
+TEST(Stream, MemoryStreamGrowsWithZerosAfterBeingCutShort) {
+    const std::vector<uint8_t> ones(64, 0xFF);
+    const uint8_t seven = 7;
+    struct Case {
+        const char* name;
+        void (*grow)(MemoryStream&, const uint8_t&);
+        size_t zeros;  // bytes from the start that must read as zero
+    };
+    const Case cases[] = {
+        {"SetLength", [](MemoryStream& s, const uint8_t&) { s.SetLength(40); }, 40},
+        {"Write past the end",
+         [](MemoryStream& s, const uint8_t& b) {
+             s.SetPosition(30);
+             s.Write(&b, 1);
+         },
+         30},
+        {"WriteByte past the end",
+         [](MemoryStream& s, const uint8_t& b) {
+             s.SetPosition(50);
+             s.WriteByte(b);
+         },
+         50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryStream s;
+        s.Write(ones.data(), ones.size());
+        s.SetLength(0);
+        c.grow(s, seven);
+        const std::vector<uint8_t> bytes = s.ToArray();
+        ASSERT_GE(bytes.size(), c.zeros);
+        EXPECT_EQ(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(c.zeros), 0),
+                  static_cast<std::ptrdiff_t>(c.zeros));
+        if (bytes.size() > c.zeros) {
+            EXPECT_EQ(bytes[c.zeros], seven);
+        }
+    }
 }
 
 TEST(Stream, FileModesAndAccessBehaveAsNamed) {

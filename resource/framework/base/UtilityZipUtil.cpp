@@ -66,13 +66,13 @@ std::optional<std::vector<uint8_t>> Utility::ZipUtil::Compress(std::span<const u
                                                                int32_t length) {
     Engine::MemoryStream out;
     if (!Compress(bytes, offset, length, &out)) return std::nullopt;
-    return std::move(out.Buffer());
+    return out.ToArray();
 }
 
 std::optional<std::vector<uint8_t>> Utility::ZipUtil::Compress(Engine::Stream* stream) {
     Engine::MemoryStream out;
     if (!Compress(stream, &out)) return std::nullopt;
-    return std::move(out.Buffer());
+    return out.ToArray();
 }
 
 bool Utility::ZipUtil::Compress(std::span<const uint8_t> bytes, Engine::Stream* compressedStream) {
@@ -103,13 +103,13 @@ std::optional<std::vector<uint8_t>> Utility::ZipUtil::Decompress(std::span<const
                                                                  int32_t length, int64_t expectedLength) {
     Engine::MemoryStream out;
     if (!Decompress(bytes, offset, length, &out, expectedLength)) return std::nullopt;
-    return std::move(out.Buffer());
+    return out.ToArray();
 }
 
 std::optional<std::vector<uint8_t>> Utility::ZipUtil::Decompress(Engine::Stream* stream, int64_t expectedLength) {
     Engine::MemoryStream out;
     if (!Decompress(stream, &out, expectedLength)) return std::nullopt;
-    return std::move(out.Buffer());
+    return out.ToArray();
 }
 
 bool Utility::ZipUtil::Decompress(std::span<const uint8_t> bytes, Engine::Stream* decompressedStream,

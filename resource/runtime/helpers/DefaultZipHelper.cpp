@@ -202,7 +202,7 @@ public:
     // Room for at least n more bytes past what is written.
     uint8_t* Room(size_t n) {
         if (m_Memory != nullptr) {
-            std::vector<uint8_t>& buffer = m_Memory->Buffer();
+            Engine::MemoryStream::Bytes& buffer = m_Memory->Buffer();
             if (buffer.size() < m_At + m_Written + n) buffer.resize(m_At + m_Written + n);
             return buffer.data() + m_At + m_Written;
         }
@@ -224,7 +224,7 @@ public:
     // Leaves the target holding exactly what was committed, its position after it.
     void Settle() {
         if (m_Memory == nullptr) return;
-        std::vector<uint8_t>& buffer = m_Memory->Buffer();
+        Engine::MemoryStream::Bytes& buffer = m_Memory->Buffer();
         const size_t end = std::max(m_At + m_Written, m_OldLength);
         if (buffer.size() > end) buffer.resize(end);
         m_Memory->SetPosition(static_cast<int64_t>(m_At + m_Written));
