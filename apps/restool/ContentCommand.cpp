@@ -8,28 +8,58 @@
 // SRC_DIR/content.json may set load types, packs, groups and which files ship (see ContentBuilder.h).
 // --sign-key names a PEM Ed25519 private key: SRC_DIR/hotdll/codemanifest.dat is written first, signing the
 // code payloads version.dat names, and is listed and served with them.
+//
+//   restool content verify SERVER_DIR
+//
+// checks a built server folder against its version.json and list (see ContentVerifier.h): each fault on stderr,
+// a summary on stdout, exit 1 on any fault. A terminal shows a progress line while it works.
 #include "apps/restool/Restool.h"
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
 #include "engine/base/Exceptions.h"
 
 #include "resource/tools/ContentBuilder.h"
+#include "resource/tools/ContentVerifier.h"
 
 namespace {
 
 using Travok::Managers::ResourceManagerV2::Runtime::ContentBuilder;
 using Travok::Managers::ResourceManagerV2::Runtime::ContentBuildOptions;
+using Travok::Managers::ResourceManagerV2::Runtime::ContentVerifier;
 
 const char* const kUsage =
-    "  restool content build SRC_DIR OUT_DIR --app-version V --resource-version N [--package DIR] [--sign-key KEY]";
+    "  restool content build SRC_DIR OUT_DIR --app-version V --resource-version N [--package DIR] [--sign-key KEY]\n"
+    "  restool content verify SERVER_DIR";
 
 [[noreturn]] void Bad(const std::string& message) { throw Restool::UsageError{message}; }
 
+// A progress line only where someone watches it; a pipe or log file gets the faults and the summary alone.
+std::function<void(size_t, size_t)> TerminalProgress(const char* doing) {
+    if (isatty(STDERR_FILENO) != 1) return {};
+    return [doing](size_t done, size_t total) {
+        std::fprintf(stderr, "\r%s %zu/%zu files", doing, done, total);
+        if (done == total) std::fprintf(stderr, "\r\033[K");
+    };
+}
+
+int Verify(const Restool::Args& args) {
+    if (args.size() != 2 || args[1].starts_with("--")) Restool::BadCommandLine("verify takes one server folder");
+    const auto report = ContentVerifier::Verify(args[1], TerminalProgress("verifying"));
+    for (const std::string& fault : report.faults) std::fprintf(stderr, "restool content verify: %s\n", fault.c_str());
+    std::printf("%d files, %lld bytes checked: %s\n", report.checkedFiles, static_cast<long long>(report.checkedBytes),
+                report.Ok() ? "all right" : (std::to_string(report.faults.size()) + " faults").c_str());
+    return report.Ok() ? 0 : 1;
+}
+
 int ContentMain(const Restool::Args& args) {
+    if (!args.empty() && args[0] == "verify") return Verify(args);
     if (args.empty() || args[0] != "build") Restool::BadCommandLine("unknown subcommand");
     ContentBuildOptions options;
     bool haveApp = false, haveResource = false;
@@ -70,6 +100,7 @@ int ContentMain(const Restool::Args& args) {
     }
     options.sourceFolder = positional[0];
     options.outputFolder = positional[1];
+    options.progress = TerminalProgress("building");
     const auto result = ContentBuilder::Build(options);
     std::printf("%s\n", result.ToJson().c_str());
     return 0;

@@ -1,5 +1,6 @@
 #pragma once
 // Test support for the restool tests: runs the built tool and captures what it wrote.
+#include <pty.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -36,6 +37,33 @@ inline Result RunTool(const std::string& folder, std::initializer_list<std::stri
     int status = std::system((cmd + " >'" + out + "' 2>'" + err + "'").c_str());
     int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     return Result{code, Slurp(out), Slurp(err)};
+}
+
+// As RunTool, but standard error is a terminal (a pseudo-terminal the test reads); `err` is what it showed.
+inline Result RunToolOnTerminal(const std::string& folder, std::initializer_list<std::string> args) {
+    std::string cmd = RESTOOL_PATH;
+    for (const auto& a : args) {
+        std::string quoted = "'";
+        for (char c : a) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        cmd += " " + quoted + "'";
+    }
+    const std::string out = folder + "/.stdout";
+    cmd += " >'" + out + "' </dev/null";
+    int master = -1;
+    const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+    if (child < 0) return Result{-1, {}, "forkpty failed"};
+    if (child == 0) {
+        execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::string shown;
+    char buffer[4096];
+    for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<size_t>(n));
+    close(master);
+    int status = 0;
+    waitpid(child, &status, 0);
+    int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    return Result{code, Slurp(out), shown};
 }
 
 struct TempFolder {

@@ -306,6 +306,7 @@ ContentBuildResult ContentBuilder::BuildInto(const ContentBuildOptions& options)
         s.zipLength = Length32(s.served.size());
         s.zipHashCode = s.compress ? Crc(s.served) : s.hashCode;
         sources.push_back(std::move(s));
+        if (options.progress) options.progress(sources.size(), files.size() - present.count(kManifest));
     }
 
     // The tables the lists share: assets by name, packs and groups in name order.

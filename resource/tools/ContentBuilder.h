@@ -18,7 +18,9 @@
 // first: the manifest "hotdll/codemanifest.dat" (resource version, name and SHA-256 of each unscrambled payload,
 // an Ed25519 signature) is written into that folder, so it is listed and served with the payloads.
 // A tool: used by restool, the tests and the demo, never by the running system.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace Travok::Managers::ResourceManagerV2::Runtime {
@@ -32,6 +34,8 @@ struct ContentBuildOptions {
     std::string internalResourceVersion;
     // PEM text of an Ed25519 private key; empty: the code payloads are not signed.
     std::string signingKeyPem;
+    // Called after each source file is read, hashed and compressed, with the number done and the total.
+    std::function<void(size_t done, size_t total)> progress;
 };
 
 struct ContentBuildResult {
