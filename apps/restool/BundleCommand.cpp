@@ -4,6 +4,8 @@
 //                                   follows the extension (.scene documents become scenes); the assets named
 //                                   by documents and atlases are recorded as dependencies
 //   restool bundle ls FILE          the bundle's table as JSON
+//   restool bundle extract FILE NAME OUT   writes the payload of entry NAME (ASCII case ignored, as names are
+//                                   unique that way) to OUT; the whole bundle is checked first
 #include "apps/restool/Restool.h"
 
 #include "engine/base/Utf16.h"
@@ -25,7 +27,8 @@ using Engine::BundleEntryKind;
 
 const char* const kUsage =
     "  restool bundle build DIR OUT\n"
-    "  restool bundle ls FILE";
+    "  restool bundle ls FILE\n"
+    "  restool bundle extract FILE NAME OUT";
 
 [[noreturn]] void Bad(const std::string& message) { throw Restool::UsageError{message}; }
 
@@ -130,11 +133,42 @@ int List(const Restool::Args& args) {
     return 0;
 }
 
+bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+int Extract(const Restool::Args& args) {
+    if (args.size() != 4) Restool::BadCommandLine("extract takes FILE NAME OUT");
+    const std::string& file = args[1];
+    const std::string& name = args[2];
+    const std::string& out = args[3];
+    if (!Engine::File::Exists(file)) Bad("no bundle at '" + file + "'");
+    const std::vector<uint8_t> bytes = Engine::File::ReadAllBytes(file);
+    std::string why;
+    auto entries = Engine::BundleReader::ReadEntries(bytes, true, &why);
+    if (!entries) Bad("'" + file + "' is not a valid bundle: " + why);
+    for (const auto& e : *entries) {
+        if (!SameIgnoringAsciiCase(e.name, name)) continue;
+        // ReadEntries has checked the range against the bundle's bytes.
+        const std::span<const uint8_t> payload(bytes.data() + e.offset, static_cast<size_t>(e.length));
+        Engine::File::WriteAllBytesAtomic(out, payload);
+        std::printf("%s: %llu bytes to %s\n", e.name.c_str(), static_cast<unsigned long long>(e.length), out.c_str());
+        return 0;
+    }
+    Bad("'" + file + "' has no entry '" + name + "' (restool bundle ls lists them)");
+}
+
 int BundleMain(const Restool::Args& args) {
     if (args.empty()) Restool::BadCommandLine("missing subcommand");
     const std::string& sub = args[0];
     if (sub == "build") return Build(args);
     if (sub == "ls") return List(args);
+    if (sub == "extract") return Extract(args);
     Restool::BadCommandLine("unknown subcommand '" + sub + "'");
 }
 

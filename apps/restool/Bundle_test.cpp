@@ -54,6 +54,12 @@ TEST(RestoolBundle, BuildThenListGivesEveryFileWithKindAndDependencies) {
     EXPECT_EQ(byName["data.bytes"]["kind"], "Binary");
     EXPECT_EQ(byName["data.bytes"]["length"], 3);
 
+    // An entry comes back out byte for byte, found ignoring ASCII case as the loader does.
+    auto extracted = RunTool(dir.path, {"bundle", "extract", dir / "out.bundle", "assets/tex/BG.png", dir / "bg.png"});
+    ASSERT_EQ(extracted.exitCode, 0) << extracted.err;
+    EXPECT_NE(extracted.out.find("Assets/Tex/bg.png: " + std::to_string(sizeof(kPng)) + " bytes"), std::string::npos) << extracted.out;
+    EXPECT_EQ(RestoolTest::Slurp(dir / "bg.png"), std::string(reinterpret_cast<const char*>(kPng), sizeof(kPng)));
+
     // A folder of scenes only makes a scene bundle.
     WriteIn(dir, "scenes/Main.scene", R"({"objects": []})");
     ASSERT_EQ(RunTool(dir.path, {"bundle", "build", dir / "scenes", dir / "scenes.bundle"}).exitCode, 0);
@@ -78,11 +84,21 @@ TEST(RestoolBundle, RefusalsExitWithOneAndAMessage) {
         {{"bundle", "ls", dir / "junk.bundle"}, "is not a valid bundle"},
         {{"bundle", "ls", dir / "missing.bundle"}, "no bundle at"},
         {{"bundle", "build", dir / "latin1", dir / "o"}, "the file name 'caf\xef\xbf\xbd.txt' in '"},
+        {{"bundle", "extract", dir / "junk.bundle", "a", dir / "o"}, "is not a valid bundle"},
+        {{"bundle", "extract", dir / "missing.bundle", "a", dir / "o"}, "no bundle at"},
     };
     for (const auto& c : cases) {
         auto r = RunTool(dir.path, c.args);
         EXPECT_EQ(r.exitCode, 1) << c.message;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << "wanted '" << c.message << "' in: " << r.err;
     }
+    EXPECT_FALSE(std::filesystem::exists(dir / "o"));
+
+    WriteIn(dir, "one/a.txt", "a");
+    ASSERT_EQ(RunTool(dir.path, {"bundle", "build", dir / "one", dir / "one.bundle"}).exitCode, 0);
+    auto absent = RunTool(dir.path, {"bundle", "extract", dir / "one.bundle", "b.txt", dir / "o"});
+    EXPECT_EQ(absent.exitCode, 1);
+    EXPECT_NE(absent.err.find("has no entry 'b.txt'"), std::string::npos) << absent.err;
+    EXPECT_EQ(RunTool(dir.path, {"bundle", "extract", dir / "one.bundle", "a.txt"}).exitCode, 2);
     EXPECT_FALSE(std::filesystem::exists(dir / "o"));
 }
