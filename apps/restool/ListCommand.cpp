@@ -12,6 +12,7 @@
 #include "engine/io/MemoryStream.h"
 #include "resource/framework/base/UtilityZipUtil.h"
 #include "resource/runtime/helpers/DefaultZipHelper.h"
+#include "resource/tools/ReadTrackingStream.h"
 #include "resource/tools/ToolVersionListSerializers.h"
 
 #include <nlohmann/json.hpp>
@@ -277,7 +278,9 @@ int Dump(const std::string& path) {
     std::string kind(bytes.begin(), bytes.begin() + 3);
     int version = bytes[3];
     Runtime::ToolVersionListSerializers s;
-    Engine::MemoryStream in(bytes.data(), bytes.size());
+    Engine::MemoryStream memory(bytes.data(), bytes.size());
+    // The readers close their stream when they fail; this one keeps where the failing read began.
+    Runtime::ReadTrackingStream in(memory);
     json body;
     if (kind != "GFP" && kind != "GFU" && kind != "GFR" && kind != "GFW" && kind != "GFK")
         Bad("'" + path + "' is not a version list (its kind is not GFP, GFU, GFR, GFW or GFK)");
@@ -288,13 +291,8 @@ int Dump(const std::string& path) {
         else if (kind == "GFW") body = LocalToJson(s.readWrite.Deserialize(in));
         else body = PackToJson(s.resourcePack.Deserialize(in));
     } catch (const std::exception& e) {
-        // Where the reader stopped tells a damaged file from a wrong one; a reader that closed its stream on the
-        // way out no longer knows.
-        std::string at;
-        try {
-            at = " at byte " + std::to_string(in.Position());
-        } catch (const std::exception&) {
-        }
+        // Where the reader stopped tells a damaged file from a wrong one.
+        const std::string at = in.LastReadOffset() >= 0 ? " at byte " + std::to_string(in.LastReadOffset()) : "";
         Bad("'" + path + "' (" + kind + " version " + std::to_string(version) + ", " + std::to_string(bytes.size()) +
             " bytes) is damaged" + at + ": " + e.what());
     }

@@ -115,7 +115,7 @@ TEST(RestoolList, BadInputExitsWithOneAndAMessage) {
     } cases[] = {
         {{"list", "dump", dir / "missing.bin"}, "Could not find file"},
         {{"list", "dump", dir / "short.bin"}, "too short"},
-        {{"list", "dump", dir / "cut.bin"}, "(GFU version 3, 5 bytes) is damaged"},
+        {{"list", "dump", dir / "cut.bin"}, "(GFU version 3, 5 bytes) is damaged at byte 4: "},
         {{"list", "dump", dir / "v9.bin"}, "Deserialize callback '9' is not exist."},
         {{"list", "dump", dir / "not-json.json"}, "not a version list"},
         {{"list", "build", dir / "not-json.json", dir / "o"}, "not valid JSON"},
