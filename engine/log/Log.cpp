@@ -1,6 +1,7 @@
 #include "engine/log/Log.h"
 
 #include <cxxabi.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <typeinfo>
 
 #include "engine/base/Exceptions.h"
+#include "engine/log/ConsoleMarkup.h"
 
 namespace Engine {
 
@@ -36,6 +38,7 @@ public:
                 line += entry.contextName;
                 line += ')';
             }
+            line = ConsoleMarkup::Render(line, m_ConsoleAnsi.load(std::memory_order_relaxed));
             line += '\n';
             std::fwrite(line.data(), 1, line.size(), stderr);
             std::fflush(stderr);
@@ -69,6 +72,8 @@ public:
     }
 
     std::atomic<bool> m_Console{false};
+    // Colour markup becomes ANSI colours on a terminal and is dropped on a pipe or file.
+    std::atomic<bool> m_ConsoleAnsi{false};
     std::atomic<bool> m_Enabled{true};
     std::atomic<bool> m_DebugBuild{false};
     std::atomic<bool> m_ConsoleVisible{false};
@@ -161,7 +166,10 @@ std::string Log::DescribeException(const std::exception& e) {
     return ExceptionTypeName(e) + ": " + e.what();
 }
 
-void Log::SetConsoleOutput(bool on) noexcept { LogSink::Instance().m_Console.store(on); }
+void Log::SetConsoleOutput(bool on) noexcept {
+    LogSink::Instance().m_ConsoleAnsi.store(on && isatty(STDERR_FILENO) == 1);
+    LogSink::Instance().m_Console.store(on);
+}
 bool Log::ConsoleOutput() noexcept { return LogSink::Instance().m_Console.load(); }
 bool Log::IsDebugBuild() noexcept { return LogSink::Instance().m_DebugBuild.load(); }
 void Log::SetDebugBuild(bool on) noexcept { LogSink::Instance().m_DebugBuild.store(on); }
