@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/render/Matrix4x4.h"
 #include "engine/render/RenderPipeline.h"
@@ -28,9 +29,21 @@ Vector2 Texel(const ShaderContext& ctx, int32_t tex) {
     const auto s = ctx.TextureSize(tex);
     return {s.x > 0 ? 1.0f / static_cast<float>(s.x) : 0, s.y > 0 ? 1.0f / static_cast<float>(s.y) : 0};
 }
-Color At(const ShaderContext& ctx, int32_t tex, Vector2 uv, float dx, float dy) {
-    const Vector2 t = Texel(ctx, tex);
+// A tap dx, dy texels away; programs with several taps look the texel size up once and pass it.
+Color At(const ShaderContext& ctx, int32_t tex, Vector2 uv, float dx, float dy, Vector2 t) {
     return ctx.Sample(tex, {uv.x + dx * t.x, uv.y + dy * t.y});
+}
+Color At(const ShaderContext& ctx, int32_t tex, Vector2 uv, float dx, float dy) {
+    return At(ctx, tex, uv, dx, dy, Texel(ctx, tex));
+}
+// Unit-circle offsets of an n-tap ring, built when the program is made.
+std::vector<Vector2> Ring(int taps, float step) {
+    std::vector<Vector2> ring;
+    for (int k = 0; k < taps; ++k) {
+        const float a = step * static_cast<float>(k);
+        ring.emplace_back(std::cos(a), std::sin(a));
+    }
+    return ring;
 }
 // Eye depth from the camera depth texture; "_DepthParams" (near, far); none bound: the far plane.
 float EyeDepth(const ShaderContext& ctx, Vector2 uv) {
@@ -142,8 +155,12 @@ bool Uber(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
     if (hq || ctx.IsKeywordEnabled(PID("_BLOOM"))) {
         const Vector4 p = ctx.GetVector(PID("_Bloom_Params"));
         Color b = ctx.Sample(PID("_Bloom_Texture"), uv);
-        if (hq) b = (b * 4.0f + At(ctx, PID("_Bloom_Texture"), uv, 1, 0) + At(ctx, PID("_Bloom_Texture"), uv, -1, 0) +
-                     At(ctx, PID("_Bloom_Texture"), uv, 0, 1) + At(ctx, PID("_Bloom_Texture"), uv, 0, -1)) * 0.125f;
+        if (hq) {
+            const int32_t bt = PID("_Bloom_Texture");
+            const Vector2 t = Texel(ctx, bt);
+            b = (b * 4.0f + At(ctx, bt, uv, 1, 0, t) + At(ctx, bt, uv, -1, 0, t) + At(ctx, bt, uv, 0, 1, t) +
+                 At(ctx, bt, uv, 0, -1, t)) * 0.125f;
+        }
         const Color tinted(b.r * p.y * p.x, b.g * p.z * p.x, b.b * p.w * p.x, 0);
         c = c + tinted;
         if (ctx.IsKeywordEnabled(hq ? PID("_BLOOM_HQ_DIRT") : PID("_BLOOM_LQ_DIRT")))
@@ -202,8 +219,10 @@ bool StopNaN(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
 
 // Edge-aware blend of the four neighbours where the local luma contrast is high (flat areas unchanged).
 bool EdgeBlend(const FragmentInput& in, const ShaderContext& ctx, Color& out, float threshold) {
-    const Color c = ctx.Sample(kMainTex, in.uv), n = At(ctx, kMainTex, in.uv, 0, 1), s = At(ctx, kMainTex, in.uv, 0, -1),
-                e = At(ctx, kMainTex, in.uv, 1, 0), w = At(ctx, kMainTex, in.uv, -1, 0);
+    const Vector2 t = Texel(ctx, kMainTex);
+    const Color c = ctx.Sample(kMainTex, in.uv), n = At(ctx, kMainTex, in.uv, 0, 1, t),
+                s = At(ctx, kMainTex, in.uv, 0, -1, t), e = At(ctx, kMainTex, in.uv, 1, 0, t),
+                w = At(ctx, kMainTex, in.uv, -1, 0, t);
     const float l = Luma(c);
     const float contrast = std::max({std::fabs(Luma(n) - l), std::fabs(Luma(s) - l), std::fabs(Luma(e) - l),
                                      std::fabs(Luma(w) - l)});
@@ -216,28 +235,45 @@ bool GaussianDof(const FragmentInput& in, const ShaderContext& ctx, Color& out) 
     const float z = EyeDepth(ctx, in.uv);
     const float coc = Sat((z - p.x) / std::max(p.y - p.x, 1e-4f)) * p.z;
     const float w[5] = {0.0625f, 0.25f, 0.375f, 0.25f, 0.0625f};
+    const Vector2 t = Texel(ctx, kMainTex);
     Color sum(0, 0, 0, 0);
     for (int j = -2; j <= 2; ++j)
         for (int i = -2; i <= 2; ++i)
-            sum = sum + At(ctx, kMainTex, in.uv, static_cast<float>(i) * coc, static_cast<float>(j) * coc) * (w[i + 2] * w[j + 2]);
+            sum = sum + At(ctx, kMainTex, in.uv, static_cast<float>(i) * coc, static_cast<float>(j) * coc, t) *
+                            (w[i + 2] * w[j + 2]);
     out = sum;
     return true;
 }
 
 Engine::ShaderPass Bokeh(const char* name, int taps) {
-    return FS(name, [taps](const FragmentInput& in, const ShaderContext& ctx, Color& out) {
+    std::vector<Vector2> ring;
+    for (int k = 0; k < taps; ++k) {
+        const float a = 6.2831853f * static_cast<float>(k) / static_cast<float>(taps);
+        ring.emplace_back(std::cos(a), std::sin(a));
+    }
+    return FS(name, [taps, ring](const FragmentInput& in, const ShaderContext& ctx, Color& out) {
         const Vector4 p = ctx.GetVector(PID("_CoCParams"));
         const float z = EyeDepth(ctx, in.uv);
         // Circle of confusion in pixels from the thin-lens coefficient.
         const float coc = std::min(8.0f, std::fabs(z - p.x) / std::max(z, 1e-4f) * p.y * 1000);
+        const Vector2 t = Texel(ctx, kMainTex);
         Color sum = ctx.Sample(kMainTex, in.uv);
-        for (int k = 0; k < taps; ++k) {
-            const float a = 6.2831853f * static_cast<float>(k) / static_cast<float>(taps);
-            sum = sum + At(ctx, kMainTex, in.uv, std::cos(a) * coc, std::sin(a) * coc);
-        }
+        for (const Vector2 d : ring) sum = sum + At(ctx, kMainTex, in.uv, d.x * coc, d.y * coc, t);
         out = sum * (1.0f / static_cast<float>(taps + 1));
         return true;
     });
+}
+
+// The inverse of the draw's view-projection, kept per thread while the matrix stays the same.
+const Engine::Matrix4x4& InverseOf(const Engine::Matrix4x4& m) {
+    thread_local Engine::Matrix4x4 key, inverse;
+    thread_local bool valid = false;
+    if (!valid || !(key == m)) {
+        key = m;
+        inverse = m.Inverse();
+        valid = true;
+    }
+    return inverse;
 }
 
 Engine::ShaderPass MotionBlurPass(const char* name, int samples) {
@@ -246,7 +282,7 @@ Engine::ShaderPass MotionBlurPass(const char* name, int samples) {
         const int32_t depthTex = PID("_CameraDepthTexture");
         const float d = ctx.TextureSize(depthTex).x > 0 ? ctx.Sample(depthTex, in.uv).r : 1.0f;
         const Vector4 clip(in.uv.x * 2 - 1, in.uv.y * 2 - 1, d * 2 - 1, 1);
-        Vector4 world = vp.Inverse() * clip;
+        Vector4 world = InverseOf(vp) * clip;
         if (std::fabs(world.w) < 1e-8f) world.w = 1e-8f;
         world = Vector4(world.x / world.w, world.y / world.w, world.z / world.w, 1);
         Vector4 p = prev * world;
@@ -276,8 +312,9 @@ bool Panini(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
 
 bool BloomPrefilter(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
     const Vector4 p = ctx.GetVector(PID("_Params"));
-    Color c = (At(ctx, kMainTex, in.uv, -0.5f, -0.5f) + At(ctx, kMainTex, in.uv, 0.5f, -0.5f) +
-               At(ctx, kMainTex, in.uv, -0.5f, 0.5f) + At(ctx, kMainTex, in.uv, 0.5f, 0.5f)) * 0.25f;
+    const Vector2 t = Texel(ctx, kMainTex);
+    Color c = (At(ctx, kMainTex, in.uv, -0.5f, -0.5f, t) + At(ctx, kMainTex, in.uv, 0.5f, -0.5f, t) +
+               At(ctx, kMainTex, in.uv, -0.5f, 0.5f, t) + At(ctx, kMainTex, in.uv, 0.5f, 0.5f, t)) * 0.25f;
     c = Color(std::min(c.r, p.y), std::min(c.g, p.y), std::min(c.b, p.y), 1);
     const float bright = std::max({c.r, c.g, c.b});
     const float keep = std::max(bright - p.z, 0.0f) / std::max(bright, 1e-4f);
@@ -285,8 +322,9 @@ bool BloomPrefilter(const FragmentInput& in, const ShaderContext& ctx, Color& ou
     return true;
 }
 bool BloomDown(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
-    out = (At(ctx, kMainTex, in.uv, -0.5f, -0.5f) + At(ctx, kMainTex, in.uv, 0.5f, -0.5f) +
-           At(ctx, kMainTex, in.uv, -0.5f, 0.5f) + At(ctx, kMainTex, in.uv, 0.5f, 0.5f)) * 0.25f;
+    const Vector2 t = Texel(ctx, kMainTex);
+    out = (At(ctx, kMainTex, in.uv, -0.5f, -0.5f, t) + At(ctx, kMainTex, in.uv, 0.5f, -0.5f, t) +
+           At(ctx, kMainTex, in.uv, -0.5f, 0.5f, t) + At(ctx, kMainTex, in.uv, 0.5f, 0.5f, t)) * 0.25f;
     return true;
 }
 bool BloomUp(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
@@ -354,10 +392,11 @@ Engine::ShaderPass StrokeBlur(const char* name, int axis) {
     return FS(name, [axis](const FragmentInput& in, const ShaderContext& ctx, Color& out) {
         const Vector4 o = ctx.GetVector(PID("_StrokeOffsets"));
         const float step = axis == 0 ? o.x : o.y;
+        const Vector2 t = Texel(ctx, kMainTex);
         Color sum(0, 0, 0, 0);
         for (int i = -2; i <= 2; ++i) {
             const float d = static_cast<float>(i) * step / 2;
-            sum = sum + At(ctx, kMainTex, in.uv, axis == 0 ? d : 0, axis == 1 ? d : 0);
+            sum = sum + At(ctx, kMainTex, in.uv, axis == 0 ? d : 0, axis == 1 ? d : 0, t);
         }
         out = sum * 0.2f;
         return true;
@@ -375,12 +414,11 @@ bool StrokeEdge(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
 }
 
 bool TiltDisc(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
+    static const std::vector<Vector2> ring = Ring(8, 0.785398f);
     const float r = ctx.GetFloat(PID("_BokehRadius"), 1);
+    const Vector2 t = Texel(ctx, kMainTex);
     Color sum = ctx.Sample(kMainTex, in.uv);
-    for (int k = 0; k < 8; ++k) {
-        const float a = 0.785398f * static_cast<float>(k);
-        sum = sum + At(ctx, kMainTex, in.uv, std::cos(a) * r, std::sin(a) * r);
-    }
+    for (const Vector2 d : ring) sum = sum + At(ctx, kMainTex, in.uv, d.x * r, d.y * r, t);
     out = sum * (1.0f / 9.0f);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/PropertyId.h"
 #include "render/features/volumes/FrustumRays.h"
@@ -76,6 +77,32 @@ Vector3 Spiral(int32_t i, int32_t n) {
     return {r * std::cos(a), r * std::sin(a), zc};
 }
 
+// The kernel's directions and their lengths depend only on the count, radius and area power, which stay the
+// same for a whole draw: built once per thread and setting, not per pixel.
+struct SpiralKernel {
+    static constexpr int32_t kMax = 32;
+    int32_t count = 0;
+    float radius = 0, area = 0;
+    Vector3 offsets[kMax];  // direction times length, in the tangent frame
+
+    static const SpiralKernel& For(int32_t count, float radius, float area) {
+        thread_local SpiralKernel k;
+        // Compared bitwise-equal so a NaN setting cannot force a rebuild every pixel.
+        if (k.count != count || !SameBits(k.radius, radius) || !SameBits(k.area, area)) {
+            k.count = count;
+            k.radius = radius;
+            k.area = area;
+            for (int32_t i = 0; i < count; ++i) {
+                const float scale = radius * std::pow((static_cast<float>(i) + 1) / static_cast<float>(count), area);
+                const Vector3 h = Spiral(i, count);
+                k.offsets[i] = {h.x * scale, h.y * scale, h.z * scale};
+            }
+        }
+        return k;
+    }
+    static bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+};
+
 bool OcclusionFragment(const Engine::FragmentInput& f, const Engine::ShaderContext& c, Engine::Color& out) {
     static const int32_t depthTex = Id("_CameraDepthTexture"), intensity = Id("_Intensity"), contrast = Id("_Contrast"),
                          samples = Id("_SampleCount"), radius = Id("_Radius"), area = Id("_Area"),
@@ -105,11 +132,11 @@ bool OcclusionFragment(const Engine::FragmentInput& f, const Engine::ShaderConte
     const int32_t count = std::clamp(c.GetInt(samples, 16), 1, 32);
     const float rad = c.GetFloat(radius, 1), areaPower = c.GetFloat(area, 1), rangeStrength = c.GetFloat(range, 0.5f),
                 depthBias = c.GetFloat(bias, 0.02f);
+    const SpiralKernel& kernel = SpiralKernel::For(count, rad, areaPower);
     float occluded = 0;
     for (int32_t i = 0; i < count; ++i) {
-        const Vector3 h = Spiral(i, count);
-        const float scale = rad * std::pow((static_cast<float>(i) + 1) / static_cast<float>(count), areaPower);
-        const Vector3 s = p + (t * h.x + b * h.y + n * h.z) * scale;
+        const Vector3 h = kernel.offsets[i];
+        const Vector3 s = p + (t * h.x + b * h.y + n * h.z);
         const Engine::Vector4 clip = m.viewProjection * Engine::Vector4(s.x, s.y, s.z, 1);
         if (!(clip.w > 0)) continue;
         const Engine::Vector2 uv(clip.x / clip.w * 0.5f + 0.5f, clip.y / clip.w * 0.5f + 0.5f);

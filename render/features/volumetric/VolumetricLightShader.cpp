@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Time.h"
 #include "engine/render/DeviceTexture.h"
@@ -57,9 +58,22 @@ struct ShadowLookup {
         map = Engine::ImageOf(tv->texture.Get());
         toShadow = mv->kind == Engine::ShaderValueKind::MatrixArray ? c.GetMatrixElement(matrixId, 0) : mv->matrix;
     }
-    float Visibility(Vector3 world) const {
+    // The march's points lie on one ray, so their shadow coordinates are linear in the distance along it:
+    // the matrix is applied twice per ray instead of once per step.
+    struct Ray {
+        Engine::Vector4 origin, direction;
+    };
+    Ray Along(Vector3 origin, Vector3 direction) const {
+        if (!map) return {};
+        return {toShadow * Engine::Vector4(origin.x, origin.y, origin.z, 1),
+                toShadow * Engine::Vector4(direction.x, direction.y, direction.z, 0)};
+    }
+    float Visibility(const Ray& r, float t) const {
         if (!map) return 1;
-        const Vector3 s = toShadow.MultiplyPoint(world);
+        const Engine::Vector4 h(r.origin.x + r.direction.x * t, r.origin.y + r.direction.y * t,
+                                r.origin.z + r.direction.z * t, r.origin.w + r.direction.w * t);
+        const float k = h.w == 0.0f ? 1.0f : 1 / h.w;
+        const Vector3 s(h.x * k, h.y * k, h.z * k);
         if (!(s.x >= 0 && s.x <= 1 && s.y >= 0 && s.y <= 1 && s.z >= 0 && s.z < 1)) return 1;
         return s.z > map->Sample({s.x, s.y}, 0, kPoint).r + 0.002f ? 0.0f : 1.0f;
     }
@@ -108,7 +122,17 @@ bool MarchFragment(const Engine::FragmentInput& f, const Engine::ShaderContext& 
     const Engine::Vector4 nd = c.GetVector(noiseData), nv = c.GetVector(noiseVelocity);
     const float nDist = c.GetFloat(noiseDistance, 100), time = Engine::Time::ScaledTime();
     const ShadowLookup shadow(c);
-    float transmittance = 1;
+    const ShadowLookup::Ray shadowRay = shadow.Along(m.camera, v);
+    // Flow settings are the draw's, not the sample's: read once per ray.
+    float tiling = 1, flowK = 0;
+    if (randomOn && flowOn) {
+        tiling = c.GetFloat(flowTiling, 1);
+        const float phaseT = time * c.GetFloat(flowSpeed, 1);
+        flowK = (phaseT - std::floor(phaseT)) * c.GetFloat(flowStrength, 1);
+    }
+    const float nScale = nDist > 0 ? 1 / nDist : 0;
+    const Vector3 albedoLight(a.r * li.x, a.g * li.y, a.b * li.z);
+    float transmittance = 1, lastSt = std::numeric_limits<float>::quiet_NaN(), decay = 1;
     Vector3 sum(0, 0, 0);
     for (int32_t i = 0; i < n; ++i) {
         const float t = (static_cast<float>(i) + jitter) * ds;
@@ -118,50 +142,71 @@ bool MarchFragment(const Engine::FragmentInput& f, const Engine::ShaderContext& 
         if (randomOn) {
             Vector3 uvw(x.x * nd.x + time * nv.x, x.y * nd.x + time * nv.y, x.z * nd.x + time * nv.z);
             if (flowOn) {
-                const float tiling = c.GetFloat(flowTiling, 1);
                 const Engine::Color vel = c.Sample3D(velocity, {x.x * tiling, x.y * tiling, x.z * tiling});
-                const float phaseT = time * c.GetFloat(flowSpeed, 1);
-                const float k = (phaseT - std::floor(phaseT)) * c.GetFloat(flowStrength, 1);
-                uvw = uvw + Vector3(vel.r * 2 - 1, vel.g * 2 - 1, vel.b * 2 - 1) * k;
+                uvw = uvw + Vector3(vel.r * 2 - 1, vel.g * 2 - 1, vel.b * 2 - 1) * flowK;
             }
             const float value = c.Sample3D(noise, uvw).r;
             const float density = std::max(0.0f, value * nd.y + nd.z);
-            const float fade = nDist > 0 ? std::clamp(t / nDist, 0.0f, 1.0f) : 1.0f;
+            const float fade = nDist > 0 ? std::clamp(t * nScale, 0.0f, 1.0f) : 1.0f;
             rho *= density + (1 - density) * fade;
         }
         const float st = sigma * rho;
-        const float vis = shadow.Visibility(x);
-        const float step = energyOn ? (st > 1e-12f ? (1 - std::exp(-st * ds)) / st : ds) : ds;
-        const float w = transmittance * st * vis * step;
-        sum = sum + Vector3(w * a.r * li.x, w * a.g * li.y, w * a.b * li.z);
-        transmittance *= std::exp(-st * ds);
+        // One exponential serves the step's weight and the transmittance; a uniform medium repeats it.
+        if (!(st == lastSt)) {
+            lastSt = st;
+            decay = std::exp(-st * ds);
+        }
+        // A sample with no density adds nothing and dims nothing: skip its shadow look-up.
+        if (st != 0) {
+            const float vis = shadow.Visibility(shadowRay, t);
+            const float step = energyOn ? (st > 1e-12f ? (1 - decay) / st : ds) : ds;
+            const float w = transmittance * st * vis * step;
+            sum = sum + albedoLight * w;
+        }
+        transmittance *= decay;
+        // Nothing behind a fully opaque stretch can add light or change the attenuation.
+        if (transmittance == 0) break;
     }
     const float att = c.IsKeywordEnabled(kSubtract) ? std::min(1 - transmittance, c.GetFloat(attenuation, 0.1f)) : 0;
     out = {sum.x, sum.y, sum.z, std::clamp(att, 0.0f, 1.0f)};
     return true;
 }
 
-float EyeDepth(const Engine::ShaderContext& c, const Inverse& m, Engine::Vector2 uv) {
-    static const int32_t depthTex = Id("_CameraDepthTexture");
-    const float z = c.TextureSize(depthTex).x > 0 ? c.Sample(depthTex, uv, kPoint).r : 1.0f;
+float EyeDepth(const Engine::ShaderContext& c, const Inverse& m, Engine::Vector2 uv, int32_t depthTex, bool hasDepth) {
+    const float z = hasDepth ? c.Sample(depthTex, uv, kPoint).r : 1.0f;
     return (WorldAt(m, uv, z) - m.camera).Magnitude();
+}
+
+// The blur's Gaussian taps for one deviation; a draw keeps one deviation, so they are built once per thread.
+const float* GaussianTaps(float deviation) {
+    thread_local float cached = -1, taps[5];
+    if (!(cached == deviation)) {
+        for (int32_t i = 0; i <= 4; ++i)
+            taps[i] = std::exp(-static_cast<float>(i * i) / (2 * deviation * deviation));
+        cached = deviation;
+    }
+    return taps;
 }
 
 bool Bilateral(const Engine::FragmentInput& f, const Engine::ShaderContext& c, Engine::Color& out, int32_t source,
                bool horizontal) {
     static const int32_t deviation = Id("_BilateralFilterGaussianBlurDeviation"),
-                         factor = Id("_BilateralFilterDepthFactor"), size = Id("_RenderSize");
+                         factor = Id("_BilateralFilterDepthFactor"), size = Id("_RenderSize"),
+                         depthTex = Id("_CameraDepthTexture");
     const Inverse& m = InverseFor(c);
     const Engine::Vector4 rs = c.GetVector(size, {1, 1, 1, 1});
     const float sd = std::max(1e-3f, c.GetFloat(deviation, 1.5f)), k = c.GetFloat(factor, 0.5f);
-    const float d0 = EyeDepth(c, m, f.uv);
+    const float* taps = GaussianTaps(sd);
+    const bool hasDepth = c.TextureSize(depthTex).x > 0;
+    const float d0 = EyeDepth(c, m, f.uv, depthTex, hasDepth);
     float weights = 0;
     Engine::Color sum(0, 0, 0, 0);
     for (int32_t i = -4; i <= 4; ++i) {
         const Engine::Vector2 uv = horizontal ? Engine::Vector2(f.uv.x + i * rs.z, f.uv.y)
                                               : Engine::Vector2(f.uv.x, f.uv.y + i * rs.w);
         if (uv.x < 0 || uv.x > 1 || uv.y < 0 || uv.y > 1) continue;
-        const float w = std::exp(-static_cast<float>(i * i) / (2 * sd * sd)) * std::exp(-k * std::fabs(EyeDepth(c, m, uv) - d0));
+        const float di = i == 0 ? d0 : EyeDepth(c, m, uv, depthTex, hasDepth);
+        const float w = taps[i < 0 ? -i : i] * std::exp(-k * std::fabs(di - d0));
         const Engine::Color s = c.Sample(source, uv, kPoint);
         sum = {sum.r + s.r * w, sum.g + s.g * w, sum.b + s.b * w, sum.a + s.a * w};
         weights += w;
