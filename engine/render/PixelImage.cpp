@@ -74,10 +74,26 @@ Color PixelImage::Sample(Vector2 uv, int32_t slice, SamplerState s) const noexce
     if (!std::isfinite(uv.x) || !std::isfinite(uv.y)) uv = {0, 0};
     const float fx = uv.x * static_cast<float>(m_Width), fy = uv.y * static_cast<float>(m_Height);
     slice = std::clamp(slice, 0, m_Slices - 1);
-    if (s.filter == FilterMode::Point) return Fetch(FloorToInt(fx), FloorToInt(fy), slice, s.wrap);
+    const bool stored = !m_Texels.empty();
+    if (s.filter == FilterMode::Point) {
+        const int32_t x = FloorToInt(fx), y = FloorToInt(fy);
+        if (stored && x >= 0 && y >= 0 && x < m_Width && y < m_Height) {
+            const float* t = &m_Texels[Index(x, y, slice)];
+            return {t[0], t[1], t[2], t[3]};
+        }
+        return Fetch(x, y, slice, s.wrap);
+    }
     const float px = fx - 0.5f, py = fy - 0.5f;
     const int32_t x0 = FloorToInt(px), y0 = FloorToInt(py);
     const float tx = px - static_cast<float>(x0), ty = py - static_cast<float>(y0);
+    if (stored && x0 >= 0 && y0 >= 0 && x0 + 1 < m_Width && y0 + 1 < m_Height) {
+        // All four taps inside: neither wrap mode changes them. Same arithmetic as the general path below.
+        const float* r0 = &m_Texels[Index(x0, y0, slice)];
+        const float* r1 = r0 + static_cast<size_t>(m_Width) * 4;
+        const Color a = Mix({r0[0], r0[1], r0[2], r0[3]}, {r0[4], r0[5], r0[6], r0[7]}, tx);
+        const Color b = Mix({r1[0], r1[1], r1[2], r1[3]}, {r1[4], r1[5], r1[6], r1[7]}, tx);
+        return Mix(a, b, ty);
+    }
     const Color a = Mix(Fetch(x0, y0, slice, s.wrap), Fetch(x0 + 1, y0, slice, s.wrap), tx);
     const Color b = Mix(Fetch(x0, y0 + 1, slice, s.wrap), Fetch(x0 + 1, y0 + 1, slice, s.wrap), tx);
     return Mix(a, b, ty);

@@ -16,8 +16,22 @@ void PrepareStorage(const RasterTarget& t) {
     if (t.depth) t.depth->TexelsForWrite();
 }
 
+// Textures resolved once for the draw, dropped when it ends.
+struct ImageBinding {
+    const ShaderContext& ctx;
+    explicit ImageBinding(const ShaderContext& c) : ctx(c) { ctx.BindImages(); }
+    ~ImageBinding() { ctx.UnbindImages(); }
+    ImageBinding(const ImageBinding&) = delete;
+    ImageBinding& operator=(const ImageBinding&) = delete;
+};
+
 inline void WritePixel(const RasterTarget& t, const ShaderPass& pass, int32_t x, int32_t y, Color src) {
     if (!t.color) return;
+    if (pass.blend == BlendMode::Off && pass.colorMask == 0xF) {
+        // The destination plays no part: skip reading it.
+        t.color->Write(x, y, t.colorSlice, src);
+        return;
+    }
     const Color dst = t.color->Read(x, y, t.colorSlice);
     Color out = Rasterizer::Blend(pass.blend, src, dst);
     if (pass.colorMask != 0xF) {
@@ -103,6 +117,7 @@ void Rasterizer::DrawFullscreen(const RasterTarget& t, const ShaderPass& pass, c
                                 float depthValue) {
     if (!pass.fragment) return;
     PrepareStorage(t);
+    const ImageBinding binding(ctx);
     const float vw = static_cast<float>(t.width), vh = static_cast<float>(t.height);
     ForEachTile(t, [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
         FragmentInput in;
@@ -177,6 +192,7 @@ void Rasterizer::DrawMesh(const RasterTarget& t, const ShaderPass& pass, const S
     }
     if (tris.empty()) return;
     PrepareStorage(t);
+    const ImageBinding binding(base);
     ForEachTile(t, [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
         FragmentInput in;
         for (const ScreenTriangle& tri : tris) {

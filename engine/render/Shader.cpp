@@ -94,7 +94,31 @@ bool ShaderContext::IsKeywordEnabled(int32_t id) const noexcept {
     return (localKeywords && localKeywords->IsEnabled(id)) || (globalKeywords && globalKeywords->IsEnabled(id));
 }
 
+void ShaderContext::BindImages() const {
+    m_BoundCount = 0;
+    const PropertySheet* sheets[] = {block, material, globals};
+    for (const PropertySheet* sheet : sheets) {
+        if (!sheet) continue;
+        for (const auto& [id, value] : sheet->Values()) {
+            if (!value.texture || Find(id) != &value) continue;
+            const Texture* tex = value.texture.Get();
+            // Globals hold many textures a draw never samples; only device images are taken from them, so an
+            // asset texture is not uploaded for nothing.
+            if (sheet == globals && !dynamic_cast<const DeviceTexture*>(tex)) continue;
+            const PixelImage* img = ImageOf(tex);
+            if (!img) continue;  // the slow path logs the released texture
+            if (m_BoundCount == kMaxBoundImages) return;
+            m_Bound[m_BoundCount++] = {id, img, SamplerOf(tex)};
+        }
+    }
+}
+
 const PixelImage* ShaderContext::ImageFor(int32_t id, SamplerState* sampler) const {
+    for (int32_t i = 0; i < m_BoundCount; ++i)
+        if (m_Bound[i].id == id) {
+            if (sampler) *sampler = m_Bound[i].sampler;
+            return m_Bound[i].image;
+        }
     const ShaderValue* v = Find(id);
     if (!v || !v->texture) return nullptr;
     const PixelImage* img = ImageOf(v->texture.Get());

@@ -120,13 +120,26 @@ public:
     Vector2Int TextureSize(int32_t textureId) const;
 
     void ResetWarnings() noexcept { m_Warned.store(false); }
+    // For the length of one draw: the images bound under the block's, material's and globals' texture ids are
+    // resolved once, so samples skip the sheet lookups and the texture's type test. Call before the pixel
+    // work starts (not thread-safe), end with UnbindImages; the draws of the rasteriser do both.
+    void BindImages() const;
+    void UnbindImages() const noexcept { m_BoundCount = 0; }
     ShaderContext() = default;
     ShaderContext(const ShaderContext& o);
     ShaderContext& operator=(const ShaderContext& o);
 
 private:
     const PixelImage* ImageFor(int32_t id, SamplerState* sampler) const;
+    struct BoundImage {
+        int32_t id = 0;
+        const PixelImage* image = nullptr;
+        SamplerState sampler;
+    };
+    static constexpr int32_t kMaxBoundImages = 24;
     mutable std::atomic<bool> m_Warned{false};
+    mutable BoundImage m_Bound[kMaxBoundImages];
+    mutable int32_t m_BoundCount = 0;
 };
 
 // false discards the fragment.
