@@ -36,6 +36,7 @@ public:
     HeaderList responseHeaders;
     bool headersPosted = false;
     bool pausedForQueue = false;             // worker only: curl holds the body until resumed
+    bool localFile = false;                  // curl refuses to pause a local-file read: it is never bounded
     std::atomic<int64_t> queuedBytes{0};     // body bytes posted and not yet delivered
     std::atomic<bool> wantsResume{false};    // the worker paused, or is about to; the main thread resumes it
 
@@ -128,7 +129,7 @@ size_t OnWrite(char* data, size_t size, size_t count, void* user) {
     if (t->cancelled.load(std::memory_order_acquire)) return 0;  // makes curl stop this transfer
     t->PostHeadersOnce();
     if (length == 0) return 0;
-    if (t->QueueIsFull(length)) {
+    if (!t->localFile && t->QueueIsFull(length)) {
         // Announced first and checked again: the main thread may have taken everything in between, and then
         // nothing would resume a paused body.
         t->wantsResume.store(true);
@@ -326,6 +327,7 @@ private:
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(e, CURLOPT_URL, spec.url.c_str());
+        t->localFile = EqualsNoCase(std::string_view(spec.url).substr(0, 5), "file:");
         // Outside input names the addresses: only web and local-file transfers, and redirects may not turn a
         // web address into a local file.
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");

@@ -466,6 +466,13 @@ TEST_F(WebRequestTest, FileAddressesAreReadFromDisk) {
     EXPECT_EQ(handler->body, content);
     EXPECT_LE(*std::max_element(handler->sizes.begin(), handler->sizes.end()), 4096);
 
+    // A local file larger than the bound on queued body bytes: curl cannot pause a local read, so it is not asked to.
+    const std::string large = RandomBytes(static_cast<size_t>(Engine::NetDetail::kMaxQueuedBodyBytes * 3), 8);
+    auto big = WebRequest::Get("file://" + folder.Write("local/big.bin", large).string());
+    SendAndWait(big);
+    EXPECT_FALSE(big->IsNetworkError()) << big->Error() << " " << big->ErrorDetail();
+    EXPECT_TRUE(AsText(big->GetDownloadHandler()->Data()) == large);
+
     auto missing = WebRequest::Get("file://" + (folder.Path() / "nope.bin").string());
     SendAndWait(missing);
     EXPECT_TRUE(missing->IsNetworkError());
