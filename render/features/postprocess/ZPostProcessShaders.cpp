@@ -29,12 +29,9 @@ Vector2 Texel(const ShaderContext& ctx, int32_t tex) {
     const auto s = ctx.TextureSize(tex);
     return {s.x > 0 ? 1.0f / static_cast<float>(s.x) : 0, s.y > 0 ? 1.0f / static_cast<float>(s.y) : 0};
 }
-// A tap dx, dy texels away; programs with several taps look the texel size up once and pass it.
+// A tap dx, dy texels of size t away; programs look the texel size up once per pixel.
 Color At(const ShaderContext& ctx, int32_t tex, Vector2 uv, float dx, float dy, Vector2 t) {
     return ctx.Sample(tex, {uv.x + dx * t.x, uv.y + dy * t.y});
-}
-Color At(const ShaderContext& ctx, int32_t tex, Vector2 uv, float dx, float dy) {
-    return At(ctx, tex, uv, dx, dy, Texel(ctx, tex));
 }
 // Unit-circle offsets of an n-tap ring, built when the program is made.
 std::vector<Vector2> Ring(int taps, float step) {
@@ -76,6 +73,15 @@ bool Copy(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
 
 // ---- uber ----
 
+// The filmic curve with its white point worked out once.
+struct FilmicCurve {
+    float a, b, c, g, d, e, f, white;
+    FilmicCurve(float a_, float b_, float c_, float g_, float d_, float e_, float f_, float k)
+        : a(a_), b(b_), c(c_), g(g_), d(d_), e(e_), f(f_), white(Curve(std::max(g_ * k, 1e-6f))) {}
+    float Curve(float v) const { return (v * (a * v + c * b) + d * e) / (v * (a * v + b) + d * f) - e / f; }
+    float operator()(float x) const { return white > 0 ? Curve(g * std::max(x, 0.0f)) / white : 0.0f; }
+};
+
 float Hash(float x, float y) {
     const float h = std::sin(x * 12.9898f + y * 78.233f) * 43758.5453f;
     return h - std::floor(h);
@@ -88,7 +94,9 @@ Color ToneMap(const ShaderContext& ctx, Color c) {
     if (ctx.IsKeywordEnabled(PID("_TONEMAP_Filmic"))) {
         const int32_t abfg = PID("_ABFG"), abfg2 = PID("_ABFG2");
         const Vector4 p = ctx.GetVector(abfg), q = ctx.GetVector(abfg2);
-        return each([&](float x) { return ZPostProcessShaders::Filmic(x, p.x, p.y, p.z, p.w, q.x, q.y, q.z, q.w); });
+        // The white point is the pixel's, not the channel's: one curve serves all three.
+        const FilmicCurve curve{p.x, p.y, p.z, p.w, q.x, q.y, q.z, q.w};
+        return each(curve);
     }
     return c;
 }
@@ -434,13 +442,13 @@ float ZPostProcessShaders::Neutral(float x) {
         const float a = 0.2f, b = 0.29f, c = 0.24f, d = 0.272f, e = 0.02f, g = 0.3f;
         return (v * (a * v + c * b) + d * e) / (v * (a * v + b) + d * g) - e / g;
     };
-    return Sat(f(std::max(x, 0.0f)) / f(5.3f));
+    static const float white = f(5.3f);
+    return Sat(f(std::max(x, 0.0f)) / white);
 }
 
 float ZPostProcessShaders::Filmic(float x, float a, float b, float c, float g, float d, float e, float f, float k) {
-    auto curve = [&](float v) { return (v * (a * v + c * b) + d * e) / (v * (a * v + b) + d * f) - e / f; };
-    const float white = curve(std::max(g * k, 1e-6f));
-    return white > 0 ? curve(g * std::max(x, 0.0f)) / white : 0.0f;
+    const FilmicCurve curve{a, b, c, g, d, e, f, k};
+    return curve(x);
 }
 
 void ZPostProcessShaders::Register() {

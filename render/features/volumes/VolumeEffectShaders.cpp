@@ -39,8 +39,21 @@ const Inverse& InverseFor(const Engine::ShaderContext& c) {
     return cache;
 }
 
+// The matrix product with the engine's arithmetic, kept here so the per-pixel loops inline it.
+inline Engine::Vector4 Mul(const Engine::Matrix4x4& a, Engine::Vector4 v) {
+    return {a.At(0, 0) * v.x + a.At(0, 1) * v.y + a.At(0, 2) * v.z + a.At(0, 3) * v.w,
+            a.At(1, 0) * v.x + a.At(1, 1) * v.y + a.At(1, 2) * v.z + a.At(1, 3) * v.w,
+            a.At(2, 0) * v.x + a.At(2, 1) * v.y + a.At(2, 2) * v.z + a.At(2, 3) * v.w,
+            a.At(3, 0) * v.x + a.At(3, 1) * v.y + a.At(3, 2) * v.z + a.At(3, 3) * v.w};
+}
+inline Vector3 MulPoint(const Engine::Matrix4x4& a, Vector3 p) {
+    const Engine::Vector4 r = Mul(a, Engine::Vector4(p.x, p.y, p.z, 1.0f));
+    if (r.w == 0.0f) return {r.x, r.y, r.z};
+    return {r.x / r.w, r.y / r.w, r.z / r.w};
+}
+
 Vector3 WorldAt(const Inverse& m, Engine::Vector2 uv, float depth) {
-    return m.inverse.MultiplyPoint({uv.x * 2 - 1, uv.y * 2 - 1, depth});
+    return MulPoint(m.inverse, {uv.x * 2 - 1, uv.y * 2 - 1, depth});
 }
 
 bool AtmoFragment(const Engine::FragmentInput& f, const Engine::ShaderContext& c, Engine::Color& out) {
@@ -137,7 +150,7 @@ bool OcclusionFragment(const Engine::FragmentInput& f, const Engine::ShaderConte
     for (int32_t i = 0; i < count; ++i) {
         const Vector3 h = kernel.offsets[i];
         const Vector3 s = p + (t * h.x + b * h.y + n * h.z);
-        const Engine::Vector4 clip = m.viewProjection * Engine::Vector4(s.x, s.y, s.z, 1);
+        const Engine::Vector4 clip = Mul(m.viewProjection, Engine::Vector4(s.x, s.y, s.z, 1));
         if (!(clip.w > 0)) continue;
         const Engine::Vector2 uv(clip.x / clip.w * 0.5f + 0.5f, clip.y / clip.w * 0.5f + 0.5f);
         if (uv.x < 0 || uv.x > 1 || uv.y < 0 || uv.y > 1) continue;
