@@ -88,7 +88,17 @@ struct ShadowLookup {
         const float k = h.w == 0.0f ? 1.0f : 1 / h.w;
         const Vector3 s(h.x * k, h.y * k, h.z * k);
         if (!(s.x >= 0 && s.x <= 1 && s.y >= 0 && s.y <= 1 && s.z >= 0 && s.z < 1)) return 1;
-        return s.z > map->Sample({s.x, s.y}, 0, kPoint).r + 0.002f ? 0.0f : 1.0f;
+        return s.z > Stored(s.x, s.y) + 0.002f ? 0.0f : 1.0f;
+    }
+    // The point-sampled depth at a coordinate inside [0, 1]: the texel read straight from storage (the
+    // edge at 1 clamps to the last texel, as the sampler does).
+    float Stored(float u, float v) const {
+        const float* texels = map->Texels();
+        if (!texels) return map->Sample({u, v}, 0, kPoint).r;
+        const int32_t w = map->Width(), h = map->Height();
+        const int32_t x = std::min(static_cast<int32_t>(u * static_cast<float>(w)), w - 1);
+        const int32_t y = std::min(static_cast<int32_t>(v * static_cast<float>(h)), h - 1);
+        return texels[map->Index(x, y, 0)];
     }
 };
 
