@@ -8,7 +8,9 @@
 #include <map>
 
 #include "engine/io/File.h"
+#include "resource/framework/resource/LoadResourceAgent.h"
 #include "resource/framework/resource/ResourceManager.h"
+#include "resource/runtime/helpers/DefaultLoadResourceAgentHelper.h"
 #include "testing/TestPlayer.h"
 #include "testing/fixtures/LoadRecorder.h"
 #include "testing/fixtures/PackageWorldTest.h"
@@ -319,6 +321,32 @@ TEST_F(CrossedLoads, AHigherPriorityRequestDoesNotWaitOnTheAgentItHolds) {
         EXPECT_TRUE(Assets().empty());
         EXPECT_TRUE(Resources().empty());
         world.reset();
+    }
+}
+
+// The agents' shared tables (names being read and loaded, the helpers' stop flag) outlive one resource world
+// in the process: a world shut down mid-load leaves nothing that holds up the next one.
+TEST_F(CrossedLoads, ARestartAfterAShutdownMidLoadStartsWithCleanSharedTables) {
+    fixture.AddBundle("x", {FixtureAsset("assets/x.txt", "x")}).AddBundle("y", {FixtureAsset("assets/y.txt", "y", {"assets/x.txt"})});
+    for (const int frames : {0, 1, 2}) {
+        SCOPED_TRACE(frames);
+        StartWith({});
+        LoadRecorder first;
+        Manager().LoadAsset("assets/y.txt", first.Asset());
+        player.Steps(frames);
+        world.reset();
+        EXPECT_FALSE(LoadResourceAgent::IsResourceLoading("x"));
+        EXPECT_FALSE(LoadResourceAgent::IsResourceLoading("y"));
+        EXPECT_FALSE(LoadResourceAgent::IsAssetLoading("assets/y.txt"));
+        EXPECT_FALSE(Travok::Managers::ResourceManagerV2::Runtime::DefaultLoadResourceAgentHelper::StopFlag());
+        Testing::RestoreTreeWritable(readOnly);
+        StartWith({});
+        const LoadAnswer again = Load("assets/y.txt");
+        ASSERT_EQ(again.kind, LoadAnswer::Kind::Success) << again.message;
+        EXPECT_EQ(LoadRecorder::TextOf(again.asset), "y");
+        Manager().UnloadAsset(again.asset);
+        world.reset();
+        Testing::RestoreTreeWritable(readOnly);
     }
 }
 
