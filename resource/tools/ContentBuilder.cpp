@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <filesystem>
@@ -101,6 +106,23 @@ void ApplyManifest(Source& source, const json& entry) {
     if (entry.contains("compress")) source.compress = entry.at("compress").get<bool>();
     if (entry.contains("shipped")) source.shipped = entry.at("shipped").get<bool>();
     if (entry.contains("variant") && !entry.at("variant").is_null()) source.variant = entry.at("variant").get<std::string>();
+}
+
+// Reads one source file and makes what is stored and what is served, with their lengths and hash codes.
+void PrepareContent(Source& s, const std::string& sourceFolder) {
+    std::vector<uint8_t> content = Engine::File::ReadAllBytes(sourceFolder + "/" + s.path);
+    s.length = Length32(content.size());
+    s.hashCode = Crc(content);
+    s.stored = std::move(content);
+    std::array<uint8_t, 4> key{};
+    Utility::Verifier::GetCrc32Bytes(s.hashCode, key);
+    if (s.loadType == LoadType::LoadFromMemoryAndQuickDecrypt || s.loadType == LoadType::LoadFromBinaryAndQuickDecrypt)
+        Utility::Encryption::GetQuickSelfXorBytes(s.stored, key);
+    else if (s.loadType == LoadType::LoadFromMemoryAndDecrypt || s.loadType == LoadType::LoadFromBinaryAndDecrypt)
+        Utility::Encryption::GetSelfXorBytes(s.stored, key);
+    s.served = s.compress ? Gzip(s.stored) : s.stored;
+    s.zipLength = Length32(s.served.size());
+    s.zipHashCode = s.compress ? Crc(s.served) : s.hashCode;
 }
 
 }  // namespace
@@ -292,21 +314,41 @@ ContentBuildResult ContentBuilder::BuildInto(const ContentBuildOptions& options)
         if (!s.fileSystem.empty() && !Engine::IsSafeRelativePath(s.fileSystem + ".dat"))
             throw Engine::ArgumentException("Unsafe file system name '" + s.fileSystem + "'.");
 
-        std::vector<uint8_t> content = Engine::File::ReadAllBytes(options.sourceFolder + "/" + path);
-        s.length = Length32(content.size());
-        s.hashCode = Crc(content);
-        s.stored = std::move(content);
-        std::array<uint8_t, 4> key{};
-        Utility::Verifier::GetCrc32Bytes(s.hashCode, key);
-        if (s.loadType == LoadType::LoadFromMemoryAndQuickDecrypt || s.loadType == LoadType::LoadFromBinaryAndQuickDecrypt)
-            Utility::Encryption::GetQuickSelfXorBytes(s.stored, key);
-        else if (s.loadType == LoadType::LoadFromMemoryAndDecrypt || s.loadType == LoadType::LoadFromBinaryAndDecrypt)
-            Utility::Encryption::GetSelfXorBytes(s.stored, key);
-        s.served = s.compress ? Gzip(s.stored) : s.stored;
-        s.zipLength = Length32(s.served.size());
-        s.zipHashCode = s.compress ? Crc(s.served) : s.hashCode;
         sources.push_back(std::move(s));
-        if (options.progress) options.progress(sources.size(), files.size() - present.count(kManifest));
+    }
+
+    // Reading, hashing and compressing is the bulk of a build and each file's own: done in parallel (the zip
+    // helper works on its own buffers per call); the first failure stops the rest and is raised here.
+    {
+        std::atomic<size_t> next{0};
+        std::mutex lock;
+        std::exception_ptr failure;
+        size_t done = 0;
+        const auto work = [&] {
+            for (size_t i; (i = next.fetch_add(1)) < sources.size();) {
+                try {
+                    PrepareContent(sources[i], options.sourceFolder);
+                } catch (...) {
+                    std::lock_guard<std::mutex> guard(lock);
+                    if (!failure) failure = std::current_exception();
+                    next.store(sources.size());
+                    return;
+                }
+                std::lock_guard<std::mutex> guard(lock);
+                ++done;
+                if (options.progress && !failure) options.progress(done, sources.size());
+            }
+        };
+        const size_t workers = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), 8);
+        std::vector<std::thread> threads;
+        try {
+            for (size_t t = 1; t < std::min(workers, sources.size()); ++t) threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            // Fewer threads than asked: the ones running and this one finish the work.
+        }
+        work();
+        for (std::thread& t : threads) t.join();
+        if (failure) std::rethrow_exception(failure);
     }
 
     // The tables the lists share: assets by name, packs and groups in name order.
