@@ -18,6 +18,9 @@ DemoServer::DemoServer(const std::filesystem::path& cdnFolder, const std::string
                            response.contentType = "application/json";
                            response.body = MakeDocument();
                        });
+    m_Server.Route("POST", kReportPath, [](const Testing::RecordedRequest&, Testing::ServerResponse& response) {
+        response.body = "ok";
+    });
 }
 
 std::array<std::string, 3> DemoServer::VersionControlUrls() const {

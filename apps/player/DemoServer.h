@@ -4,6 +4,7 @@
 //   /vc1/version.json /vc2/... /vc3/...   the three version-control addresses; the document is made per request
 //                                         with the server's base address and the content build's list values
 //   /cdnA/ /cdnB/ /cdnC/                  content mounts of one folder, below "<channel>/<platform>/"
+//   POST /api                             the client reports; answered 200 "ok"
 //
 // Every address and mount has a fault switch (a version-control address answers 503, a mount 404), and the
 // request log shows what the run asked for.
@@ -36,6 +37,9 @@ public:
     std::string BaseUrl() const { return m_Server.BaseUrl(); }
     // The three version-control addresses.
     std::array<std::string, 3> VersionControlUrls() const;
+    // The report address: the reports append "api?action=..." to it.
+    std::string ReportBaseUrl() const { return m_Server.BaseUrl() + "/"; }
+    static constexpr const char* kReportPath = "/api";
 
     // 0..2: version-control address 1..3; a mount "A".."C" through ToggleMount.
     void SetVersionControlFault(int index, bool on);

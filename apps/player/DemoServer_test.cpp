@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "apps/player/FaultKeys.h"
 #include "engine/net/WebRequest.h"
@@ -100,6 +101,23 @@ TEST_F(DemoServerTest, FaultsSwitchOnAndOffPerAddressAndMount) {
     for (const std::string& path : server->RequestPaths())
         vc += path.starts_with("/vc");
     EXPECT_EQ(vc, 3) << "the request log keeps every request";
+}
+
+// The reports go to "<report address>api?action=...": answered, and kept in the log with their query and body.
+TEST_F(DemoServerTest, ReportsArePostedToTheApiRouteAndAnsweredOk) {
+    const std::string body = R"({"event_id":1070})";
+    auto r = Engine::WebRequest::Post(server->ReportBaseUrl() + "api?action=clientReport&report_version=1",
+                                      std::vector<uint8_t>(body.begin(), body.end()), "application/json");
+    r->SendWebRequest();
+    ASSERT_GT(Testing::RunFramesUntil([&] { return r->IsDone(); }), 0);
+    EXPECT_EQ(r->ResponseCode(), 200);
+    EXPECT_EQ(r->GetDownloadHandler()->Text(), "ok");
+    const auto last = server->Server().LastRequest();
+    ASSERT_TRUE(last.has_value());
+    EXPECT_EQ(last->method, "POST");
+    EXPECT_EQ(last->path, DemoServer::kReportPath);
+    EXPECT_EQ(last->query, "action=clientReport&report_version=1");
+    EXPECT_EQ(last->body, body);
 }
 
 TEST_F(DemoServerTest, KeysSwitchTheFaultsAndTheNetwork) {

@@ -16,6 +16,20 @@ struct RunResult {
     int exitCode = -1;
     std::string output;
     bool Has(const std::string& text) const { return output.find(text) != std::string::npos; }
+    // The paths the player lists after its run, split into the client reports and the rest.
+    std::vector<std::string> ServedPaths(bool reports) const {
+        std::vector<std::string> paths;
+        const size_t list = output.find("player: the content network answered ");
+        if (list == std::string::npos) return paths;
+        size_t at = output.find('\n', list);
+        while (at != std::string::npos && output.compare(at + 1, 2, "  ") == 0) {
+            const size_t end = output.find('\n', at + 1);
+            const std::string path = output.substr(at + 3, end == std::string::npos ? end : end - at - 3);
+            if ((path == "/api") == reports) paths.push_back(path);
+            at = end;
+        }
+        return paths;
+    }
 };
 
 RunResult RunPlayer(const std::string& args) {
@@ -98,7 +112,9 @@ TEST(PlayerApp, RunsTheLauncherToTheUpdatedGameCodeAndASecondRunIsUpToDate) {
     EXPECT_TRUE(second.Has("Preferences: launch 2 on this data root"))
         << "the count saved by the first run is read back";
     EXPECT_TRUE(second.Has("Greeting: Hello from DemoExtra")) << "the downloaded code is loaded again";
-    EXPECT_TRUE(second.Has("player: the content network answered 3 requests")) << second.output;
+    EXPECT_EQ(second.ServedPaths(false).size(), 3u) << second.output;
+    EXPECT_FALSE(first.ServedPaths(true).empty()) << "the client reports reach the server\n" << first.output;
+    EXPECT_FALSE(second.ServedPaths(true).empty()) << second.output;
     EXPECT_FALSE(second.Has("  /cdn")) << "nothing is downloaded on an up-to-date start\n" << second.output;
 }
 

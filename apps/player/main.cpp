@@ -49,6 +49,8 @@
 #include "launcher/support/AppConfig.h"
 #include "launcher/support/VyrHotUpdateLangConfig.h"
 #include "launcher/update/VyrCustomCheckAppVersion.h"
+#include "platform/sdk/SDKManager.h"
+#include "platform/tracing/EventTracingManager.h"
 #include "testing/net/LoopbackServer.h"
 #include "testing/sdk/FakeQnSdk.h"
 
@@ -403,6 +405,7 @@ int main(int argc, char** argv) {
             try {
                 Travok::Managers::ResourceManagement::AppConfig::SetVersionControlUrlsForDemo(urls[0], urls[1],
                                                                                               urls[2]);
+                Travok::Managers::ResourceManagement::AppConfig::SetServerApiPathForDemo(server->ReportBaseUrl());
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "player: the content's appConfig cannot be read: %s\n", e.what());
                 return 2;
@@ -433,6 +436,11 @@ int main(int argc, char** argv) {
                 Engine::Prefs::Save();
             }
         }
+
+        // The client reports take the report address when first made, so after the demo's addresses; the timeline
+        // still sees every call.
+        Travok::Manager::InstallTracing(timeline);
+        Travok::Gameplay::Managers::SDKManager::InstallLauncherSdk();
 
         Engine::Player player;
         Engine::RenderDevice::SetMode(opt.renderMode == "execute" ? Engine::RenderMode::Execute

@@ -248,6 +248,11 @@ void AppConfig::SetVersionControlUrlsForDemo(const std::string& primary, const s
     v.secondaryVersionControlUrl2 = secondary2;
 }
 
+void AppConfig::SetServerApiPathForDemo(const std::string& serverApiPath) {
+    V();
+    S().values.serverApiPath = serverApiPath;
+}
+
 void AppConfig::Reset() { S() = State{}; }
 
 }  // namespace Travok::Managers::ResourceManagement

@@ -70,6 +70,8 @@ public:
     // written; a Reload reads the resource's again). The configuration is read first.
     static void SetVersionControlUrlsForDemo(const std::string& primary, const std::string& secondary1,
                                              const std::string& secondary2);
+    // The demo player's report address ("serverApiPath"), for this process only, as above.
+    static void SetServerApiPathForDemo(const std::string& serverApiPath);
 
     // Forgets everything, as a new process (the next use reads the resource again).
     static void Reset();

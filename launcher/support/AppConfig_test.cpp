@@ -111,6 +111,19 @@ TEST_F(AppConfigTest, ReloadTakesNewValuesAndKeepsUnreadOnes) {
     EXPECT_FALSE(AppConfig::LoginUpdateFullResource());
 }
 
+// The demo player's own addresses live in memory only: nothing is written, a Reload gives the resource's back.
+TEST_F(AppConfigTest, DemoAddressesHoldUntilTheNextReload) {
+    WriteResource(FullConfig().dump());
+    AppConfig::SetVersionControlUrlsForDemo("http://127.0.0.1:1/vc1", "http://127.0.0.1:1/vc2", "");
+    AppConfig::SetServerApiPathForDemo("http://127.0.0.1:1/");
+    EXPECT_EQ(AppConfig::VersionControlUrl(), "http://127.0.0.1:1/vc1");
+    EXPECT_EQ(AppConfig::ServerApiPath(), "http://127.0.0.1:1/");
+    EXPECT_EQ(AppConfig::Channel(), "Dev") << "the rest stays as shipped";
+    AppConfig::Reload();
+    EXPECT_EQ(AppConfig::VersionControlUrl(), "http://vc.example/");
+    EXPECT_EQ(AppConfig::ServerApiPath(), "http://api.example/");
+}
+
 TEST_F(AppConfigTest, ABadResourceIsUnusableOnEveryUseAndNamesTheKey) {
     struct Row {
         const char* what;
