@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/sdk/AndroidCallVelkit.h"
-#include "platform/sdk/CallbackMessage.h"
-#include "platform/sdk/Velkit.h"
+#include "platform/sdk/bridge/AndroidCallVelkit.h"
+#include "platform/sdk/bridge/CallbackMessage.h"
+#include "platform/sdk/bridge/Velkit.h"
 
 namespace Fuzz {
 

@@ -15,7 +15,7 @@
 #include "testing/TestPlayer.h"
 #include "ui/kr/KrButton.h"
 #include "ui/kr/KrSlider.h"
-#include "ui/kr/KrText.h"
+#include "ui/kr/text/KrText.h"
 
 using Player::TerminalView;
 using Travok::Gameplay::Common::CommonDialogHelper;

@@ -19,7 +19,7 @@
 #include "testing/TestPlayer.h"
 #include "testing/launcher/RecordingTracer.h"
 #include "ui/kr/KrSlider.h"
-#include "ui/kr/KrText.h"
+#include "ui/kr/text/KrText.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "bench/AllocationCounter.h"
 #include "engine/core/SceneObject.h"
 #include "engine/player/Player.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
+#include "engine/ui/layout/Canvas.h"
+#include "engine/ui/layout/RectTransform.h"
+#include "engine/ui/widgets/ScrollRect.h"
 #include "ui/kr/listview/ListView.h"
 #include "ui/kr/utility/ModulePool.h"
 

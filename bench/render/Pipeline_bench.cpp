@@ -5,8 +5,8 @@
 #include "engine/core/Transform.h"
 #include "engine/player/Player.h"
 #include "engine/player/Screen.h"
-#include "engine/render/RenderPipeline.h"
-#include "engine/render/VolumeComponents.h"
+#include "engine/render/pipeline/RenderPipeline.h"
+#include "engine/render/pipeline/VolumeComponents.h"
 
 using namespace Engine;
 

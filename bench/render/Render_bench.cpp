@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
-#include "engine/render/RenderContext.h"
-#include "engine/render/TemporaryPool.h"
+#include "engine/render/commands/RenderContext.h"
+#include "engine/render/device/TemporaryPool.h"
 
 using namespace Engine;
 

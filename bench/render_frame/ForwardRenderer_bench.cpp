@@ -14,12 +14,12 @@
 #include "engine/core/Transform.h"
 #include "engine/player/Player.h"
 #include "engine/player/Screen.h"
-#include "engine/render/Light.h"
-#include "engine/render/RenderDevice.h"
-#include "engine/render/RenderPipeline.h"
-#include "render/features/ZForwardRenderer.h"
-#include "render/features/ZForwardShaders.h"
+#include "engine/render/device/RenderDevice.h"
+#include "engine/render/pipeline/Light.h"
+#include "engine/render/pipeline/RenderPipeline.h"
 #include "render/features/ZRenderSettingsManager.h"
+#include "render/features/forward/ZForwardRenderer.h"
+#include "render/features/forward/ZForwardShaders.h"
 
 extern std::atomic<long> g_Allocations;
 

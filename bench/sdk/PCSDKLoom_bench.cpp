@@ -11,10 +11,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdk/PCSDKEngineCore.h"
-#include "platform/sdk/PCSDKLoom.h"
-#include "platform/sdk/Velkit.h"
-#include "platform/sdk/VelkitCallWindows.h"
+#include "platform/sdk/bridge/Velkit.h"
+#include "platform/sdk/pc/PCSDKEngineCore.h"
+#include "platform/sdk/pc/PCSDKLoom.h"
+#include "platform/sdk/pc/VelkitCallWindows.h"
 #include "testing/TestPlayer.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "engine/base/MainThread.h"
 #include "engine/core/SceneObject.h"
 #include "engine/java/JavaBridge.h"
-#include "platform/sdk/AndroidCallVelkit.h"
-#include "platform/sdk/Velkit.h"
-#include "platform/sdk/VelkitCallbackReceiver.h"
+#include "platform/sdk/bridge/AndroidCallVelkit.h"
+#include "platform/sdk/bridge/Velkit.h"
+#include "platform/sdk/bridge/VelkitCallbackReceiver.h"
 #include "testing/TestPlayer.h"
 #include "testing/sdk/FakeQnSdk.h"
 

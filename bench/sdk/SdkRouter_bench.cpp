@@ -16,10 +16,10 @@
 #include "launcher/support/AppConfig.h"
 #include "launcher/support/DependencyInjection.h"
 #include "launcher/support/LauncherTracing.h"
-#include "platform/sdk/AndroidCallVelkit.h"
 #include "platform/sdk/SDKCallBack.h"
 #include "platform/sdk/SDKPlatform.h"
-#include "platform/sdk/Velkit.h"
+#include "platform/sdk/bridge/AndroidCallVelkit.h"
+#include "platform/sdk/bridge/Velkit.h"
 #include "testing/TestPlayer.h"
 #include "testing/sdk/FakeQnSdk.h"
 

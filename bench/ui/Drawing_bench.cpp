@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/CanvasPicture.h"
-#include "engine/ui/GraphicsTesting.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/TextGenerator.h"
+#include "engine/ui/graphics/CanvasPicture.h"
+#include "engine/ui/graphics/Image.h"
+#include "engine/ui/text/GraphicsTesting.h"
+#include "engine/ui/text/Text.h"
+#include "engine/ui/text/TextGenerator.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/Sprite.h"
 #include "engine/base/Format.h"
-#include "engine/core/SceneObject.h"
 #include "engine/base/ProcessResetHooks.h"
+#include "engine/core/SceneObject.h"
 #include "engine/io/SafeJoin.h"
 #include "engine/log/Log.h"
 #include "engine/net/WebRequest.h"
 #include "engine/player/Application.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/graphics/Image.h"
 
 namespace Travok::Launcher {
 

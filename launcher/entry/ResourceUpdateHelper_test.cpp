@@ -143,7 +143,7 @@ TEST(ResourceUpdateHelperNames, EscapePathSegment) {
 
 #include "engine/assets/Sprite.h"
 #include "engine/assets/Texture2D.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/graphics/Image.h"
 
 namespace {
 

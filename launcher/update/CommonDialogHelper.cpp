@@ -13,7 +13,7 @@
 #include "launcher/support/VyrHotUpdateLangConfig.h"
 #include "log/Debug.h"
 #include "ui/kr/KrButton.h"
-#include "ui/kr/KrText.h"
+#include "ui/kr/text/KrText.h"
 
 #ifndef TRAVOK_FEEDBACK_URL
 #define TRAVOK_FEEDBACK_URL "https://feedback.example.invalid/form"

@@ -7,7 +7,7 @@
 #include "engine/player/Application.h"
 #include "testing/TestPlayer.h"
 #include "ui/kr/KrButton.h"
-#include "ui/kr/KrText.h"
+#include "ui/kr/text/KrText.h"
 
 using Travok::Gameplay::Common::CommonDialogHelper;
 using Travok::UI::KrGUI::KrButton;

@@ -15,7 +15,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/serial/Document.h"
-#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/layout/CanvasScaler.h"
 #include "launcher/entry/ResourceUpdateHelper.h"
 #include "launcher/support/AppConfig.h"
 #include "launcher/support/LauncherSdk.h"
@@ -31,7 +31,7 @@
 #include "testing/launcher/ScriptedSdk.h"
 #include "ui/kr/KrButton.h"
 #include "ui/kr/KrSlider.h"
-#include "ui/kr/KrText.h"
+#include "ui/kr/text/KrText.h"
 
 std::vector<std::string>& LoadedModuleRecord() {
     static std::vector<std::string> record;

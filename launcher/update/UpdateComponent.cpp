@@ -16,7 +16,7 @@
 #include "launcher/support/LauncherSdk.h"
 #include "launcher/support/VyrHotUpdateLangConfig.h"
 #include "ui/kr/KrSlider.h"
-#include "ui/kr/KrText.h"
+#include "ui/kr/text/KrText.h"
 
 #ifndef TRAVOK_SPECIAL_LOGO_OP_ID
 #define TRAVOK_SPECIAL_LOGO_OP_ID ""

@@ -10,7 +10,7 @@
 #include "testing/launcher/FakeGameActivity.h"
 #include "testing/launcher/ScriptedSdk.h"
 #include "ui/kr/KrSlider.h"
-#include "ui/kr/KrText.h"
+#include "ui/kr/text/KrText.h"
 
 using Travok::Gameplay::Modules::Update::ScreenOrientNativeHelper_AOT;
 using Travok::Gameplay::Modules::Update::UpdateComponent;

@@ -23,7 +23,7 @@
 #include "testing/launcher/RecordingTracer.h"
 #include "testing/net/LoopbackServer.h"
 #include "ui/kr/KrButton.h"
-#include "ui/kr/KrText.h"
+#include "ui/kr/text/KrText.h"
 
 namespace {
 

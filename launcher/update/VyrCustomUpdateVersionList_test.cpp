@@ -17,7 +17,7 @@
 #include "testing/TestPlayer.h"
 #include "testing/launcher/RecordingTracer.h"
 #include "ui/kr/KrButton.h"
-#include "ui/kr/KrText.h"
+#include "ui/kr/text/KrText.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include "log/Debug.h"
 #include "log/LogModule.h"
 #include "platform/sdk/SDKPlatform.h"
-#include "platform/sdk/SdkLog.h"
-#include "platform/sdk/SdkSettings.h"
-#include "platform/sdk/Velkit.h"
+#include "platform/sdk/bridge/SdkLog.h"
+#include "platform/sdk/bridge/SdkSettings.h"
+#include "platform/sdk/bridge/Velkit.h"
 #include "platform/tracing/PlayerReportInfo.h"
 
 namespace Travok::Daxel::SDK {

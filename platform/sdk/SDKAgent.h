@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "launcher/support/Singleton.h"
-#include "platform/sdk/SdkPayload.h"
+#include "platform/sdk/bridge/SdkPayload.h"
 
 namespace Travok::Daxel::SDK {
 

@@ -4,7 +4,7 @@
 
 #include "platform/sdk/SDKManager.h"
 #include "platform/sdk/SDKPlatform.h"
-#include "platform/sdk/Velkit.h"
+#include "platform/sdk/bridge/Velkit.h"
 #include "platform/tracing/PlayerReportInfo.h"
 
 namespace Travok::Daxel::SDK {

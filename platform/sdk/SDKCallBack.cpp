@@ -5,7 +5,7 @@
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/Format.h"
-#include "platform/sdk/SdkLog.h"
+#include "platform/sdk/bridge/SdkLog.h"
 
 namespace Travok::Daxel::SDK {
 

@@ -14,8 +14,8 @@
 
 #include "launcher/support/DNSHelper.h"
 #include "launcher/support/TracingId.h"
-#include "platform/sdk/SdkPayload.h"
-#include "platform/sdk/VelkitTypes.h"
+#include "platform/sdk/bridge/SdkPayload.h"
+#include "platform/sdk/bridge/VelkitTypes.h"
 
 namespace Travok::Daxel::SDK {
 

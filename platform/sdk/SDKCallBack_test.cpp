@@ -7,9 +7,9 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/sdk/AndroidCallVelkit.h"
-#include "platform/sdk/SdkTestSupport.h"
-#include "platform/sdk/Velkit.h"
+#include "platform/sdk/bridge/AndroidCallVelkit.h"
+#include "platform/sdk/bridge/SdkTestSupport.h"
+#include "platform/sdk/bridge/Velkit.h"
 #include "testing/sdk/FakeQnSdk.h"
 
 namespace {

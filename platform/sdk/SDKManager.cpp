@@ -21,9 +21,9 @@
 #include "launcher/support/LauncherTracing.h"
 #include "platform/sdk/SDKAgent.h"
 #include "platform/sdk/SDKPlatform.h"
-#include "platform/sdk/SdkPayload.h"
-#include "platform/sdk/SdkSettings.h"
-#include "platform/sdk/Velkit.h"
+#include "platform/sdk/bridge/SdkPayload.h"
+#include "platform/sdk/bridge/SdkSettings.h"
+#include "platform/sdk/bridge/Velkit.h"
 #include "prefs/LocalPrefs.h"
 
 namespace Travok::Gameplay::Managers {

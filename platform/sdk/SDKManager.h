@@ -13,7 +13,7 @@
 #include <string>
 
 #include "launcher/support/Singleton.h"
-#include "platform/sdk/VelkitTypes.h"
+#include "platform/sdk/bridge/VelkitTypes.h"
 
 namespace Travok::Gameplay::Managers {
 

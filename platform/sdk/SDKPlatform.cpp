@@ -14,9 +14,9 @@
 #include "platform/sdk/SDKAgent.h"
 #include "platform/sdk/SDKCallBack.h"
 #include "platform/sdk/SDKManager.h"
-#include "platform/sdk/SdkLog.h"
-#include "platform/sdk/SdkSettings.h"
-#include "platform/sdk/Velkit.h"
+#include "platform/sdk/bridge/SdkLog.h"
+#include "platform/sdk/bridge/SdkSettings.h"
+#include "platform/sdk/bridge/Velkit.h"
 
 namespace Travok::Daxel::SDK {
 

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "launcher/support/Singleton.h"
-#include "platform/sdk/SdkParams.h"
-#include "platform/sdk/SdkPayload.h"
-#include "platform/sdk/VelkitTypes.h"
+#include "platform/sdk/bridge/SdkParams.h"
+#include "platform/sdk/bridge/SdkPayload.h"
+#include "platform/sdk/bridge/VelkitTypes.h"
 
 namespace Travok::Daxel::SDK {
 

@@ -1,7 +1,7 @@
 // The SDKPlatform advert tracking events ("advert"/"track") and the advertising campaign.
 #include "platform/sdk/SDKPlatform.h"
 
-#include "platform/sdk/Velkit.h"
+#include "platform/sdk/bridge/Velkit.h"
 
 namespace Travok::Daxel::SDK {
 

@@ -14,10 +14,10 @@
 #include "engine/player/WallClock.h"
 #include "launcher/support/AppConfig.h"
 #include "platform/sdk/SDKManager.h"
-#include "platform/sdk/SdkLog.h"
-#include "platform/sdk/SdkOperatorIds.h"
-#include "platform/sdk/SdkSettings.h"
-#include "platform/sdk/Velkit.h"
+#include "platform/sdk/bridge/SdkLog.h"
+#include "platform/sdk/bridge/SdkOperatorIds.h"
+#include "platform/sdk/bridge/SdkSettings.h"
+#include "platform/sdk/bridge/Velkit.h"
 
 namespace Travok::Daxel::SDK {
 

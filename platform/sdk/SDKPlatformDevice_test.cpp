@@ -7,7 +7,7 @@
 #include "platform/sdk/SDKManager.h"
 #include "platform/sdk/SDKPlatform.h"
 #include "platform/sdk/SdkFacadeTestSupport.h"
-#include "platform/sdk/SdkSettings.h"
+#include "platform/sdk/bridge/SdkSettings.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "launcher/support/AppConfig.h"
 #include "launcher/support/DependencyInjection.h"
 #include "platform/sdk/SDKManager.h"
-#include "platform/sdk/SdkSettings.h"
-#include "platform/sdk/Velkit.h"
+#include "platform/sdk/bridge/SdkSettings.h"
+#include "platform/sdk/bridge/Velkit.h"
 
 namespace Travok::Daxel::SDK {
 

@@ -9,7 +9,7 @@
 #include "platform/sdk/SDKManager.h"
 #include "platform/sdk/SDKPlatform.h"
 #include "platform/sdk/SdkFacadeTestSupport.h"
-#include "platform/sdk/SdkSettings.h"
+#include "platform/sdk/bridge/SdkSettings.h"
 #include "platform/tracing/PlayerReportInfo.h"
 
 namespace {

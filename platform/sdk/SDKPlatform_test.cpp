@@ -13,8 +13,8 @@
 #include "platform/sdk/SDKCallBack.h"
 #include "platform/sdk/SDKManager.h"
 #include "platform/sdk/SdkFacadeTestSupport.h"
-#include "platform/sdk/SdkSettings.h"
-#include "platform/sdk/VelkitCallbackReceiver.h"
+#include "platform/sdk/bridge/SdkSettings.h"
+#include "platform/sdk/bridge/VelkitCallbackReceiver.h"
 #include "prefs/LocalPrefs.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <thread>
 
 #include "engine/core/SceneObject.h"
-#include "platform/sdk/SdkTestSupport.h"
-#include "platform/sdk/Velkit.h"
-#include "platform/sdk/VelkitCallbackReceiver.h"
+#include "platform/sdk/bridge/SdkTestSupport.h"
+#include "platform/sdk/bridge/Velkit.h"
+#include "platform/sdk/bridge/VelkitCallbackReceiver.h"
 
 namespace {
 

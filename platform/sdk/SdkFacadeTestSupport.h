@@ -19,7 +19,7 @@
 #include "engine/reflect/Box.h"
 #include "launcher/support/AppConfig.h"
 #include "launcher/support/DependencyInjection.h"
-#include "platform/sdk/SdkTestSupport.h"
+#include "platform/sdk/bridge/SdkTestSupport.h"
 #include "testing/launcher/RecordingTracer.h"
 
 namespace SdkTesting {

@@ -17,7 +17,7 @@
 #include "launcher/support/GameHelper.h"
 #include "log/Debug.h"
 #include "platform/sdk/SDKManager.h"
-#include "platform/sdk/SdkSettings.h"
+#include "platform/sdk/bridge/SdkSettings.h"
 #include "platform/tracing/DeviceInfo.h"
 #include "platform/tracing/EventTracingManager.h"
 #include "platform/tracing/PlayerReportInfo.h"

@@ -6,7 +6,7 @@
 
 #include "engine/player/Screen.h"
 #include "engine/player/SystemInfo.h"
-#include "platform/sdk/SdkSettings.h"
+#include "platform/sdk/bridge/SdkSettings.h"
 #include "platform/tracing/PlayerReportInfo.h"
 #include "platform/tracing/TracingTestSupport.h"
 

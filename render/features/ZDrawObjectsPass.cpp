@@ -1,8 +1,8 @@
 #include "render/features/ZDrawObjectsPass.h"
 
-#include "engine/render/Light.h"
-#include "engine/render/PropertyId.h"
-#include "engine/render/RenderingData.h"
+#include "engine/render/device/PropertyId.h"
+#include "engine/render/pipeline/Light.h"
+#include "engine/render/pipeline/RenderingData.h"
 
 namespace DWEX::Rendering::Zell {
 

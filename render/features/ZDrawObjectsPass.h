@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/RenderContext.h"
-#include "engine/render/Shader.h"
+#include "engine/render/commands/RenderContext.h"
+#include "engine/render/device/Shader.h"
 #include "render/features/ZRenderPass.h"
 
 namespace DWEX::Rendering::Zell {

@@ -3,7 +3,7 @@
 #include <array>
 #include <span>
 
-#include "engine/render/RenderDevice.h"
+#include "engine/render/device/RenderDevice.h"
 
 namespace DWEX::Rendering::Zell {
 namespace {

@@ -1,6 +1,6 @@
 #include "render/features/ZLightingSettingsData.h"
 
-#include "engine/render/RenderDevice.h"
+#include "engine/render/device/RenderDevice.h"
 #include "render/features/ZRenderSettingsManager.h"
 #include "render/features/ZShaderProperty.h"
 

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/render/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/render/RenderPass.h"
-#include "engine/render/RenderingData.h"
-#include "engine/render/Texture3D.h"
+#include "engine/render/device/Texture3D.h"
+#include "engine/render/pipeline/Camera.h"
+#include "engine/render/pipeline/Light.h"
+#include "engine/render/pipeline/RenderPass.h"
+#include "engine/render/pipeline/RenderingData.h"
 #include "render/features/ZSceneRenderSettingsComponent.h"
 
 namespace DWEX::Rendering::Zell {

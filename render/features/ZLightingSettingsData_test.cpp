@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/SceneObject.h"
-#include "engine/render/RenderDevice.h"
+#include "engine/render/device/RenderDevice.h"
 #include "render/features/ZRenderSettingsManager.h"
 #include "render/features/ZShaderProperty.h"
 #include "testing/TestPlayer.h"

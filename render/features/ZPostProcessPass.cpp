@@ -1,6 +1,6 @@
 #include "render/features/ZPostProcessPass.h"
 
-#include "engine/render/RenderContext.h"
+#include "engine/render/commands/RenderContext.h"
 
 namespace DWEX::Rendering::Zell {
 

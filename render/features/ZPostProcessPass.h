@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/Material.h"
-#include "engine/render/RenderPipeline.h"
+#include "engine/render/device/Material.h"
+#include "engine/render/pipeline/RenderPipeline.h"
 #include "render/features/ZRenderPass.h"
 
 namespace DWEX::Rendering::Zell {

@@ -2,7 +2,7 @@
 // ZRenderPass: the base of the layer's own passes, a render pass with a tag and two switches.
 #include <string>
 
-#include "engine/render/RenderPass.h"
+#include "engine/render/pipeline/RenderPass.h"
 
 namespace DWEX::Rendering::Zell {
 

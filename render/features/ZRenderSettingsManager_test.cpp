@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/render/RenderDevice.h"
+#include "engine/render/device/RenderDevice.h"
 #include "testing/TestPlayer.h"
 
 namespace DWEX::Rendering::Zell {

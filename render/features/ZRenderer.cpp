@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/render/RenderDevice.h"
+#include "engine/render/device/RenderDevice.h"
 #include "render/features/ZLightingSettingsData.h"
 #include "render/features/ZRenderSettingsManager.h"
 

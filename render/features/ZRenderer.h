@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Renderer.h"
+#include "engine/render/pipeline/Renderer.h"
 #include "render/features/ZGlobalRenderSettingsData.h"
 #include "render/features/ZRenderPass.h"
 #include "render/features/ZRendererFeature.h"

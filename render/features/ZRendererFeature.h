@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/render/RenderPass.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/pipeline/RenderPass.h"
+#include "engine/render/pipeline/Renderer.h"
 
 namespace DWEX::Rendering::Zell {
 

@@ -1,6 +1,6 @@
 #include "render/features/ZRendererUtils.h"
 
-#include "engine/render/RenderPipeline.h"
+#include "engine/render/pipeline/RenderPipeline.h"
 #include "render/features/ZRenderer.h"
 
 namespace DWEX::Rendering::Zell {

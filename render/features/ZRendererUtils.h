@@ -2,8 +2,8 @@
 // ZRendererUtils: switches on a camera's renderer for game code; a missing camera or data changes nothing.
 #include <string>
 
-#include "engine/render/Camera.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/pipeline/Camera.h"
+#include "engine/render/pipeline/Renderer.h"
 
 namespace DWEX::Rendering::Zell {
 

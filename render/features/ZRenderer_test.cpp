@@ -7,8 +7,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/player/Screen.h"
-#include "engine/render/RenderPipeline.h"
-#include "engine/render/RenderDevice.h"
+#include "engine/render/device/RenderDevice.h"
+#include "engine/render/pipeline/RenderPipeline.h"
 #include "render/features/ZLightingSettingsData.h"
 #include "render/features/ZRenderSettingsManager.h"
 #include "render/features/ZRendererUtils.h"

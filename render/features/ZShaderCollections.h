@@ -1,7 +1,7 @@
 #pragma once
 // ZShaderCollections: the shared shader asset of the global settings, one entry per feature program that is
 // looked up through the render-settings manager.
-#include "engine/render/Shader.h"
+#include "engine/render/device/Shader.h"
 
 namespace DWEX::Rendering::Zell {
 

@@ -1,7 +1,7 @@
 #pragma once
 // ZShaderProperty: the global shader values the lighting records write. ZShaderKeyword: keyword texts offered to
 // game code.
-#include "engine/render/PropertyId.h"
+#include "engine/render/device/PropertyId.h"
 
 namespace DWEX::Rendering::Zell {
 

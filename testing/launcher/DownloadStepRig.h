@@ -40,7 +40,7 @@
 #include "testing/net/LoopbackServer.h"
 #include "ui/kr/KrButton.h"
 #include "ui/kr/KrSlider.h"
-#include "ui/kr/KrText.h"
+#include "ui/kr/text/KrText.h"
 
 namespace Testing {
 

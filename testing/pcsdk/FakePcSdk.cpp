@@ -25,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdk/PCSDKNativeApi.h"
+#include "platform/sdk/pc/PCSDKNativeApi.h"
 
 #define PCSDK_EXPORT extern "C" __attribute__((visibility("default")))
 

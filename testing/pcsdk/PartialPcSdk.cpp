@@ -1,5 +1,5 @@
 // A native library that lacks PCSDKSource_Invoke: loading it must fail on the missing symbol.
-#include "platform/sdk/PCSDKNativeApi.h"
+#include "platform/sdk/pc/PCSDKNativeApi.h"
 
 #define PCSDK_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -8,10 +8,10 @@
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/serial/ObjectFields.h"
-#include "engine/ui/ExecuteEvents.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/RectTransformUtility.h"
-#include "engine/ui/UIProfiler.h"
+#include "engine/ui/events/ExecuteEvents.h"
+#include "engine/ui/layout/RectTransform.h"
+#include "engine/ui/layout/RectTransformUtility.h"
+#include "engine/ui/widgets/UIProfiler.h"
 
 namespace Travok::UI::KrGUI {
 

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/AnimationCurve.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/layout/AnimationCurve.h"
+#include "engine/ui/widgets/Selectable.h"
 #include "ui/events/SerialEvent2.h"
-#include "ui/kr/KrText.h"
-#include "ui/kr/KrTextStyle.h"
 #include "ui/kr/animation/KrAnimationCurveTween.h"
 #include "ui/kr/animation/KrTweenRunner.h"
+#include "ui/kr/text/KrText.h"
+#include "ui/kr/text/KrTextStyle.h"
 
 namespace Travok::UI::KrGUI {
 

@@ -11,8 +11,8 @@
 
 #include "engine/base/Format.h"
 #include "engine/core/Time.h"
-#include "engine/ui/EventTesting.h"
-#include "engine/ui/UIProfiler.h"
+#include "engine/ui/events/EventTesting.h"
+#include "engine/ui/widgets/UIProfiler.h"
 #include "testing/TestPlayer.h"
 #include "ui/kr/KrDragButton.h"
 

@@ -7,12 +7,12 @@
 
 #include "engine/reflect/Registration.h"
 #include "engine/serial/Document.h"
-#include "engine/ui/EventTesting.h"
-#include "engine/ui/Font.h"
+#include "engine/ui/events/EventTesting.h"
+#include "engine/ui/text/Font.h"
 #include "testing/TestPlayer.h"
 #include "ui/kr/KrButton.h"
 #include "ui/kr/KrSlider.h"
-#include "ui/kr/KrText.h"
+#include "ui/kr/text/KrText.h"
 
 namespace KrDocTest {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/base/Delegate.h"
-#include "engine/ui/Dropdown.h"
+#include "engine/ui/widgets/Dropdown.h"
 
 namespace Travok::UI::KrGUI {
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ui/Button.h"
-#include "engine/ui/EventTesting.h"
-#include "engine/ui/Font.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/events/EventTesting.h"
+#include "engine/ui/text/Font.h"
+#include "engine/ui/text/Text.h"
+#include "engine/ui/widgets/Button.h"
 #include "testing/TestPlayer.h"
 
 namespace Travok::UI::KrGUI {

@@ -6,9 +6,9 @@
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/serial/ObjectFields.h"
-#include "engine/ui/EventData.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/events/EventData.h"
+#include "engine/ui/events/EventSystem.h"
+#include "engine/ui/text/Text.h"
 
 namespace Travok::UI::KrGUI {
 

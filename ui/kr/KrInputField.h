@@ -4,10 +4,10 @@
 // Without a scroll view it behaves as the engine field.
 #include <string_view>
 
-#include "engine/ui/InputField.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
-#include "engine/ui/TextGenerator.h"
+#include "engine/ui/layout/RectTransform.h"
+#include "engine/ui/text/TextGenerator.h"
+#include "engine/ui/widgets/InputField.h"
+#include "engine/ui/widgets/ScrollRect.h"
 
 namespace Travok::UI::KrGUI {
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ui/EventTesting.h"
-#include "engine/ui/Font.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/events/EventTesting.h"
+#include "engine/ui/text/Font.h"
+#include "engine/ui/text/Text.h"
 #include "testing/TestPlayer.h"
 
 namespace Travok::UI::KrGUI {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/GraphicsTesting.h"
-#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/layout/HorizontalOrVerticalLayoutGroup.h"
+#include "engine/ui/layout/RectTransform.h"
+#include "engine/ui/text/GraphicsTesting.h"
 
 namespace {
 

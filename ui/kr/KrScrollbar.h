@@ -1,6 +1,6 @@
 #pragma once
 // KrScrollbar: the engine's scrollbar under the toolkit's name.
-#include "engine/ui/Scrollbar.h"
+#include "engine/ui/widgets/Scrollbar.h"
 
 namespace Travok::UI::KrGUI {
 

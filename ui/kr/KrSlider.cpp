@@ -10,8 +10,8 @@
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/serial/ObjectFields.h"
-#include "engine/ui/RectTransformUtility.h"
-#include "engine/ui/UIProfiler.h"
+#include "engine/ui/layout/RectTransformUtility.h"
+#include "engine/ui/widgets/UIProfiler.h"
 #include "ui/kr/utility/MultipleDisplayUtilities2.h"
 #include "ui/kr/utility/SetPropertyUtility.h"
 

@@ -4,11 +4,11 @@
 // optional label shows the value or a percentage. A NaN value is refused (nothing changes, nothing fires).
 #include <cstdint>
 
-#include "engine/ui/CanvasUpdateRegistry.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Selectable.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/graphics/Image.h"
+#include "engine/ui/layout/CanvasUpdateRegistry.h"
+#include "engine/ui/layout/RectTransform.h"
+#include "engine/ui/text/Text.h"
+#include "engine/ui/widgets/Selectable.h"
 #include "ui/events/SerialEvent2.h"
 #include "ui/kr/animation/KrFloatTween.h"
 #include "ui/kr/animation/KrTweenRunner.h"

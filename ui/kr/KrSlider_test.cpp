@@ -6,8 +6,8 @@
 #include <limits>
 #include <vector>
 
-#include "engine/ui/EventTesting.h"
-#include "engine/ui/Font.h"
+#include "engine/ui/events/EventTesting.h"
+#include "engine/ui/text/Font.h"
 #include "testing/TestPlayer.h"
 
 namespace {

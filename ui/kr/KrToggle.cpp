@@ -5,8 +5,8 @@
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/serial/ObjectFields.h"
-#include "engine/ui/EventData.h"
-#include "engine/ui/UIProfiler.h"
+#include "engine/ui/events/EventData.h"
+#include "engine/ui/widgets/UIProfiler.h"
 #include "ui/kr/KrToggleGroup.h"
 
 namespace Travok::UI::KrGUI {

@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/ui/CanvasUpdateRegistry.h"
-#include "engine/ui/EventInterfaces.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/events/EventInterfaces.h"
+#include "engine/ui/layout/CanvasUpdateRegistry.h"
+#include "engine/ui/widgets/Selectable.h"
 #include "ui/events/SerialEvent2.h"
 
 namespace Travok::UI::KrGUI {

@@ -1,8 +1,8 @@
 #include "render/features/blur/ZAreaBlurPass.h"
 
 #include "engine/log/Log.h"
-#include "engine/render/RenderContext.h"
-#include "engine/render/RenderingData.h"
+#include "engine/render/commands/RenderContext.h"
+#include "engine/render/pipeline/RenderingData.h"
 
 namespace DWEX::Rendering::Zell {
 

@@ -2,7 +2,7 @@
 // ZAreaBlurPass: copies the camera colour and draws it back through the area-blur material.
 #include <memory>
 
-#include "engine/render/CommandBuffer.h"
+#include "engine/render/commands/CommandBuffer.h"
 #include "render/features/ZRenderPass.h"
 #include "render/features/blur/ZAreaBlurData.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/PropertyId.h"
+#include "engine/render/device/PropertyId.h"
 
 namespace DWEX::Rendering::Zell {
 

@@ -8,8 +8,8 @@
 // The blur is a 3 x 3 tent, weights (1, 2, 1) x (1, 2, 1) / 16, taps `blurRadius` texels apart, clamped at the
 // borders.
 #include "engine/base/MathTypes.h"
-#include "engine/render/Material.h"
-#include "engine/render/Shader.h"
+#include "engine/render/device/Material.h"
+#include "engine/render/device/Shader.h"
 
 namespace DWEX::Rendering::Zell {
 

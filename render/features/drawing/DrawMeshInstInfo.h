@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/CommandBuffer.h"
-#include "engine/render/Material.h"
-#include "engine/render/Matrix4x4.h"
-#include "engine/render/Mesh.h"
+#include "engine/render/commands/CommandBuffer.h"
+#include "engine/render/device/Material.h"
+#include "engine/render/device/Matrix4x4.h"
+#include "engine/render/device/Mesh.h"
 
 namespace DWEX::Rendering::Zell {
 

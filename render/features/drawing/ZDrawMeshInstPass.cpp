@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <span>
 
-#include "engine/render/RenderContext.h"
-#include "engine/render/RenderDevice.h"
-#include "engine/render/RenderingData.h"
+#include "engine/render/commands/RenderContext.h"
+#include "engine/render/device/RenderDevice.h"
+#include "engine/render/pipeline/RenderingData.h"
 
 namespace DWEX::Rendering::Zell {
 

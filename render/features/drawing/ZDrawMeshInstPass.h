@@ -3,7 +3,7 @@
 // targets and empties the queues.
 #include <vector>
 
-#include "engine/render/CommandBuffer.h"
+#include "engine/render/commands/CommandBuffer.h"
 #include "render/features/ZRenderPass.h"
 #include "render/features/drawing/DrawMeshInstInfo.h"
 

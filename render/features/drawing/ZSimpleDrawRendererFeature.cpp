@@ -1,8 +1,8 @@
 #include "render/features/drawing/ZSimpleDrawRendererFeature.h"
 
-#include "engine/render/CommandBuffer.h"
-#include "engine/render/PropertyId.h"
-#include "engine/render/RenderingData.h"
+#include "engine/render/commands/CommandBuffer.h"
+#include "engine/render/device/PropertyId.h"
+#include "engine/render/pipeline/RenderingData.h"
 #include "render/features/ZRenderer.h"
 
 namespace DWEX::Rendering::Zell {

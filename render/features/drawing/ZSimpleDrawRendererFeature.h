@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/RenderContext.h"
+#include "engine/render/commands/RenderContext.h"
 #include "render/features/ZRenderPass.h"
 #include "render/features/ZRendererFeature.h"
 

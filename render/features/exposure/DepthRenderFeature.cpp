@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/log/Log.h"
-#include "engine/render/RenderContext.h"
-#include "engine/render/RenderingData.h"
-#include "engine/render/Shader.h"
+#include "engine/render/commands/RenderContext.h"
+#include "engine/render/device/Shader.h"
+#include "engine/render/pipeline/RenderingData.h"
 #include "render/features/ZRenderer.h"
 
 namespace DWEX::Rendering::Zell {

@@ -6,7 +6,7 @@
 // "_CameraDepthTexture" turned to a 0..1 share of the far plane, out = src + ("_Color" - src) * z01 * "_Color".a.
 #include <memory>
 
-#include "engine/render/CommandBuffer.h"
+#include "engine/render/commands/CommandBuffer.h"
 #include "render/features/ZRenderPass.h"
 #include "render/features/ZRendererFeature.h"
 

@@ -2,9 +2,9 @@
 
 #include "engine/base/Format.h"
 #include "engine/log/Log.h"
-#include "engine/render/RenderContext.h"
-#include "engine/render/RenderDevice.h"
-#include "engine/render/RenderingData.h"
+#include "engine/render/commands/RenderContext.h"
+#include "engine/render/device/RenderDevice.h"
+#include "engine/render/pipeline/RenderingData.h"
 
 namespace DWEX::Rendering::Zell {
 

@@ -4,8 +4,8 @@
 // ZChangeUIScalePass: its pass (event 500 by default).
 #include <memory>
 
-#include "engine/render/CommandBuffer.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/commands/CommandBuffer.h"
+#include "engine/render/pipeline/Renderer.h"
 #include "render/features/ZRenderPass.h"
 
 namespace DWEX::Rendering::Zell {

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/ComputeBuffer.h"
-#include "engine/render/ComputeShader.h"
 #include "engine/assets/Texture2D.h"
-#include "engine/render/CommandBuffer.h"
+#include "engine/render/commands/CommandBuffer.h"
+#include "engine/render/device/ComputeBuffer.h"
+#include "engine/render/device/ComputeShader.h"
 #include "render/features/ZRenderPass.h"
 #include "render/features/ZRendererFeature.h"
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <mutex>
 
-#include "engine/render/ComputeBuffer.h"
-#include "engine/render/PropertyId.h"
+#include "engine/render/device/ComputeBuffer.h"
+#include "engine/render/device/PropertyId.h"
 
 namespace DWEX::Rendering::Zell {
 

@@ -9,7 +9,7 @@
 //                "_PreAdaptedLum"[0]: an exponential approach that never overshoots the measurement.
 //   SwapOutput   one group: "_PreAdaptedLum"[0] = "_AdaptedLum"[0].
 // "_LumExposure" and "_LumRange" are published for the tone-mapping shaders; the kernels do not read them.
-#include "engine/render/ComputeShader.h"
+#include "engine/render/device/ComputeShader.h"
 
 namespace DWEX::Rendering::Zell {
 

@@ -6,7 +6,7 @@
 //   Compact (4): "_Slot1" ... "_Slot4"
 #include <vector>
 
-#include "engine/render/PropertySheet.h"
+#include "engine/render/device/PropertySheet.h"
 #include "render/features/lightprobe/LightExtractor.h"
 
 namespace DWEX::Rendering::Zell {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/SphericalHarmonicsL2.h"
+#include "engine/render/device/MeshRenderer.h"
+#include "engine/render/pipeline/SphericalHarmonicsL2.h"
 #include "render/features/lightprobe/EncodeExtractLightInfo.h"
 
 namespace DWEX::Rendering::Zell {

@@ -13,7 +13,7 @@
 #include <array>
 
 #include "engine/base/MathTypes.h"
-#include "engine/render/SphericalHarmonicsL2.h"
+#include "engine/render/pipeline/SphericalHarmonicsL2.h"
 
 namespace DWEX::Rendering::Zell {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The volume settings of the layer's own post-processing effects (each active exactly while `active` is on).
-#include "engine/render/Volume.h"
+#include "engine/render/pipeline/Volume.h"
 
 namespace DWEX::Rendering::Zell {
 

@@ -4,9 +4,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Light.h"
-#include "engine/render/RenderContext.h"
-#include "engine/render/RenderDevice.h"
+#include "engine/render/commands/RenderContext.h"
+#include "engine/render/device/RenderDevice.h"
+#include "engine/render/pipeline/Light.h"
 #include "render/features/ZRenderSettingsManager.h"
 #include "render/features/ZShaderCollections.h"
 #include "render/features/postprocess/ZPostEffects.h"

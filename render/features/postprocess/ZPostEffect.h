@@ -3,8 +3,8 @@
 // destination and swap the two; "uber" effects switch keywords and values on the shared uber material.
 #include <string>
 
-#include "engine/render/CommandBuffer.h"
-#include "engine/render/RenderingData.h"
+#include "engine/render/commands/CommandBuffer.h"
+#include "engine/render/pipeline/RenderingData.h"
 
 namespace DWEX::Rendering::Zell {
 

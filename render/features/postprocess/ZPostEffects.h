@@ -3,7 +3,7 @@
 // the layer's seven (ZLayerEffects.cpp) read the settings of ZLayerEffectSettings.h.
 #include <array>
 
-#include "engine/render/VolumeComponents.h"
+#include "engine/render/pipeline/VolumeComponents.h"
 #include "render/features/postprocess/ZLayerEffectSettings.h"
 #include "render/features/postprocess/ZPostEffect.h"
 

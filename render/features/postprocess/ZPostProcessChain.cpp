@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/log/Log.h"
-#include "engine/render/RenderContext.h"
-#include "engine/render/RenderDevice.h"
+#include "engine/render/commands/RenderContext.h"
+#include "engine/render/device/RenderDevice.h"
 #include "render/features/ZRenderSettingsManager.h"
 #include "render/features/postprocess/ZPostEffects.h"
 #include "render/features/postprocess/ZPostProcessQualityCfg.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/render/Matrix4x4.h"
-#include "engine/render/RenderPipeline.h"
+#include "engine/render/device/Matrix4x4.h"
+#include "engine/render/pipeline/RenderPipeline.h"
 #include "render/features/ZShaderCollections.h"
 
 namespace DWEX::Rendering::Zell {

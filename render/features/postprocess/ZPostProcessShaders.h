@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "engine/base/MathTypes.h"
-#include "engine/render/Shader.h"
+#include "engine/render/device/Shader.h"
 
 namespace DWEX::Rendering::Zell {
 

@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "engine/render/RenderDevice.h"
-#include "engine/render/RenderPipeline.h"
+#include "engine/render/device/RenderDevice.h"
+#include "engine/render/pipeline/RenderPipeline.h"
 #include "render/features/postprocess/ZPostEffects.h"
 #include "render/features/postprocess/ZPostProcessChain.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The camera shot's blur program: pass 0 downsamples (dual filtering: the centre and four diagonal half-texel
 // taps), pass 1 upsamples (four diagonal half-texel taps) and multiplies by "_Brightness".
-#include "engine/render/Material.h"
+#include "engine/render/device/Material.h"
 
 namespace DWEX::Rendering::Zell {
 

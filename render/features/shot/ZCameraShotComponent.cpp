@@ -1,8 +1,8 @@
 #include "render/features/shot/ZCameraShotComponent.h"
 
 #include "engine/core/Time.h"
-#include "engine/render/RenderDevice.h"
-#include "engine/render/TemporaryPool.h"
+#include "engine/render/device/RenderDevice.h"
+#include "engine/render/device/TemporaryPool.h"
 #include "render/features/ZLightingSettingsData.h"
 #include "render/features/ZRenderSettingsManager.h"
 

@@ -4,8 +4,8 @@
 #include "engine/base/Delegate.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-#include "engine/render/Camera.h"
-#include "engine/render/RenderTexture.h"
+#include "engine/render/device/RenderTexture.h"
+#include "engine/render/pipeline/Camera.h"
 
 namespace DWEX::Rendering::Zell {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/render/RenderContext.h"
-#include "engine/render/RenderDevice.h"
-#include "engine/render/TemporaryPool.h"
+#include "engine/render/commands/RenderContext.h"
+#include "engine/render/device/RenderDevice.h"
+#include "engine/render/device/TemporaryPool.h"
 #include "render/features/ZRenderSettingsManager.h"
 #include "render/features/ZRenderer.h"
 

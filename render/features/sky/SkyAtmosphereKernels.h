@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/render/ComputeShader.h"
+#include "engine/render/device/ComputeShader.h"
 #include "render/features/sky/SkyAtmosphereModel.h"
 
 namespace Travok::Zell::Runtime {

@@ -8,9 +8,9 @@
 #include <limits>
 
 #include "engine/log/Log.h"
-#include "engine/render/RenderContext.h"
-#include "engine/render/RenderDevice.h"
-#include "engine/render/RenderingData.h"
+#include "engine/render/commands/RenderContext.h"
+#include "engine/render/device/RenderDevice.h"
+#include "engine/render/pipeline/RenderingData.h"
 #include "render/features/sky/SkyAtmospherePrecomputeLutPass.h"
 
 namespace Travok::Zell::Runtime {

@@ -1,6 +1,6 @@
 #include "render/features/sky/SkyAtmosphereModel.h"
 
-#include "engine/render/PropertyId.h"
+#include "engine/render/device/PropertyId.h"
 
 namespace Travok::Zell::Runtime::SkyIds {
 

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/render/PixelImage.h"
+#include "engine/render/device/PixelImage.h"
 
 namespace Travok::Zell::Runtime {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/log/Log.h"
-#include "engine/render/RenderContext.h"
+#include "engine/render/commands/RenderContext.h"
 #include "render/features/sky/SkyAtmosphereModel.h"
 
 namespace Travok::Zell::Runtime {

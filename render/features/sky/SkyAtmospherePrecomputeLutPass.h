@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/render/CommandBuffer.h"
-#include "engine/render/ComputeShader.h"
-#include "engine/render/RenderTexture.h"
+#include "engine/render/commands/CommandBuffer.h"
+#include "engine/render/device/ComputeShader.h"
+#include "engine/render/device/RenderTexture.h"
 #include "render/features/ZRenderPass.h"
 #include "render/features/sky/SkyAtmosphereRenderSettingsData.h"
 

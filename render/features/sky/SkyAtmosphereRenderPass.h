@@ -3,9 +3,9 @@
 // behind the scene and aerial perspective over it. A plain pipeline pass: no tag, no switches.
 #include <cstdint>
 
-#include "engine/render/CommandBuffer.h"
-#include "engine/render/Material.h"
-#include "engine/render/RenderPass.h"
+#include "engine/render/commands/CommandBuffer.h"
+#include "engine/render/device/Material.h"
+#include "engine/render/pipeline/RenderPass.h"
 #include "render/features/sky/SkyAtmosphereRenderSettingsData.h"
 
 namespace Travok::Zell::Runtime {

@@ -3,8 +3,8 @@
 // pass at 550, enqueued every frame while a SkyAtmosphereRenderSettingsData is registered.
 #include <memory>
 
-#include "engine/render/ComputeShader.h"
-#include "engine/render/Material.h"
+#include "engine/render/device/ComputeShader.h"
+#include "engine/render/device/Material.h"
 #include "render/features/ZRendererFeature.h"
 #include "render/features/sky/SkyAtmospherePrecomputeLutPass.h"
 #include "render/features/sky/SkyAtmosphereRenderPass.h"

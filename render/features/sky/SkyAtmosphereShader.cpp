@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/DeviceTexture.h"
-#include "engine/render/Matrix4x4.h"
-#include "engine/render/PropertyId.h"
+#include "engine/render/device/DeviceTexture.h"
+#include "engine/render/device/Matrix4x4.h"
+#include "engine/render/device/PropertyId.h"
 
 namespace Travok::Zell::Runtime {
 

@@ -7,8 +7,8 @@
 // transmittance to the camera plus the in-scattering over that segment.
 #include <cstdint>
 
-#include "engine/render/Material.h"
-#include "engine/render/Shader.h"
+#include "engine/render/device/Material.h"
+#include "engine/render/device/Shader.h"
 #include "render/features/sky/SkyAtmosphereModel.h"
 
 namespace Travok::Zell::Runtime {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/RenderContext.h"
-#include "engine/render/RenderDevice.h"
-#include "engine/render/RenderTexture.h"
-#include "engine/render/RenderingData.h"
+#include "engine/render/commands/RenderContext.h"
+#include "engine/render/device/RenderDevice.h"
+#include "engine/render/device/RenderTexture.h"
+#include "engine/render/pipeline/RenderingData.h"
 #include "render/features/sky/SkyAtmosphereKernels.h"
 #include "render/features/sky/SkyAtmospherePrecomputeLutPass.h"
 

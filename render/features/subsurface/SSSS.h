@@ -1,6 +1,6 @@
 #pragma once
 // SSSS: the volume settings of the separable subsurface scattering (active while its power is above 0).
-#include "engine/render/Volume.h"
+#include "engine/render/pipeline/Volume.h"
 
 namespace DWEX::Rendering::Zell {
 

@@ -2,10 +2,10 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderContext.h"
-#include "engine/render/RenderingData.h"
-#include "engine/render/Volume.h"
+#include "engine/render/commands/RenderContext.h"
+#include "engine/render/device/MeshRenderer.h"
+#include "engine/render/pipeline/RenderingData.h"
+#include "engine/render/pipeline/Volume.h"
 #include "render/features/subsurface/SeparableKernel.h"
 #include "render/features/subsurface/SeparableSubsurfaceScatterShader.h"
 

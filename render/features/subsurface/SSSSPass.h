@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
-#include "engine/render/Material.h"
-#include "engine/render/RenderPass.h"
+#include "engine/render/device/Material.h"
+#include "engine/render/pipeline/RenderPass.h"
 #include "render/features/subsurface/SSSS.h"
 
 namespace DWEX::Rendering::Zell {

@@ -3,7 +3,7 @@
 // (event 350) while the volume stack's PPAtmoScat is active. ZAtomsphericScatteringPass: its pass.
 #include <memory>
 
-#include "engine/render/CommandBuffer.h"
+#include "engine/render/commands/CommandBuffer.h"
 #include "render/features/ZRenderPass.h"
 #include "render/features/ZRendererFeature.h"
 #include "render/features/volumes/PPAtmoScat.h"

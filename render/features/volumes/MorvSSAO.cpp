@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/player/Screen.h"
-#include "engine/render/RenderContext.h"
-#include "engine/render/RenderingData.h"
+#include "engine/render/commands/RenderContext.h"
+#include "engine/render/pipeline/RenderingData.h"
 #include "render/features/volumes/FrustumRays.h"
 
 namespace DWEX::Rendering::Zell {

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/CommandBuffer.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/commands/CommandBuffer.h"
+#include "engine/render/pipeline/Renderer.h"
 #include "render/features/ZRenderPass.h"
 #include "render/features/volumes/PPAtmoScat.h"
 

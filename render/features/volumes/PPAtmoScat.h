@@ -1,7 +1,7 @@
 #pragma once
 // PPAtmoScat: the volume component switching atmospheric scattering ("Post-processing/Zell/AtmoScat").
 // SSAO: the volume component of the screen-space ambient occlusion ("Post-processing/Zell/SSAO").
-#include "engine/render/Volume.h"
+#include "engine/render/pipeline/Volume.h"
 
 namespace DWEX::Rendering::Zell {
 

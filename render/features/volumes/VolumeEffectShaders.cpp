@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/render/PropertyId.h"
+#include "engine/render/device/PropertyId.h"
 #include "render/features/volumes/FrustumRays.h"
 #include "render/features/volumes/PPAtmoScat.h"
 

@@ -15,8 +15,8 @@
 // fades far occluders; ao = 1 - "_Intensity" * sum(w) / n, then (ao - 0.5) "_Contrast" + 0.5, clamped to 0..1.
 // Pass 1 blurs with a 3 x 3 tent "_BlurAmount" texels wide; pass 2 composes
 // out = src ao + "_AoCol" (1 - ao) with ao read from "_BlurTex" (alpha of src kept).
-#include "engine/render/Material.h"
-#include "engine/render/Shader.h"
+#include "engine/render/device/Material.h"
+#include "engine/render/device/Shader.h"
 
 namespace DWEX::Rendering::Zell {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/log/Log.h"
-#include "engine/render/RenderContext.h"
-#include "engine/render/RenderingData.h"
+#include "engine/render/commands/RenderContext.h"
+#include "engine/render/pipeline/RenderingData.h"
 
 namespace Travok::Zell::Runtime {
 

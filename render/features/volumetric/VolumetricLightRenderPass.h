@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/render/CommandBuffer.h"
-#include "engine/render/RenderTexture.h"
+#include "engine/render/commands/CommandBuffer.h"
+#include "engine/render/device/RenderTexture.h"
 #include "render/features/ZRenderPass.h"
 #include "render/features/volumetric/VolumetricLightRenderSettingsData.h"
 

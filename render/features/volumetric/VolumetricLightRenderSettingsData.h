@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/base/MathTypes.h"
-#include "engine/render/Texture3D.h"
+#include "engine/render/device/Texture3D.h"
 #include "render/features/ZSceneRenderSettingsComponent.h"
 
 namespace Travok::Zell::Runtime {

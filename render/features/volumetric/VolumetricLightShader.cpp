@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "engine/core/Time.h"
-#include "engine/render/DeviceTexture.h"
-#include "engine/render/PropertyId.h"
+#include "engine/render/device/DeviceTexture.h"
+#include "engine/render/device/PropertyId.h"
 
 namespace Travok::Zell::Runtime {
 

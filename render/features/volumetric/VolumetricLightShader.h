@@ -19,8 +19,8 @@
 // the blend compose with premultiplied blending: colour' = colour (1 - A) + S.
 // The blurs: 9 taps k = -4..4 along one axis with weights exp(-k^2 / (2 s^2)) exp(-f |D_k - D_0|), s the
 // deviation, f the depth factor and D the linear eye depth, normalised.
-#include "engine/render/Material.h"
-#include "engine/render/Shader.h"
+#include "engine/render/device/Material.h"
+#include "engine/render/device/Shader.h"
 
 namespace Travok::Zell::Runtime {
 

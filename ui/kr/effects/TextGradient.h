@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/base/MathTypes.h"
-#include "engine/ui/BaseMeshEffect.h"
+#include "engine/ui/graphics/BaseMeshEffect.h"
 #include "ui/kr/animation/EaseTools.h"
 
 namespace Engine {

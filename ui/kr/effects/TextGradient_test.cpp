@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "engine/ui/CanvasRenderer.h"
-#include "engine/ui/GraphicsTesting.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/graphics/CanvasRenderer.h"
+#include "engine/ui/text/GraphicsTesting.h"
+#include "engine/ui/text/Text.h"
 
 namespace Travok::UI::KrGUI::Effects {
 namespace {

@@ -4,7 +4,7 @@
 #include "engine/log/Log.h"
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/text/Text.h"
 
 namespace Travok::UI::KrGUI {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/BaseMeshEffect.h"
+#include "engine/ui/graphics/BaseMeshEffect.h"
 
 namespace Engine {
 class FieldVisitor;

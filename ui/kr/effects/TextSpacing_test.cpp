@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/log/Log.h"
-#include "engine/ui/CanvasRenderer.h"
-#include "engine/ui/GraphicsTesting.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/graphics/CanvasRenderer.h"
+#include "engine/ui/text/GraphicsTesting.h"
+#include "engine/ui/text/Text.h"
 
 namespace Travok::UI::KrGUI {
 namespace {

@@ -14,8 +14,8 @@
 #include "engine/assets/Sprite.h"
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/TypeInfo.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/layout/RectTransform.h"
+#include "engine/ui/widgets/Selectable.h"
 #include "ui/kr/scrollrect/KrScrollRect.h"
 
 namespace Travok::UI::KrGUI {

@@ -12,8 +12,8 @@
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/serial/ObjectFields.h"
-#include "engine/ui/Mathf.h"
-#include "engine/ui/UiFields.h"
+#include "engine/ui/layout/Mathf.h"
+#include "engine/ui/layout/UiFields.h"
 
 namespace Travok::UI::KrGUI {
 

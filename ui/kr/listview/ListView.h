@@ -20,9 +20,9 @@
 
 #include "engine/base/Delegate.h"
 #include "engine/core/Routine.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
-#include "engine/ui/UIBehaviour.h"
+#include "engine/ui/layout/RectTransform.h"
+#include "engine/ui/layout/UIBehaviour.h"
+#include "engine/ui/widgets/ScrollRect.h"
 #include "ui/kr/listview/LineExtentIndex.h"
 #include "ui/kr/listview/ListViewItem.h"
 #include "ui/kr/listview/ListViewItemPool.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/serial/Document.h"
-#include "engine/ui/EventTesting.h"
+#include "engine/ui/events/EventTesting.h"
 #include "testing/TestPlayer.h"
 #include "ui/kr/listview/ListView.h"
 

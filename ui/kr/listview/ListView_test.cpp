@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
-#include "engine/ui/EventTesting.h"
+#include "engine/ui/events/EventTesting.h"
 #include "testing/TestPlayer.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/serial/ObjectFields.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/LayoutRebuilder.h"
-#include "engine/ui/UiFields.h"
+#include "engine/ui/layout/Canvas.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
+#include "engine/ui/layout/UiFields.h"
 
 namespace Travok::UI::KrGUI {
 

@@ -1,6 +1,6 @@
 #pragma once
 // KrScrollView: the engine's standard scroll view under the toolkit's name.
-#include "engine/ui/ScrollRect.h"
+#include "engine/ui/widgets/ScrollRect.h"
 
 namespace Travok::UI::KrGUI {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/TextGenerator.h"
+#include "engine/ui/text/TextGenerator.h"
 #include "ui/kr/scrollrect/KrScrollRect.h"
 
 namespace Travok::UI::KrGUI {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/ContentSizeFitter.h"
-#include "engine/ui/GridLayoutGroup.h"
-#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
-#include "engine/ui/Mask.h"
+#include "engine/ui/graphics/Mask.h"
+#include "engine/ui/layout/ContentSizeFitter.h"
+#include "engine/ui/layout/GridLayoutGroup.h"
+#include "engine/ui/layout/HorizontalOrVerticalLayoutGroup.h"
 #include "ui/kr/scrollrect/KrGridView.h"
 #include "ui/kr/scrollrect/KrScrollArrow.h"
 #include "ui/kr/scrollrect/ScrollRectTesting.h"

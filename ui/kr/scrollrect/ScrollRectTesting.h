@@ -10,7 +10,7 @@
 
 #include "engine/base/Format.h"
 #include "engine/serial/Document.h"
-#include "engine/ui/EventTesting.h"
+#include "engine/ui/events/EventTesting.h"
 #include "testing/TestPlayer.h"
 #include "ui/kr/scrollrect/KrGridView.h"
 #include "ui/kr/scrollrect/KrTableView.h"

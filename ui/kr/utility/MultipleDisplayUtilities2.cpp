@@ -2,7 +2,7 @@
 
 #include "engine/base/Saturate.h"
 #include "engine/player/Displays.h"
-#include "engine/ui/EventData.h"
+#include "engine/ui/events/EventData.h"
 
 namespace Travok::UI::KrGUI::Utility {
 

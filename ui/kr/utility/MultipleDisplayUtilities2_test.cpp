@@ -6,7 +6,7 @@
 
 #include "engine/player/Displays.h"
 #include "engine/player/Screen.h"
-#include "engine/ui/EventData.h"
+#include "engine/ui/events/EventData.h"
 #include "testing/TestPlayer.h"
 
 namespace {

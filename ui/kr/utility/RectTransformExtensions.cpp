@@ -1,6 +1,6 @@
 #include "ui/kr/utility/RectTransformExtensions.h"
 
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/layout/RectTransform.h"
 
 namespace Travok::UI::KrGUI::Utility {
 

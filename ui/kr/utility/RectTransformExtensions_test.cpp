@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ui/GraphicsTesting.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/layout/RectTransform.h"
+#include "engine/ui/text/GraphicsTesting.h"
 
 namespace {
 
