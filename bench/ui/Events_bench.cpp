@@ -11,14 +11,14 @@
 #include "engine/core/SceneObject.h"
 #include "engine/player/Player.h"
 #include "engine/player/Screen.h"
+#include "engine/ui/core/Canvas.h"
+#include "engine/ui/core/CanvasUpdateRegistry.h"
+#include "engine/ui/core/RectTransform.h"
 #include "engine/ui/events/EventInterfaces.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/events/GraphicRaycaster.h"
 #include "engine/ui/events/SimulatedInputModule.h"
 #include "engine/ui/graphics/Image.h"
-#include "engine/ui/layout/Canvas.h"
-#include "engine/ui/layout/CanvasUpdateRegistry.h"
-#include "engine/ui/layout/RectTransform.h"
 #include "engine/ui/widgets/ScrollRect.h"
 
 namespace {

@@ -11,12 +11,12 @@
 #include "engine/core/SceneObject.h"
 #include "engine/player/Player.h"
 #include "engine/player/Screen.h"
-#include "engine/ui/layout/Canvas.h"
-#include "engine/ui/layout/CanvasUpdateRegistry.h"
+#include "engine/ui/core/Canvas.h"
+#include "engine/ui/core/CanvasUpdateRegistry.h"
+#include "engine/ui/core/LayoutRebuilder.h"
+#include "engine/ui/core/RectTransform.h"
 #include "engine/ui/layout/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/layout/LayoutElement.h"
-#include "engine/ui/layout/LayoutRebuilder.h"
-#include "engine/ui/layout/RectTransform.h"
 
 namespace {
 

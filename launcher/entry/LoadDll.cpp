@@ -15,9 +15,9 @@
 #include "engine/scenes/SceneManager.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/serial/ObjectFields.h"
+#include "engine/ui/core/CanvasScaler.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/layout/AspectRatioFitter.h"
-#include "engine/ui/layout/CanvasScaler.h"
 #include "launcher/entry/GameActivity.h"
 #include "launcher/entry/ResourceUpdateHelper.h"
 

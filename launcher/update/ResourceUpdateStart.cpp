@@ -16,7 +16,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/serial/ObjectFields.h"
-#include "engine/ui/layout/CanvasScaler.h"
+#include "engine/ui/core/CanvasScaler.h"
 #include "launcher/entry/ResourceUpdateHelper.h"
 #include "launcher/support/AppConfig.h"
 #include "launcher/support/DebugAgent.h"

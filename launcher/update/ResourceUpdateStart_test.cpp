@@ -15,7 +15,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/serial/Document.h"
-#include "engine/ui/layout/CanvasScaler.h"
+#include "engine/ui/core/CanvasScaler.h"
 #include "launcher/entry/ResourceUpdateHelper.h"
 #include "launcher/support/AppConfig.h"
 #include "launcher/support/LauncherSdk.h"

@@ -8,9 +8,9 @@
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/serial/ObjectFields.h"
+#include "engine/ui/core/RectTransform.h"
+#include "engine/ui/core/RectTransformUtility.h"
 #include "engine/ui/events/ExecuteEvents.h"
-#include "engine/ui/layout/RectTransform.h"
-#include "engine/ui/layout/RectTransformUtility.h"
 #include "engine/ui/widgets/UIProfiler.h"
 
 namespace Travok::UI::KrGUI {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/layout/AnimationCurve.h"
+#include "engine/ui/core/AnimationCurve.h"
 #include "engine/ui/widgets/Selectable.h"
 #include "ui/events/SerialEvent2.h"
 #include "ui/kr/animation/KrAnimationCurveTween.h"

@@ -4,7 +4,7 @@
 // Without a scroll view it behaves as the engine field.
 #include <string_view>
 
-#include "engine/ui/layout/RectTransform.h"
+#include "engine/ui/core/RectTransform.h"
 #include "engine/ui/text/TextGenerator.h"
 #include "engine/ui/widgets/InputField.h"
 #include "engine/ui/widgets/ScrollRect.h"

@@ -8,9 +8,9 @@
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/serial/ObjectFields.h"
+#include "engine/ui/core/LayoutRebuilder.h"
+#include "engine/ui/core/RectTransform.h"
 #include "engine/ui/layout/HorizontalOrVerticalLayoutGroup.h"
-#include "engine/ui/layout/LayoutRebuilder.h"
-#include "engine/ui/layout/RectTransform.h"
 #include "ui/kr/utility/SetPropertyUtility.h"
 
 namespace Travok::UI::KrGUI {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/SceneObject.h"
-#include "engine/ui/layout/UIBehaviour.h"
+#include "engine/ui/core/UIBehaviour.h"
 
 namespace Engine {
 class FieldVisitor;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/core/RectTransform.h"
 #include "engine/ui/layout/HorizontalOrVerticalLayoutGroup.h"
-#include "engine/ui/layout/RectTransform.h"
 #include "engine/ui/text/GraphicsTesting.h"
 
 namespace {

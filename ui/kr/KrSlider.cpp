@@ -10,7 +10,7 @@
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/serial/ObjectFields.h"
-#include "engine/ui/layout/RectTransformUtility.h"
+#include "engine/ui/core/RectTransformUtility.h"
 #include "engine/ui/widgets/UIProfiler.h"
 #include "ui/kr/utility/MultipleDisplayUtilities2.h"
 #include "ui/kr/utility/SetPropertyUtility.h"

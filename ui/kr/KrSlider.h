@@ -4,9 +4,9 @@
 // optional label shows the value or a percentage. A NaN value is refused (nothing changes, nothing fires).
 #include <cstdint>
 
+#include "engine/ui/core/CanvasUpdateRegistry.h"
+#include "engine/ui/core/RectTransform.h"
 #include "engine/ui/graphics/Image.h"
-#include "engine/ui/layout/CanvasUpdateRegistry.h"
-#include "engine/ui/layout/RectTransform.h"
 #include "engine/ui/text/Text.h"
 #include "engine/ui/widgets/Selectable.h"
 #include "ui/events/SerialEvent2.h"

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/ui/core/CanvasUpdateRegistry.h"
 #include "engine/ui/events/EventInterfaces.h"
-#include "engine/ui/layout/CanvasUpdateRegistry.h"
 #include "engine/ui/widgets/Selectable.h"
 #include "ui/events/SerialEvent2.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Routine.h"
-#include "engine/ui/layout/UIBehaviour.h"
+#include "engine/ui/core/UIBehaviour.h"
 #include "ui/events/SerialEvent2.h"
 
 namespace Travok::UI::KrGUI {

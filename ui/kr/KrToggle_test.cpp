@@ -5,8 +5,8 @@
 #include "engine/base/Exceptions.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/core/RectTransform.h"
 #include "engine/ui/events/EventData.h"
-#include "engine/ui/layout/RectTransform.h"
 #include "testing/TestPlayer.h"
 #include "ui/kr/KrToggleGroup.h"
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/ui/core/UIBehaviour.h"
 #include "engine/ui/events/EventData.h"
-#include "engine/ui/layout/UIBehaviour.h"
 
 namespace Engine {
 

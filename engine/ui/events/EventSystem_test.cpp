@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
+#include "engine/ui/core/CanvasGroup.h"
 #include "engine/ui/events/EventTesting.h"
 #include "engine/ui/events/ExecuteEvents.h"
 #include "engine/ui/graphics/Mask.h"
-#include "engine/ui/layout/CanvasGroup.h"
 #include "testing/TestPlayer.h"
 
 namespace Engine {

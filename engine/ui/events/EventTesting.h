@@ -8,13 +8,13 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/player/Screen.h"
+#include "engine/ui/core/Canvas.h"
+#include "engine/ui/core/RectTransform.h"
 #include "engine/ui/events/EventInterfaces.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/events/GraphicRaycaster.h"
 #include "engine/ui/events/SimulatedInputModule.h"
 #include "engine/ui/graphics/Image.h"
-#include "engine/ui/layout/Canvas.h"
-#include "engine/ui/layout/RectTransform.h"
 
 namespace Engine::UiTesting {
 

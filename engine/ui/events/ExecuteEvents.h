@@ -14,8 +14,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
+#include "engine/ui/core/UiCast.h"
 #include "engine/ui/events/EventInterfaces.h"
-#include "engine/ui/layout/UiCast.h"
 
 namespace Engine {
 

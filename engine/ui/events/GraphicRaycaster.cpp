@@ -6,11 +6,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
+#include "engine/ui/core/Canvas.h"
+#include "engine/ui/core/CanvasGroup.h"
+#include "engine/ui/core/RectTransform.h"
 #include "engine/ui/graphics/CanvasRenderer.h"
 #include "engine/ui/graphics/Graphic.h"
-#include "engine/ui/layout/Canvas.h"
-#include "engine/ui/layout/CanvasGroup.h"
-#include "engine/ui/layout/RectTransform.h"
 
 namespace Engine {
 namespace {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/base/MathTypes.h"
+#include "engine/ui/core/UIBehaviour.h"
 #include "engine/ui/events/EventData.h"
-#include "engine/ui/layout/UIBehaviour.h"
 
 namespace Engine {
 

@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/core/UIBehaviour.h"
 #include "engine/ui/events/EventData.h"
-#include "engine/ui/layout/UIBehaviour.h"
 
 namespace Engine {
 

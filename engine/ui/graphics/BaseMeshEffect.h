@@ -1,9 +1,9 @@
 #pragma once
 // IMeshModifier and BaseMeshEffect: components that change a graphic's vertices after it populated them.
 // Enabled modifiers on the graphic's object run in component order at every mesh rebuild.
+#include "engine/ui/core/UIBehaviour.h"
 #include "engine/ui/graphics/UIMesh.h"
 #include "engine/ui/graphics/VertexHelper.h"
-#include "engine/ui/layout/UIBehaviour.h"
 
 namespace Engine {
 

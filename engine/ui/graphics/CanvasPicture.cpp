@@ -4,12 +4,12 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/player/Screen.h"
+#include "engine/ui/core/Canvas.h"
+#include "engine/ui/core/CanvasGroup.h"
 #include "engine/ui/graphics/CanvasRasteriser.h"
 #include "engine/ui/graphics/CanvasRenderer.h"
 #include "engine/ui/graphics/Graphic.h"
 #include "engine/ui/graphics/MaskableGraphic.h"
-#include "engine/ui/layout/Canvas.h"
-#include "engine/ui/layout/CanvasGroup.h"
 
 namespace Engine {
 

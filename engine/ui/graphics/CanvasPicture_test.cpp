@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/core/CanvasGroup.h"
 #include "engine/ui/graphics/CanvasRenderer.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/graphics/Mask.h"
-#include "engine/ui/layout/CanvasGroup.h"
 #include "engine/ui/text/GraphicsTesting.h"
 #include "engine/ui/text/Text.h"
 

@@ -10,14 +10,14 @@
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/serial/ObjectFields.h"
+#include "engine/ui/core/Canvas.h"
+#include "engine/ui/core/CanvasGroup.h"
+#include "engine/ui/core/LayoutRebuilder.h"
+#include "engine/ui/core/RectTransform.h"
+#include "engine/ui/core/UiFields.h"
 #include "engine/ui/graphics/BaseMeshEffect.h"
 #include "engine/ui/graphics/CanvasRenderer.h"
 #include "engine/ui/graphics/Mask.h"
-#include "engine/ui/layout/Canvas.h"
-#include "engine/ui/layout/CanvasGroup.h"
-#include "engine/ui/layout/LayoutRebuilder.h"
-#include "engine/ui/layout/RectTransform.h"
-#include "engine/ui/layout/UiFields.h"
 
 namespace Engine {
 

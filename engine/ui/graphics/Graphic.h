@@ -19,11 +19,11 @@
 #include "engine/base/Delegate.h"
 #include "engine/base/MathTypes.h"
 #include "engine/core/Routine.h"
+#include "engine/ui/core/CanvasUpdateRegistry.h"
+#include "engine/ui/core/UIBehaviour.h"
 #include "engine/ui/graphics/UIMaterial.h"
 #include "engine/ui/graphics/UIMesh.h"
 #include "engine/ui/graphics/VertexHelper.h"
-#include "engine/ui/layout/CanvasUpdateRegistry.h"
-#include "engine/ui/layout/UIBehaviour.h"
 
 namespace Engine {
 

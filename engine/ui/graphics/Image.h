@@ -14,8 +14,8 @@
 #include <cstdint>
 
 #include "engine/assets/Sprite.h"
+#include "engine/ui/core/LayoutInterfaces.h"
 #include "engine/ui/graphics/MaskableGraphic.h"
-#include "engine/ui/layout/LayoutInterfaces.h"
 
 namespace Engine {
 

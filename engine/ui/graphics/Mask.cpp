@@ -5,9 +5,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
+#include "engine/ui/core/RectTransform.h"
 #include "engine/ui/graphics/Graphic.h"
 #include "engine/ui/graphics/MaskableGraphic.h"
-#include "engine/ui/layout/RectTransform.h"
 
 namespace Engine {
 

@@ -2,7 +2,7 @@
 // Mask: clips the maskable graphics below it to its graphic's rectangle, and lets raycasts through only inside
 // it. ICanvasRaycastFilter is what a mask (or any component) implements to filter raycasts.
 #include "engine/base/MathTypes.h"
-#include "engine/ui/layout/UIBehaviour.h"
+#include "engine/ui/core/UIBehaviour.h"
 
 namespace Engine {
 

@@ -7,9 +7,9 @@
 // rectangle changes with its parent).
 #include <cstdint>
 
-#include "engine/ui/layout/LayoutInterfaces.h"
-#include "engine/ui/layout/RectTransform.h"
-#include "engine/ui/layout/UIBehaviour.h"
+#include "engine/ui/core/LayoutInterfaces.h"
+#include "engine/ui/core/RectTransform.h"
+#include "engine/ui/core/UIBehaviour.h"
 
 namespace Engine {
 

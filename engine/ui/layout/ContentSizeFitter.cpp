@@ -2,9 +2,9 @@
 
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
-#include "engine/ui/layout/LayoutRebuilder.h"
+#include "engine/ui/core/LayoutRebuilder.h"
+#include "engine/ui/core/UiFields.h"
 #include "engine/ui/layout/LayoutUtility.h"
-#include "engine/ui/layout/UiFields.h"
 
 namespace Engine {
 

@@ -2,9 +2,9 @@
 // ContentSizeFitter: sizes its own rectangle to the minimum or preferred size of its layout elements.
 #include <cstdint>
 
-#include "engine/ui/layout/LayoutInterfaces.h"
-#include "engine/ui/layout/RectTransform.h"
-#include "engine/ui/layout/UIBehaviour.h"
+#include "engine/ui/core/LayoutInterfaces.h"
+#include "engine/ui/core/RectTransform.h"
+#include "engine/ui/core/UIBehaviour.h"
 
 namespace Engine {
 

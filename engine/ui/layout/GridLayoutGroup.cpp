@@ -7,8 +7,8 @@
 #include "engine/base/Saturate.h"
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
-#include "engine/ui/layout/Mathf.h"
-#include "engine/ui/layout/UiFields.h"
+#include "engine/ui/core/Mathf.h"
+#include "engine/ui/core/UiFields.h"
 
 namespace Engine {
 

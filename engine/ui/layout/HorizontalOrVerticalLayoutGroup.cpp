@@ -5,9 +5,9 @@
 
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
+#include "engine/ui/core/Mathf.h"
+#include "engine/ui/core/UiFields.h"
 #include "engine/ui/layout/LayoutUtility.h"
-#include "engine/ui/layout/Mathf.h"
-#include "engine/ui/layout/UiFields.h"
 
 namespace Engine {
 

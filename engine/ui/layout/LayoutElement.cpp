@@ -4,9 +4,9 @@
 
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
-#include "engine/ui/layout/LayoutRebuilder.h"
-#include "engine/ui/layout/RectTransform.h"
-#include "engine/ui/layout/UiFields.h"
+#include "engine/ui/core/LayoutRebuilder.h"
+#include "engine/ui/core/RectTransform.h"
+#include "engine/ui/core/UiFields.h"
 
 namespace Engine {
 

@@ -2,8 +2,8 @@
 // LayoutElement: sizes set by hand for the layout (each -1 when unset), or leaves the object out of its group.
 #include <cstdint>
 
-#include "engine/ui/layout/LayoutInterfaces.h"
-#include "engine/ui/layout/UIBehaviour.h"
+#include "engine/ui/core/LayoutInterfaces.h"
+#include "engine/ui/core/UIBehaviour.h"
 
 namespace Engine {
 

@@ -3,9 +3,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
-#include "engine/ui/layout/LayoutRebuilder.h"
-#include "engine/ui/layout/UiCast.h"
-#include "engine/ui/layout/UiFields.h"
+#include "engine/ui/core/LayoutRebuilder.h"
+#include "engine/ui/core/UiCast.h"
+#include "engine/ui/core/UiFields.h"
 
 namespace Engine {
 

@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/ui/layout/LayoutInterfaces.h"
-#include "engine/ui/layout/RectTransform.h"
-#include "engine/ui/layout/TextAnchor.h"
-#include "engine/ui/layout/UIBehaviour.h"
+#include "engine/ui/core/LayoutInterfaces.h"
+#include "engine/ui/core/RectTransform.h"
+#include "engine/ui/core/TextAnchor.h"
+#include "engine/ui/core/UIBehaviour.h"
 
 namespace Engine {
 

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/core/LayoutRebuilder.h"
+#include "engine/ui/core/UIBehaviour.h"
 #include "engine/ui/layout/ContentSizeFitter.h"
 #include "engine/ui/layout/GridLayoutGroup.h"
 #include "engine/ui/layout/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/layout/LayoutElement.h"
-#include "engine/ui/layout/LayoutRebuilder.h"
 #include "engine/ui/layout/LayoutUtility.h"
-#include "engine/ui/layout/UIBehaviour.h"
 #include "testing/TestPlayer.h"
 
 namespace Engine {

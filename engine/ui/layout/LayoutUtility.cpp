@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
-#include "engine/ui/layout/RectTransform.h"
-#include "engine/ui/layout/UiCast.h"
+#include "engine/ui/core/RectTransform.h"
+#include "engine/ui/core/UiCast.h"
 
 namespace Engine {
 

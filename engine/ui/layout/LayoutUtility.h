@@ -2,7 +2,7 @@
 // LayoutUtility: a rectangle's layout sizes from the layout elements on its object.
 // The element with the highest priority that sets a value (0 or more) decides; equal priorities take the
 // largest value. Elements that are disabled or ignore layout count not. Defaults: 0.
-#include "engine/ui/layout/LayoutInterfaces.h"
+#include "engine/ui/core/LayoutInterfaces.h"
 
 namespace Engine {
 

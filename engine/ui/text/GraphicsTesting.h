@@ -7,8 +7,8 @@
 #include "engine/assets/Texture2D.h"
 #include "engine/core/SceneObject.h"
 #include "engine/player/Screen.h"
-#include "engine/ui/layout/Canvas.h"
-#include "engine/ui/layout/RectTransform.h"
+#include "engine/ui/core/Canvas.h"
+#include "engine/ui/core/RectTransform.h"
 #include "engine/ui/text/Font.h"
 #include "testing/TestPlayer.h"
 

@@ -9,10 +9,10 @@
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/serial/ObjectFields.h"
-#include "engine/ui/layout/Canvas.h"
-#include "engine/ui/layout/CanvasUpdateRegistry.h"
-#include "engine/ui/layout/RectTransform.h"
-#include "engine/ui/layout/UiFields.h"
+#include "engine/ui/core/Canvas.h"
+#include "engine/ui/core/CanvasUpdateRegistry.h"
+#include "engine/ui/core/RectTransform.h"
+#include "engine/ui/core/UiFields.h"
 
 namespace Engine {
 

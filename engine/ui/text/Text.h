@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/ui/core/LayoutInterfaces.h"
 #include "engine/ui/graphics/MaskableGraphic.h"
-#include "engine/ui/layout/LayoutInterfaces.h"
 #include "engine/ui/text/Font.h"
 #include "engine/ui/text/TextGenerator.h"
 

@@ -26,8 +26,8 @@
 
 #include "engine/base/MathTypes.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/core/TextAnchor.h"
 #include "engine/ui/graphics/UIVertex.h"
-#include "engine/ui/layout/TextAnchor.h"
 #include "engine/ui/text/Font.h"
 
 namespace Engine {

@@ -7,10 +7,10 @@
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/serial/ObjectFields.h"
+#include "engine/ui/core/Canvas.h"
+#include "engine/ui/core/RectTransform.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/graphics/Image.h"
-#include "engine/ui/layout/Canvas.h"
-#include "engine/ui/layout/RectTransform.h"
 #include "engine/ui/text/Text.h"
 #include "engine/ui/widgets/Button.h"
 

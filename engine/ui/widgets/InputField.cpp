@@ -8,9 +8,9 @@
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/serial/ObjectFields.h"
+#include "engine/ui/core/RectTransformUtility.h"
+#include "engine/ui/core/UiFields.h"
 #include "engine/ui/events/EventSystem.h"
-#include "engine/ui/layout/RectTransformUtility.h"
-#include "engine/ui/layout/UiFields.h"
 #include "engine/ui/text/Text.h"
 
 namespace Engine {

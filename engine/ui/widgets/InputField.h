@@ -13,8 +13,8 @@
 #include <string>
 
 #include "engine/base/Delegate.h"
+#include "engine/ui/core/CanvasUpdateRegistry.h"
 #include "engine/ui/events/SimulatedInputModule.h"
-#include "engine/ui/layout/CanvasUpdateRegistry.h"
 #include "engine/ui/widgets/Selectable.h"
 
 namespace Engine {

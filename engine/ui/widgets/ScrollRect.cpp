@@ -8,10 +8,10 @@
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/serial/ObjectFields.h"
-#include "engine/ui/layout/Canvas.h"
-#include "engine/ui/layout/LayoutRebuilder.h"
-#include "engine/ui/layout/RectTransformUtility.h"
-#include "engine/ui/layout/UiFields.h"
+#include "engine/ui/core/Canvas.h"
+#include "engine/ui/core/LayoutRebuilder.h"
+#include "engine/ui/core/RectTransformUtility.h"
+#include "engine/ui/core/UiFields.h"
 #include "engine/ui/widgets/Scrollbar.h"
 
 namespace Engine {

@@ -11,12 +11,12 @@
 #include <cstdint>
 
 #include "engine/base/Delegate.h"
+#include "engine/ui/core/CanvasUpdateRegistry.h"
+#include "engine/ui/core/LayoutInterfaces.h"
+#include "engine/ui/core/Mathf.h"
+#include "engine/ui/core/RectTransform.h"
+#include "engine/ui/core/UIBehaviour.h"
 #include "engine/ui/events/EventInterfaces.h"
-#include "engine/ui/layout/CanvasUpdateRegistry.h"
-#include "engine/ui/layout/LayoutInterfaces.h"
-#include "engine/ui/layout/Mathf.h"
-#include "engine/ui/layout/RectTransform.h"
-#include "engine/ui/layout/UIBehaviour.h"
 
 namespace Engine {
 

@@ -9,13 +9,13 @@
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/serial/ObjectFields.h"
+#include "engine/ui/core/CanvasGroup.h"
+#include "engine/ui/core/RectTransform.h"
+#include "engine/ui/core/UiCast.h"
+#include "engine/ui/core/UiFields.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/graphics/Graphic.h"
 #include "engine/ui/graphics/Image.h"
-#include "engine/ui/layout/CanvasGroup.h"
-#include "engine/ui/layout/RectTransform.h"
-#include "engine/ui/layout/UiCast.h"
-#include "engine/ui/layout/UiFields.h"
 
 namespace Engine {
 namespace {

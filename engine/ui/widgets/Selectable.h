@@ -13,8 +13,8 @@
 
 #include "engine/assets/Sprite.h"
 #include "engine/base/MathTypes.h"
+#include "engine/ui/core/UIBehaviour.h"
 #include "engine/ui/events/EventInterfaces.h"
-#include "engine/ui/layout/UIBehaviour.h"
 
 namespace Engine {
 

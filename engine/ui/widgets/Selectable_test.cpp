@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/Texture2D.h"
+#include "engine/ui/core/CanvasGroup.h"
 #include "engine/ui/events/EventTesting.h"
-#include "engine/ui/layout/CanvasGroup.h"
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/Scrollbar.h"
 #include "engine/ui/widgets/Slider.h"

@@ -6,10 +6,10 @@
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/serial/ObjectFields.h"
-#include "engine/ui/layout/Mathf.h"
-#include "engine/ui/layout/RectTransform.h"
-#include "engine/ui/layout/RectTransformUtility.h"
-#include "engine/ui/layout/UiFields.h"
+#include "engine/ui/core/Mathf.h"
+#include "engine/ui/core/RectTransform.h"
+#include "engine/ui/core/RectTransformUtility.h"
+#include "engine/ui/core/UiFields.h"
 #include "engine/ui/widgets/UIProfiler.h"
 
 namespace Engine {

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "engine/base/Delegate.h"
-#include "engine/ui/layout/AnimationCurve.h"
+#include "engine/ui/core/AnimationCurve.h"
 #include "ui/kr/animation/IKrTweenValue.h"
 
 namespace Travok::UI::KrGUI {

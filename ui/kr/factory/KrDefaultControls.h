@@ -14,7 +14,7 @@
 #include "engine/assets/Sprite.h"
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/TypeInfo.h"
-#include "engine/ui/layout/RectTransform.h"
+#include "engine/ui/core/RectTransform.h"
 #include "engine/ui/widgets/Selectable.h"
 #include "ui/kr/scrollrect/KrScrollRect.h"
 

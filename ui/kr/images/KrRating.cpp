@@ -6,9 +6,9 @@
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/serial/ObjectFields.h"
+#include "engine/ui/core/Mathf.h"
+#include "engine/ui/core/RectTransform.h"
 #include "engine/ui/graphics/Image.h"
-#include "engine/ui/layout/Mathf.h"
-#include "engine/ui/layout/RectTransform.h"
 
 namespace Travok::UI::KrGUI {
 

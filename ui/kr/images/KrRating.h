@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "engine/assets/Sprite.h"
+#include "engine/ui/core/UIBehaviour.h"
 #include "engine/ui/layout/HorizontalOrVerticalLayoutGroup.h"
-#include "engine/ui/layout/UIBehaviour.h"
 
 namespace Travok::UI::KrGUI {
 

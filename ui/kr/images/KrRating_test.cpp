@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/core/RectTransform.h"
 #include "engine/ui/graphics/Image.h"
-#include "engine/ui/layout/RectTransform.h"
 #include "engine/ui/text/GraphicsTesting.h"
 #include "ui/kr/images/KrRawRating.h"
 

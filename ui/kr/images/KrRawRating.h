@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
-#include "engine/ui/layout/UIBehaviour.h"
+#include "engine/ui/core/UIBehaviour.h"
 
 namespace Engine {
 class FieldVisitor;

@@ -12,8 +12,8 @@
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/serial/ObjectFields.h"
-#include "engine/ui/layout/Mathf.h"
-#include "engine/ui/layout/UiFields.h"
+#include "engine/ui/core/Mathf.h"
+#include "engine/ui/core/UiFields.h"
 
 namespace Travok::UI::KrGUI {
 

@@ -20,8 +20,8 @@
 
 #include "engine/base/Delegate.h"
 #include "engine/core/Routine.h"
-#include "engine/ui/layout/RectTransform.h"
-#include "engine/ui/layout/UIBehaviour.h"
+#include "engine/ui/core/RectTransform.h"
+#include "engine/ui/core/UIBehaviour.h"
 #include "engine/ui/widgets/ScrollRect.h"
 #include "ui/kr/listview/LineExtentIndex.h"
 #include "ui/kr/listview/ListViewItem.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/base/Delegate.h"
-#include "engine/ui/layout/RectTransform.h"
+#include "engine/ui/core/RectTransform.h"
 #include "ui/kr/utility/ModulePool.h"
 
 namespace Travok::UI::KrGUI {

@@ -8,9 +8,9 @@
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/serial/ObjectFields.h"
+#include "engine/ui/core/UiFields.h"
 #include "engine/ui/layout/ContentSizeFitter.h"
 #include "engine/ui/layout/GridLayoutGroup.h"
-#include "engine/ui/layout/UiFields.h"
 
 namespace Travok::UI::KrGUI {
 

@@ -1,7 +1,7 @@
 #pragma once
 // KrScrollArrow: start and end arrows showing whether more content lies before or after a recycling view.
 #include "engine/core/SceneObject.h"
-#include "engine/ui/layout/UIBehaviour.h"
+#include "engine/ui/core/UIBehaviour.h"
 #include "ui/kr/scrollrect/KrScrollRect.h"
 
 namespace Travok::UI::KrGUI {

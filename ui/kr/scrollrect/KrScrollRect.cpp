@@ -12,9 +12,9 @@
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/serial/ObjectFields.h"
-#include "engine/ui/layout/Canvas.h"
-#include "engine/ui/layout/LayoutRebuilder.h"
-#include "engine/ui/layout/UiFields.h"
+#include "engine/ui/core/Canvas.h"
+#include "engine/ui/core/LayoutRebuilder.h"
+#include "engine/ui/core/UiFields.h"
 
 namespace Travok::UI::KrGUI {
 

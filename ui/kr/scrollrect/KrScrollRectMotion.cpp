@@ -10,7 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
 #include "engine/player/Application.h"
-#include "engine/ui/layout/RectTransformUtility.h"
+#include "engine/ui/core/RectTransformUtility.h"
 #include "ui/kr/scrollrect/KrScrollRect.h"
 
 namespace Travok::UI::KrGUI {

@@ -9,10 +9,10 @@
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/serial/ObjectFields.h"
+#include "engine/ui/core/UiFields.h"
 #include "engine/ui/graphics/Mask.h"
 #include "engine/ui/layout/ContentSizeFitter.h"
 #include "engine/ui/layout/HorizontalOrVerticalLayoutGroup.h"
-#include "engine/ui/layout/UiFields.h"
 
 namespace Travok::UI::KrGUI {
 

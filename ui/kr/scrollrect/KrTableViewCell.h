@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/ui/core/RectTransform.h"
+#include "engine/ui/core/UIBehaviour.h"
 #include "engine/ui/layout/LayoutElement.h"
-#include "engine/ui/layout/RectTransform.h"
-#include "engine/ui/layout/UIBehaviour.h"
 
 namespace Engine {
 class FieldVisitor;

@@ -13,9 +13,9 @@
 #include "engine/log/Log.h"
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
+#include "engine/ui/core/RectTransform.h"
+#include "engine/ui/core/RectTransformUtility.h"
 #include "engine/ui/events/EventData.h"
-#include "engine/ui/layout/RectTransform.h"
-#include "engine/ui/layout/RectTransformUtility.h"
 
 namespace Travok::UI::KrGUI {
 

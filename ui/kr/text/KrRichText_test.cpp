@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/log/Log.h"
+#include "engine/ui/core/RectTransform.h"
 #include "engine/ui/events/EventData.h"
 #include "engine/ui/graphics/CanvasRenderer.h"
-#include "engine/ui/layout/RectTransform.h"
 #include "engine/ui/text/GraphicsTesting.h"
 
 namespace Travok::UI::KrGUI {

@@ -10,7 +10,7 @@
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/serial/ObjectFields.h"
-#include "engine/ui/layout/RectTransform.h"
+#include "engine/ui/core/RectTransform.h"
 #include "ui/kr/effects/TextSpacing.h"
 
 namespace Travok::UI::KrGUI {

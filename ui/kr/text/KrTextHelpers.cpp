@@ -5,7 +5,7 @@
 #include "engine/base/Saturate.h"
 #include "engine/base/Utf16.h"
 #include "engine/log/Log.h"
-#include "engine/ui/layout/RectTransform.h"
+#include "engine/ui/core/RectTransform.h"
 
 namespace Travok::UI::KrGUI {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/base/Utf16.h"
-#include "engine/ui/layout/RectTransform.h"
+#include "engine/ui/core/RectTransform.h"
 #include "engine/ui/text/GraphicsTesting.h"
 #include "ui/kr/effects/TextGradient.h"
 #include "ui/kr/effects/TextSpacing.h"

@@ -7,7 +7,7 @@
 #include "engine/base/Utf16.h"
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
-#include "engine/ui/layout/RectTransform.h"
+#include "engine/ui/core/RectTransform.h"
 
 void TextMoreInfoEffect::OnPopulateMesh(Engine::VertexHelper& vh) {
     Travok::UI::KrGUI::KrText::OnPopulateMesh(vh);

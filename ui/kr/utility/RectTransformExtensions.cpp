@@ -1,6 +1,6 @@
 #include "ui/kr/utility/RectTransformExtensions.h"
 
-#include "engine/ui/layout/RectTransform.h"
+#include "engine/ui/core/RectTransform.h"
 
 namespace Travok::UI::KrGUI::Utility {
 

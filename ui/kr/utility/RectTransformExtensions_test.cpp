@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ui/layout/RectTransform.h"
+#include "engine/ui/core/RectTransform.h"
 #include "engine/ui/text/GraphicsTesting.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/ui/layout/RectTransform.h"
+#include "engine/ui/core/RectTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <limits>
 
 #include "engine/core/SceneObject.h"
-#include "engine/ui/layout/Mathf.h"
-#include "engine/ui/layout/RectTransformUtility.h"
-#include "engine/ui/layout/UIBehaviour.h"
+#include "engine/ui/core/Mathf.h"
+#include "engine/ui/core/RectTransformUtility.h"
+#include "engine/ui/core/UIBehaviour.h"
 #include "testing/TestPlayer.h"
 
 namespace Engine {

@@ -1,4 +1,4 @@
-#include "engine/ui/layout/LayoutRebuilder.h"
+#include "engine/ui/core/LayoutRebuilder.h"
 
 #include <deque>
 #include <unordered_map>
@@ -6,9 +6,9 @@
 
 #include "engine/base/ProcessResetHooks.h"
 #include "engine/core/SceneObject.h"
-#include "engine/ui/layout/LayoutInterfaces.h"
-#include "engine/ui/layout/RectTransform.h"
-#include "engine/ui/layout/UiCast.h"
+#include "engine/ui/core/LayoutInterfaces.h"
+#include "engine/ui/core/RectTransform.h"
+#include "engine/ui/core/UiCast.h"
 
 namespace Engine {
 namespace {

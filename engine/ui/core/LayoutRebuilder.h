@@ -7,7 +7,7 @@
 // object), then the same vertically.
 #include <memory>
 
-#include "engine/ui/layout/CanvasUpdateRegistry.h"
+#include "engine/ui/core/CanvasUpdateRegistry.h"
 
 namespace Engine {
 

@@ -1,4 +1,4 @@
-#include "engine/ui/layout/UiFields.h"
+#include "engine/ui/core/UiFields.h"
 
 namespace Engine::UiFields {
 

@@ -3,7 +3,7 @@
 // The camera argument is none (there are no cameras yet): screen space is the world space of screen-space
 // canvases, and a screen point is the line through (x, y) along the world z axis.
 #include "engine/base/MathTypes.h"
-#include "engine/ui/layout/Mathf.h"
+#include "engine/ui/core/Mathf.h"
 
 namespace Engine {
 

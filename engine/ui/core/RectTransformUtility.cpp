@@ -1,12 +1,12 @@
-#include "engine/ui/layout/RectTransformUtility.h"
+#include "engine/ui/core/RectTransformUtility.h"
 
 #include <cmath>
 #include <limits>
 
 #include "engine/core/SceneObject.h"
-#include "engine/ui/layout/Canvas.h"
-#include "engine/ui/layout/RectTransform.h"
-#include "engine/ui/layout/UiCast.h"
+#include "engine/ui/core/Canvas.h"
+#include "engine/ui/core/RectTransform.h"
+#include "engine/ui/core/UiCast.h"
 
 namespace Engine {
 

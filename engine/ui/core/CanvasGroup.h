@@ -1,7 +1,7 @@
 #pragma once
 // CanvasGroup: alpha, interactivity and raycast blocking for an object and everything below it.
 // Groups combine up the parent chain until one that ignores its parents; inactive or disabled groups count not.
-#include "engine/ui/layout/UIBehaviour.h"
+#include "engine/ui/core/UIBehaviour.h"
 
 namespace Engine {
 

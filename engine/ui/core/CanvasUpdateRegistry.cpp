@@ -1,4 +1,4 @@
-#include "engine/ui/layout/CanvasUpdateRegistry.h"
+#include "engine/ui/core/CanvasUpdateRegistry.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -8,8 +8,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
 #include "engine/player/Player.h"
-#include "engine/ui/layout/Canvas.h"
-#include "engine/ui/layout/CanvasScaler.h"
+#include "engine/ui/core/Canvas.h"
+#include "engine/ui/core/CanvasScaler.h"
 
 namespace Engine {
 namespace {

@@ -1,12 +1,12 @@
-#include "engine/ui/layout/CanvasGroup.h"
+#include "engine/ui/core/CanvasGroup.h"
 
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
-#include "engine/ui/layout/UiCast.h"
-#include "engine/ui/layout/UiFields.h"
+#include "engine/ui/core/UiCast.h"
+#include "engine/ui/core/UiFields.h"
 
 namespace Engine {
 namespace {

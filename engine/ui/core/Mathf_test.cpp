@@ -1,4 +1,4 @@
-#include "engine/ui/layout/Mathf.h"
+#include "engine/ui/core/Mathf.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "engine/base/Exceptions.h"
-#include "engine/ui/layout/AnimationCurve.h"
+#include "engine/ui/core/AnimationCurve.h"
 
 namespace Engine {
 namespace {

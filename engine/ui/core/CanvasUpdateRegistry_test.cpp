@@ -1,4 +1,4 @@
-#include "engine/ui/layout/CanvasUpdateRegistry.h"
+#include "engine/ui/core/CanvasUpdateRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 #include "engine/base/Exceptions.h"
 #include "engine/core/SceneObject.h"
-#include "engine/ui/layout/Canvas.h"
-#include "engine/ui/layout/RectTransform.h"
+#include "engine/ui/core/Canvas.h"
+#include "engine/ui/core/RectTransform.h"
 #include "testing/TestPlayer.h"
 
 namespace Engine {

@@ -1,4 +1,4 @@
-#include "engine/ui/layout/Canvas.h"
+#include "engine/ui/core/Canvas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,11 +8,11 @@
 #include "engine/player/Screen.h"
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
-#include "engine/ui/layout/CanvasScaler.h"
-#include "engine/ui/layout/CanvasUpdateRegistry.h"
-#include "engine/ui/layout/RectTransform.h"
-#include "engine/ui/layout/UiCast.h"
-#include "engine/ui/layout/UiFields.h"
+#include "engine/ui/core/CanvasScaler.h"
+#include "engine/ui/core/CanvasUpdateRegistry.h"
+#include "engine/ui/core/RectTransform.h"
+#include "engine/ui/core/UiCast.h"
+#include "engine/ui/core/UiFields.h"
 
 namespace Engine {
 namespace {

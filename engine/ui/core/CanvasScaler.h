@@ -9,7 +9,7 @@
 
 #include "engine/base/Format.h"
 #include "engine/base/MathTypes.h"
-#include "engine/ui/layout/UIBehaviour.h"
+#include "engine/ui/core/UIBehaviour.h"
 
 namespace Engine {
 

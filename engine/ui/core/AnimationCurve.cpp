@@ -1,4 +1,4 @@
-#include "engine/ui/layout/AnimationCurve.h"
+#include "engine/ui/core/AnimationCurve.h"
 
 #include <algorithm>
 #include <cmath>

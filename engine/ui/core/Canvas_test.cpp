@@ -1,13 +1,13 @@
-#include "engine/ui/layout/Canvas.h"
+#include "engine/ui/core/Canvas.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/core/SceneObject.h"
 #include "engine/player/Screen.h"
+#include "engine/ui/core/CanvasGroup.h"
+#include "engine/ui/core/CanvasScaler.h"
+#include "engine/ui/core/RectTransform.h"
 #include "engine/ui/layout/AspectRatioFitter.h"
-#include "engine/ui/layout/CanvasGroup.h"
-#include "engine/ui/layout/CanvasScaler.h"
-#include "engine/ui/layout/RectTransform.h"
 #include "testing/TestPlayer.h"
 
 namespace Engine {

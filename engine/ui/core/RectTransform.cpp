@@ -1,4 +1,4 @@
-#include "engine/ui/layout/RectTransform.h"
+#include "engine/ui/core/RectTransform.h"
 
 #include <cmath>
 
@@ -6,10 +6,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
-#include "engine/ui/layout/LayoutRebuilder.h"
-#include "engine/ui/layout/UIBehaviour.h"
-#include "engine/ui/layout/UiCast.h"
-#include "engine/ui/layout/UiFields.h"
+#include "engine/ui/core/LayoutRebuilder.h"
+#include "engine/ui/core/UIBehaviour.h"
+#include "engine/ui/core/UiCast.h"
+#include "engine/ui/core/UiFields.h"
 
 namespace Engine {
 

@@ -1,4 +1,4 @@
-#include "engine/ui/layout/Mathf.h"
+#include "engine/ui/core/Mathf.h"
 
 #include <algorithm>
 #include <cmath>

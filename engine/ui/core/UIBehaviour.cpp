@@ -1,9 +1,9 @@
-#include "engine/ui/layout/UIBehaviour.h"
+#include "engine/ui/core/UIBehaviour.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/Registration.h"
-#include "engine/ui/layout/RectTransform.h"
-#include "engine/ui/layout/UiCast.h"
+#include "engine/ui/core/RectTransform.h"
+#include "engine/ui/core/UiCast.h"
 
 namespace Engine {
 

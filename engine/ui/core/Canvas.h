@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/base/Format.h"
-#include "engine/ui/layout/UIBehaviour.h"
+#include "engine/ui/core/UIBehaviour.h"
 
 namespace Engine {
 

@@ -1,4 +1,4 @@
-#include "engine/ui/layout/CanvasScaler.h"
+#include "engine/ui/core/CanvasScaler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include "engine/player/Screen.h"
 #include "engine/reflect/Registration.h"
 #include "engine/serial/FieldVisitor.h"
-#include "engine/ui/layout/Canvas.h"
-#include "engine/ui/layout/UiFields.h"
+#include "engine/ui/core/Canvas.h"
+#include "engine/ui/core/UiFields.h"
 
 namespace Engine {
 
