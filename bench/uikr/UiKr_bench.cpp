@@ -217,7 +217,6 @@ Engine::Ref<KrButton> MakeButton(KrText** labelOut = nullptr) {
 void BM_ButtonGesture(benchmark::State& state) {
     Engine::Player player;
     auto button = MakeButton();
-    Sink sink;
     int64_t calls = 0;
     auto count = [&calls] { ++calls; };
     button->onDown().AddListener(count);
