@@ -48,8 +48,10 @@ TEST_F(RoleReports, TheEnvelopeThenABlankThenTheCallersEntries) {
     Tracing()->ClientRoleExtra(R"({"log_type":"x"})", true);
     Tracing()->ClientRoleExtra(R"({"log_type":"y"})", false);
     ASSERT_TRUE(WaitForRequests(2));
-    const auto bodies = Bodies("clientRoleExtra");
+    auto bodies = Bodies("clientRoleExtra");
     ASSERT_EQ(bodies.size(), 2u);
+    // The two posts are in flight together, so the server may see them in either order.
+    if (bodies[0].find(R"("log_type":"x")") == std::string::npos) std::swap(bodies[0], bodies[1]);
     // The envelope holds 29 entries; its device id object brings one nested entry.
     EXPECT_EQ(kEnvelope.size(), 30u);
     const Entries apm = *TracingTesting::ReadEntries(bodies[0]);
