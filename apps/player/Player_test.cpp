@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/ProcessRun.h"
+
 namespace {
 
 struct RunResult {
@@ -33,16 +35,10 @@ struct RunResult {
 };
 
 RunResult RunPlayer(const std::string& args) {
+    Testing::ProcessResult p = Testing::RunCommand(std::string(PLAYER_PATH) + " " + args);
     RunResult r;
-    const std::string cmd = std::string(PLAYER_PATH) + " " + args + " 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (p == nullptr) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0)
-        r.output.append(buf.data(), n);
-    const int status = ::pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.exitCode = p.exitCode;
+    r.output = std::move(p.output);
     return r;
 }
 

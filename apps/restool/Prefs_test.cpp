@@ -10,6 +10,8 @@
 #include <random>
 #include <string>
 
+#include "testing/ProcessRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -21,13 +23,8 @@ struct Result {
 };
 
 Result RunRestool(const std::string& args) {
-    const std::string cmd = std::string(RESTOOL_PATH) + " " + args + " 2>&1";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    Testing::ProcessResult r = Testing::RunCommand(std::string(RESTOOL_PATH) + " " + args);
+    return {r.exitCode, std::move(r.output)};
 }
 
 class RestoolPrefs : public ::testing::Test {

@@ -18,25 +18,12 @@
 #include <sstream>
 #include <string>
 
+#include "testing/ProcessRun.h"
+
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    std::string output;
-};
-
-Run RunPlayer(const std::string& args) {
-    Run r;
-    const std::string cmd = std::string(PLAYER_PATH) + " " + args + " </dev/null 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (p == nullptr) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0)
-        r.output.append(buf.data(), n);
-    const int status = ::pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+Testing::ProcessResult RunPlayer(const std::string& args) {
+    return Testing::RunCommand(std::string(PLAYER_PATH) + " " + args + " </dev/null");
 }
 
 struct Mark {
@@ -88,7 +75,7 @@ void BM_UpToDateLaunchToMain(benchmark::State& state) {
     const std::string args =
         std::string("--content ") + DEMO_CONTENT + " --cdn " + DEMO_CDN + " --data-root " + root.Path();
     // The first run brings the read-write folder from N to N+1.
-    const Run update = RunPlayer(args);
+    const Testing::ProcessResult update = RunPlayer(args);
     if (update.exitCode != 0) {
         state.SkipWithError("the updating first run failed");
         return;
@@ -96,7 +83,7 @@ void BM_UpToDateLaunchToMain(benchmark::State& state) {
     Mark run, complete, main;
     int downloads = 0;
     for (auto _ : state) {
-        const Run r = RunPlayer(args);
+        const Testing::ProcessResult r = RunPlayer(args);
         const std::map<int, Mark> marks = ReadTimeline(r.output);
         auto find = [&marks](int id) {
             const auto it = marks.find(id);
