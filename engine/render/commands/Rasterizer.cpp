@@ -43,6 +43,40 @@ inline void WritePixel(const RasterTarget& t, const ShaderPass& pass, int32_t x,
     t.color->Write(x, y, t.colorSlice, out);
 }
 
+// A row of shaded pixels, blended and masked as WritePixel does, quantised in one go.
+void WriteRow(const RasterTarget& t, const ShaderPass& pass, int32_t x0, int32_t x1, int32_t y, const Color* src,
+              const bool* keep) {
+    PixelImage* img = t.color;
+    if (!img || t.colorSlice < 0 || t.colorSlice >= img->Slices()) return;
+    const auto n = static_cast<size_t>(x1 - x0);
+    float* dst = img->TexelsForWrite() + img->Index(x0, y, t.colorSlice);
+    float staged[Rasterizer::kTileSize * 4];
+    const bool plain = pass.blend == BlendMode::Off && pass.colorMask == 0xF;
+    for (size_t i = 0; i < n; ++i) {
+        Color c = src[i];
+        if (!plain) {
+            const float* d = dst + i * 4;
+            const Color old(d[0], d[1], d[2], d[3]);
+            c = Rasterizer::Blend(pass.blend, c, old);
+            if (!(pass.colorMask & 1)) c.r = old.r;
+            if (!(pass.colorMask & 2)) c.g = old.g;
+            if (!(pass.colorMask & 4)) c.b = old.b;
+            if (!(pass.colorMask & 8)) c.a = old.a;
+        }
+        staged[i * 4] = c.r;
+        staged[i * 4 + 1] = c.g;
+        staged[i * 4 + 2] = c.b;
+        staged[i * 4 + 3] = c.a;
+    }
+    QuantiseTexels(img->Format(), staged, n);
+    size_t run = 0;  // kept pixels are copied in runs
+    for (size_t i = 0; i <= n; ++i) {
+        if (i < n && keep[i]) continue;
+        if (i > run) std::copy(staged + run * 4, staged + i * 4, dst + run * 4);
+        run = i + 1;
+    }
+}
+
 struct ScreenVertex {
     float x, y, z, invW;
     Varyings v;
@@ -115,29 +149,48 @@ void Rasterizer::ForEachTile(const RasterTarget& t,
 
 void Rasterizer::DrawFullscreen(const RasterTarget& t, const ShaderPass& pass, const ShaderContext& ctx, bool testDepth,
                                 float depthValue) {
-    if (!pass.fragment) return;
+    if (!pass.HasProgram()) return;
     PrepareStorage(t);
     const ImageBinding binding(ctx);
+    const std::unique_ptr<FragmentProgram> program = pass.Bind(ctx);
+    if (!program) return;
     const float vw = static_cast<float>(t.width), vh = static_cast<float>(t.height);
     ForEachTile(t, [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-        FragmentInput in;
-        for (int32_t y = y0; y < y1; ++y)
-            for (int32_t x = x0; x < x1; ++x) {
-                if (testDepth && t.depth && t.depth->Read(x, y, t.depthSlice).r < depthValue) continue;
-                in.x = x;
-                in.y = y;
-                in.uv = {(static_cast<float>(x - t.x) + 0.5f) / vw, (static_cast<float>(y - t.y) + 0.5f) / vh};
-                in.varyings.uv = in.uv;
-                in.depth = depthValue;
-                Color out;
-                if (pass.fragment(in, ctx, out)) WritePixel(t, pass, x, y, out);
-            }
+        if (testDepth && t.depth) {
+            FragmentInput in;
+            for (int32_t y = y0; y < y1; ++y)
+                for (int32_t x = x0; x < x1; ++x) {
+                    if (t.depth->Read(x, y, t.depthSlice).r < depthValue) continue;
+                    in.x = x;
+                    in.y = y;
+                    in.uv = {(static_cast<float>(x - t.x) + 0.5f) / vw, (static_cast<float>(y - t.y) + 0.5f) / vh};
+                    in.varyings.uv = in.uv;
+                    in.depth = depthValue;
+                    Color out;
+                    if (program->Shade(in, out)) WritePixel(t, pass, x, y, out);
+                }
+            return;
+        }
+        Color out[kTileSize];
+        bool keep[kTileSize];
+        FragmentRow row;
+        row.x0 = x0;
+        row.x1 = x1;
+        row.originX = t.x;
+        row.width = vw;
+        row.depth = depthValue;
+        for (int32_t y = y0; y < y1; ++y) {
+            row.y = y;
+            row.v = (static_cast<float>(y - t.y) + 0.5f) / vh;
+            program->ShadeRow(row, out, keep);
+            WriteRow(t, pass, x0, x1, y, out, keep);
+        }
     });
 }
 
 void Rasterizer::DrawMesh(const RasterTarget& t, const ShaderPass& pass, const ShaderContext& base, const Mesh& mesh,
                           int32_t subMesh, std::span<const Matrix4x4> models) {
-    if (subMesh < 0 || subMesh >= mesh.SubMeshCount() || !pass.fragment) return;
+    if (subMesh < 0 || subMesh >= mesh.SubMeshCount() || !pass.HasProgram()) return;
     const std::vector<int32_t>& indices = mesh.subMeshes[static_cast<size_t>(subMesh)];
     const VertexFunction& vertexFn = pass.vertex;
     std::vector<ScreenTriangle> tris;
@@ -193,6 +246,8 @@ void Rasterizer::DrawMesh(const RasterTarget& t, const ShaderPass& pass, const S
     if (tris.empty()) return;
     PrepareStorage(t);
     const ImageBinding binding(base);
+    const std::unique_ptr<FragmentProgram> program = pass.Bind(base);
+    if (!program) return;
     ForEachTile(t, [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
         FragmentInput in;
         for (const ScreenTriangle& tri : tris) {
@@ -224,7 +279,7 @@ void Rasterizer::DrawMesh(const RasterTarget& t, const ShaderPass& pass, const S
                     in.varyings = Interpolate(tri, la, lb, lc);
                     in.uv = in.varyings.uv;
                     Color out;
-                    if (!pass.fragment(in, base, out)) continue;
+                    if (!program->Shade(in, out)) continue;
                     if (t.depth && pass.depthWrite) t.depth->Write(x, y, t.depthSlice, {storedZ, 0, 0, 1});
                     WritePixel(t, pass, x, y, out);
                 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 
 #include "engine/render/commands/RenderContext.h"
@@ -232,6 +233,46 @@ TEST_F(ExecuteMode, ImagesAreIdenticalForAnyThreadCount) {
     }
     EXPECT_EQ(pictures[0], pictures[1]);
     EXPECT_EQ(pictures[0], pictures[2]);
+}
+
+TEST_F(ExecuteMode, SetUpRunsOncePerDrawAndMatchesTheFragmentFunction) {
+    const int32_t mainTex = PropertyId::Of("_MainTex"), gain = PropertyId::Of("_Gain");
+    auto source = Target(97, 61, GraphicsFormat::RGBA16F);
+    for (int32_t y = 0; y < 61; ++y)
+        for (int32_t x = 0; x < 97; ++x)
+            source->Image().Write(x, y, 0, {x / 97.0f, y / 61.0f, (x * y % 7) / 7.0f, 1});
+    // Every third pixel discarded, so rows are written in runs; a tap off the edge exercises clamping.
+    auto perPixel = Pass([=](const FragmentInput& in, const ShaderContext& ctx, Color& out) {
+        out = ctx.Sample(mainTex, {in.uv.x + 0.02f, in.uv.y}) * ctx.GetFloat(gain);
+        return in.x % 3 != 0;
+    });
+    std::atomic<int> setups{0};
+    ShaderPass bound = Pass(nullptr);
+    bound.setup = [&](const ShaderContext& ctx) {
+        ++setups;
+        const TextureView tex = ctx.View(mainTex);
+        const float g = ctx.GetFloat(gain);
+        return MakeFragmentProgram([tex, g](const FragmentInput& in, Color& out) {
+            out = tex.Sample({in.uv.x + 0.02f, in.uv.y}) * g;
+            return in.x % 3 != 0;
+        });
+    };
+    std::vector<std::vector<uint8_t>> pictures;
+    for (const ShaderPass& pass : {perPixel, bound}) {
+        auto material = MakeObject<Material>(Shader::Register("Test/SetUp", {pass}));
+        material->SetFloat(gain, 1.5f);
+        auto rt = Target(130, 70, GraphicsFormat::RGBA16F);  // tiles cut at the edges
+        rt->Image().Fill({0.5f, 0.25f, 0.125f, 1});
+        CommandBuffer cmd("SetUp");
+        cmd.Blit(source, rt, material, 0);
+        RenderContext ctx;
+        ctx.ExecuteCommandBuffer(cmd);
+        const float* texels = rt->Image().Texels();
+        pictures.emplace_back(reinterpret_cast<const uint8_t*>(texels),
+                              reinterpret_cast<const uint8_t*>(texels + rt->Image().TexelCount() * 4));
+    }
+    EXPECT_EQ(setups.load(), 1);
+    EXPECT_EQ(pictures[0], pictures[1]);
 }
 
 TEST_F(ExecuteMode, SamplersAtTexelCentresAndEdges) {

@@ -161,6 +161,25 @@ Vector2Int ShaderContext::TextureSize(int32_t id) const {
     return {v->texture->Width(), v->texture->Height()};
 }
 
+TextureView ShaderContext::View(int32_t id) const {
+    TextureView v;
+    const ShaderValue* value = Find(id);
+    if (!value || !value->texture) return v;
+    v.image = ImageFor(id, &v.sampler);
+    v.size = {value->texture->Width(), value->texture->Height()};
+    v.texel = {v.size.x > 0 ? 1.0f / static_cast<float>(v.size.x) : 0,
+               v.size.y > 0 ? 1.0f / static_cast<float>(v.size.y) : 0};
+    return v;
+}
+
+std::unique_ptr<FragmentProgram> ShaderPass::Bind(const ShaderContext& ctx) const {
+    if (setup) return setup(ctx);
+    if (!fragment) return {};
+    return MakeFragmentProgram([f = &fragment, c = &ctx](const FragmentInput& in, Color& out) {
+        return (*f)(in, *c, out);
+    });
+}
+
 Varyings StandardVertex(const VertexInput& in, const ShaderContext& ctx) {
     Varyings o;
     const Vector3 world = ctx.model.MultiplyPoint3x4(in.position);

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,6 +85,28 @@ struct FragmentInput {
 
 class Material;
 
+// A texture resolved once for a draw: sampling skips the property lookups. Unbound (or released): samples read
+// transparent black, size 0 (a released texture keeps its size, as ShaderContext::TextureSize reports it).
+struct TextureView {
+    const PixelImage* image = nullptr;
+    SamplerState sampler;
+    Vector2Int size;
+    Vector2 texel;  // 1 / size, 0 when unbound
+
+    bool Bound() const noexcept { return size.x > 0; }
+    Color Sample(Vector2 uv) const noexcept { return image ? image->Sample(uv, 0, sampler) : Color(0, 0, 0, 0); }
+    Color Sample(Vector2 uv, SamplerState s) const noexcept {
+        return image ? image->Sample(uv, 0, s) : Color(0, 0, 0, 0);
+    }
+    // A tap dx, dy texels away.
+    Color SampleOffset(Vector2 uv, float dx, float dy) const noexcept {
+        return Sample({uv.x + dx * texel.x, uv.y + dy * texel.y});
+    }
+    Color Load(int32_t x, int32_t y, int32_t slice = 0) const noexcept {
+        return image ? image->Read(x, y, slice) : Color(0, 0, 0, 0);
+    }
+};
+
 // What a running program reads. Lookups go through the draw's block, then the material, then the globals.
 class ShaderContext {
 public:
@@ -118,6 +141,8 @@ public:
     Color Load(int32_t textureId, int32_t x, int32_t y, int32_t slice = 0) const;
     // Size of the bound texture (0 when none).
     Vector2Int TextureSize(int32_t textureId) const;
+    // The texture under the id, for a program's per-draw set-up (a released one is logged here, once).
+    TextureView View(int32_t textureId) const;
 
     void ResetWarnings() noexcept { m_Warned.store(false); }
     // For the length of one draw: the images bound under the block's, material's and globals' texture ids are
@@ -146,6 +171,58 @@ private:
 using FragmentFunction = std::function<bool(const FragmentInput&, const ShaderContext&, Color&)>;
 using VertexFunction = std::function<Varyings(const VertexInput&, const ShaderContext&)>;
 
+// One row of a full-screen draw: pixels x0 <= x < x1 of row y; uv.x = (x - originX + 0.5) / width, uv.y = v.
+struct FragmentRow {
+    int32_t y = 0, x0 = 0, x1 = 0;
+    int32_t originX = 0;
+    float width = 1;
+    float v = 0;
+    float depth = 0;
+};
+
+// A pass's program bound to one draw: made once by the pass's set-up, then run by all the draw's tiles at once
+// (so const, no shared writes). Rows are one call each, so a program's per-pixel work is inlined, not dispatched.
+class FragmentProgram {
+public:
+    virtual ~FragmentProgram() = default;
+    // false discards.
+    virtual bool Shade(const FragmentInput& in, Color& out) const = 0;
+    // out[i] and keep[i] for pixel x0 + i of the row.
+    virtual void ShadeRow(const FragmentRow& row, Color* out, bool* keep) const = 0;
+};
+
+template <class F>
+class FragmentLambda final : public FragmentProgram {
+public:
+    explicit FragmentLambda(F f) : m_F(std::move(f)) {}
+    bool Shade(const FragmentInput& in, Color& out) const override { return m_F(in, out); }
+    void ShadeRow(const FragmentRow& row, Color* out, bool* keep) const override {
+        FragmentInput in;
+        in.y = row.y;
+        in.depth = row.depth;
+        for (int32_t x = row.x0; x < row.x1; ++x) {
+            in.x = x;
+            in.uv = {(static_cast<float>(x - row.originX) + 0.5f) / row.width, row.v};
+            in.varyings.uv = in.uv;
+            const auto i = static_cast<size_t>(x - row.x0);
+            keep[i] = m_F(in, out[i]);
+        }
+    }
+
+private:
+    F m_F;
+};
+
+// f(const FragmentInput&, Color&) -> bool, holding what the set-up resolved (values, ShaderContext::View).
+template <class F>
+std::unique_ptr<FragmentProgram> MakeFragmentProgram(F f) {
+    return std::make_unique<FragmentLambda<F>>(std::move(f));
+}
+
+// Per-draw set-up: reads the draw's context once (property values, keywords, TextureViews) and returns the
+// program its pixels run. The context outlives the program; the set-up runs before the tiles, on one thread.
+using FragmentSetup = std::function<std::unique_ptr<FragmentProgram>(const ShaderContext&)>;
+
 // The standard vertex program: clip = projection * view * model * position.
 Varyings StandardVertex(const VertexInput& in, const ShaderContext& ctx);
 
@@ -153,6 +230,7 @@ struct ShaderPass {
     std::string name;
     std::string lightMode;  // the pass tag DrawRenderers selects by; empty: the pass name
     FragmentFunction fragment;
+    FragmentSetup setup;  // when set, used instead of fragment
     VertexFunction vertex;  // empty: StandardVertex
     BlendMode blend = BlendMode::Off;
     uint8_t colorMask = 0xF;  // bits r, g, b, a
@@ -162,6 +240,9 @@ struct ShaderPass {
     StencilState stencil;
     std::vector<std::string> keywords;  // local keywords the pass declares
     const std::string& Tag() const noexcept { return lightMode.empty() ? name : lightMode; }
+    bool HasProgram() const noexcept { return static_cast<bool>(setup) || static_cast<bool>(fragment); }
+    // The program for one draw: the set-up's, or the fragment function over the context.
+    std::unique_ptr<FragmentProgram> Bind(const ShaderContext& ctx) const;
 };
 
 class Shader : public Object {
