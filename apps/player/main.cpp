@@ -48,7 +48,7 @@
 #include "launcher/entry/ResourceUpdateHelper.h"
 #include "launcher/support/AppConfig.h"
 #include "launcher/support/VyrHotUpdateLangConfig.h"
-#include "launcher/update/VyrCustomCheckAppVersion.h"
+#include "launcher/steps/VyrCustomCheckAppVersion.h"
 #include "platform/sdk/SDKManager.h"
 #include "platform/tracing/EventTracingManager.h"
 #include "testing/net/LoopbackServer.h"

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "launcher/support/LauncherTracing.h"
-#include "launcher/update/VyrCustomUpdateResourceVersion.h"
+#include "launcher/steps/VyrCustomUpdateResourceVersion.h"
 #include "testing/fixtures/UpdateTestRig.h"
 #include "testing/launcher/DownloadStepRig.h"
 #include "testing/launcher/RecordingTracer.h"

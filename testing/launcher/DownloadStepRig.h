@@ -25,7 +25,7 @@
 #include "launcher/update/CommonDialogHelper.h"
 #include "launcher/update/UpdateComponent.h"
 #include "launcher/update/UpdateData.h"
-#include "launcher/update/VyrCustomUpdateVersionList.h"
+#include "launcher/steps/VyrCustomUpdateVersionList.h"
 #include "resource/framework/core/ResFrameworkLog.h"
 #include "resource/framework/resource/IResourceManager.h"
 #include "resource/runtime/components/DownloadComponent.h"

@@ -1,4 +1,4 @@
-#include "launcher/update/VyrCustomUpdateResourceVersion.h"
+#include "launcher/steps/VyrCustomUpdateResourceVersion.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "launcher/update/VersionDecision.h"
+#include "launcher/steps/VersionDecision.h"
 
 #include <charconv>
 

@@ -15,7 +15,7 @@
 #include "launcher/update/UpdateData.h"
 #include "launcher/update/UpdateFailure.h"
 #include "launcher/update/UpdateSteps.h"
-#include "launcher/update/VyrCustomCheckAppVersion.h"
+#include "launcher/steps/VyrCustomCheckAppVersion.h"
 #include "resource/runtime/facade/ResourceComponent.h"
 #include "resource/runtime/facade/ResourceUpdateComponent.h"
 #include "resource/runtime/facade/ResourceV2Entry.h"

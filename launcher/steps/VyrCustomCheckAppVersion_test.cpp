@@ -1,6 +1,6 @@
 // The application-version check against the loopback server: per-address outcomes with their traces, reports
 // and dialogs, counting before sending, replies of an earlier attempt, and the decision's routing.
-#include "launcher/update/VyrCustomCheckAppVersion.h"
+#include "launcher/steps/VyrCustomCheckAppVersion.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "launcher/support/DebugAgent.h"
 #include "launcher/update/CommonDialogHelper.h"
 #include "launcher/update/UpdateData.h"
-#include "launcher/update/VyrCustomUpdateVersionList.h"
+#include "launcher/steps/VyrCustomUpdateVersionList.h"
 #include "resource/framework/core/ResFrameworkLog.h"
 #include "resource/framework/core/Version.h"
 #include "resource/runtime/facade/ResourceUpdateComponent.h"

@@ -4,7 +4,7 @@
 
 #include "launcher/update/UpdateData.h"
 #include "launcher/update/UpdateSteps.h"
-#include "launcher/update/VyrCustomCheckAppVersion.h"
+#include "launcher/steps/VyrCustomCheckAppVersion.h"
 #include "testing/launcher/DownloadStepRig.h"
 #include "testing/launcher/RecordingTracer.h"
 

@@ -1,4 +1,4 @@
-#include "launcher/update/VyrCustomUpdateVersionList.h"
+#include "launcher/steps/VyrCustomUpdateVersionList.h"
 
 #include "engine/base/Exceptions.h"
 #include "engine/core/Clone.h"

@@ -1,7 +1,7 @@
 // The resource download step against the real resource component and the loopback server: the size question,
 // pre-downloaded files, progress marks, the network tip with its address switch, the retry tip, the outage
 // watch and the carrier question.
-#include "launcher/update/VyrCustomUpdateResourceVersion.h"
+#include "launcher/steps/VyrCustomUpdateResourceVersion.h"
 
 #include <gtest/gtest.h>
 

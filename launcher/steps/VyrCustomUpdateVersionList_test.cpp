@@ -1,6 +1,6 @@
 // The resource-list steps: walking the content addresses on list failures, the dialog after the last one, the
 // missing-address failure, the resource check's hand-over, download-while-playing and the version helper.
-#include "launcher/update/VyrCustomUpdateVersionList.h"
+#include "launcher/steps/VyrCustomUpdateVersionList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "launcher/update/VyrCustomCheckAppVersion.h"
+#include "launcher/steps/VyrCustomCheckAppVersion.h"
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/Format.h"
@@ -20,7 +20,7 @@
 #include "launcher/update/UpdateComponent.h"
 #include "launcher/update/UpdateData.h"
 #include "launcher/update/UpdateFailure.h"
-#include "launcher/update/VersionDecision.h"
+#include "launcher/steps/VersionDecision.h"
 #include "log/Debug.h"
 #include "resource/framework/core/Version.h"
 #include "resource/runtime/facade/ResourceComponent.h"

@@ -1,6 +1,6 @@
 // The version decision as a table, the version numbers, the admitted-version tokens, the content addresses and
 // the document reader's refusals.
-#include "launcher/update/VersionDecision.h"
+#include "launcher/steps/VersionDecision.h"
 
 #include <gtest/gtest.h>
 
