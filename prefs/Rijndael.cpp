@@ -6,6 +6,11 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define TRAVOK_UTF8_AVX2 1
+#endif
+
 #include "engine/base/Exceptions.h"
 #include "engine/log/Log.h"
 
@@ -129,6 +134,138 @@ std::string DecodeUtf8(std::string bytes) {
     return out;
 }
 
+#if TRAVOK_UTF8_AVX2
+// Checks UTF-8 32 bytes at a time without branches, by the nibble lookups of Keiser and Lemire: each pair of
+// adjacent bytes is classified by three 16-entry tables, and the bytes two and three after a 3- and 4-byte lead
+// must be exactly the continuations that are not explained by the pair before them. Text is fed in pieces as it
+// is decrypted, while it is still in cache; it only says whether everything was valid.
+class Utf8Check {
+public:
+    static bool Available() {
+        static const bool avx2 = __builtin_cpu_supports("avx2");
+        return avx2;
+    }
+
+    // Checks the whole 32-byte blocks of data[m_Done, n).
+    __attribute__((target("avx2"))) void Feed(const char* data, std::size_t n) {
+        __m256i prev = Load(m_Prev), error = Load(m_Error);
+        for (; m_Done + 32 <= n; m_Done += 32) {
+            const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + m_Done));
+            error = _mm256_or_si256(error, Check(block, prev));
+            prev = block;
+        }
+        Store(m_Prev, prev);
+        Store(m_Error, error);
+    }
+
+    // Checks the rest of data[0, n) followed by zero bytes, which a sequence cut short at the end fails against.
+    __attribute__((target("avx2"))) bool Finish(const char* data, std::size_t n) {
+        Feed(data, n);
+        alignas(32) char tail[32] = {};
+        std::memcpy(tail, data + m_Done, n - m_Done);
+        const __m256i error = _mm256_or_si256(Load(m_Error), Check(Load(tail), Load(m_Prev)));
+        return _mm256_testz_si256(error, error) != 0;
+    }
+
+private:
+    __attribute__((target("avx2"))) static __m256i Load(const void* p) {
+        return _mm256_load_si256(static_cast<const __m256i*>(p));
+    }
+    __attribute__((target("avx2"))) static void Store(void* p, __m256i v) {
+        _mm256_store_si256(static_cast<__m256i*>(p), v);
+    }
+    __attribute__((target("avx2"))) static __m256i Table(const std::uint8_t (&t)[16]) {
+        return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t)));
+    }
+
+    // Error bits for each byte of block, given the block before it.
+    __attribute__((target("avx2"))) static __m256i Check(__m256i block, __m256i prev) {
+        // Bits of the pair (byte before, byte): a pair is bad when all three lookups agree on one bit.
+        constexpr std::uint8_t kTooShort = 1 << 0;   // lead, then no continuation
+        constexpr std::uint8_t kTooLong = 1 << 1;    // ASCII, then a continuation
+        constexpr std::uint8_t kOverlong3 = 1 << 2;  // E0 80..9F
+        constexpr std::uint8_t kTooLarge = 1 << 3;   // F4 90..BF, F5.. 90..BF
+        constexpr std::uint8_t kSurrogate = 1 << 4;  // ED A0..BF
+        constexpr std::uint8_t kOverlong2 = 1 << 5;  // C0, C1
+        constexpr std::uint8_t kLarge1000 = 1 << 6;  // F5.. 80..8F, and F0 80..8F (overlong)
+        constexpr std::uint8_t kTwoConts = 1 << 7;   // a continuation after a continuation
+        constexpr std::uint8_t kCarry = kTooShort | kTooLong | kTwoConts;
+        static const std::uint8_t kFirstHigh[16] = {
+            kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong,
+            kTwoConts, kTwoConts, kTwoConts, kTwoConts,
+            kTooShort | kOverlong2, kTooShort, kTooShort | kOverlong3 | kSurrogate,
+            kTooShort | kTooLarge | kLarge1000};
+        static const std::uint8_t kFirstLow[16] = {
+            kCarry | kOverlong3 | kOverlong2 | kLarge1000, kCarry | kOverlong2, kCarry, kCarry,
+            kCarry | kTooLarge, kCarry | kTooLarge | kLarge1000, kCarry | kTooLarge | kLarge1000,
+            kCarry | kTooLarge | kLarge1000, kCarry | kTooLarge | kLarge1000, kCarry | kTooLarge | kLarge1000,
+            kCarry | kTooLarge | kLarge1000, kCarry | kTooLarge | kLarge1000, kCarry | kTooLarge | kLarge1000,
+            kCarry | kTooLarge | kLarge1000 | kSurrogate, kCarry | kTooLarge | kLarge1000,
+            kCarry | kTooLarge | kLarge1000};
+        static const std::uint8_t kSecondHigh[16] = {
+            kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort,
+            kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kLarge1000,
+            kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge,
+            kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge,
+            kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge,
+            kTooShort, kTooShort, kTooShort, kTooShort};
+        const __m256i low4 = _mm256_set1_epi8(0x0F);
+        // The bytes one, two and three places before each byte, the first ones taken from prev.
+        const __m256i joined = _mm256_permute2x128_si256(prev, block, 0x21);
+        const __m256i prev1 = _mm256_alignr_epi8(block, joined, 15);
+        const __m256i prev2 = _mm256_alignr_epi8(block, joined, 14);
+        const __m256i prev3 = _mm256_alignr_epi8(block, joined, 13);
+        const __m256i firstHigh =
+            _mm256_shuffle_epi8(Table(kFirstHigh), _mm256_and_si256(_mm256_srli_epi16(prev1, 4), low4));
+        const __m256i firstLow = _mm256_shuffle_epi8(Table(kFirstLow), _mm256_and_si256(prev1, low4));
+        const __m256i secondHigh =
+            _mm256_shuffle_epi8(Table(kSecondHigh), _mm256_and_si256(_mm256_srli_epi16(block, 4), low4));
+        const __m256i pairs = _mm256_and_si256(_mm256_and_si256(firstHigh, firstLow), secondHigh);
+        // Third and fourth bytes of a sequence must be continuations, found above as two in a row.
+        const __m256i third = _mm256_subs_epu8(prev2, _mm256_set1_epi8(static_cast<char>(0xE0 - 0x80)));
+        const __m256i fourth = _mm256_subs_epu8(prev3, _mm256_set1_epi8(static_cast<char>(0xF0 - 0x80)));
+        const __m256i mustContinue =
+            _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(static_cast<char>(0x80)));
+        return _mm256_xor_si256(mustContinue, pairs);
+    }
+
+    alignas(32) char m_Prev[32] = {};
+    alignas(32) char m_Error[32] = {};
+    std::size_t m_Done = 0;
+};
+#endif
+
+// Decrypts into text, checking it as it goes while the pieces are still in cache; text that is not valid
+// UTF-8 goes through the replacing decoder.
+std::string DecryptText(EVP_CIPHER_CTX* ctx, const std::uint8_t* data, std::size_t size) {
+#if TRAVOK_UTF8_AVX2
+    if (Utf8Check::Available()) {
+        std::string out(size + 16, '\0');
+        auto* dest = reinterpret_cast<std::uint8_t*>(out.data());
+        Utf8Check check;
+        constexpr std::size_t kPiece = 16 * 1024;
+        std::size_t written = 0;
+        for (std::size_t offset = 0; offset < size;) {
+            const int n = static_cast<int>(std::min(kPiece, size - offset));
+            int produced = 0;
+            if (EVP_CipherUpdate(ctx, dest + written, &produced, data + offset, n) != 1)
+                throw Engine::CryptographicException();
+            written += static_cast<std::size_t>(produced);
+            offset += static_cast<std::size_t>(n);
+            check.Feed(out.data(), written);
+        }
+        int produced = 0;
+        if (EVP_CipherFinal_ex(ctx, dest + written, &produced) != 1)
+            throw Engine::CryptographicException("Padding is invalid and cannot be removed.");
+        written += static_cast<std::size_t>(produced);
+        out.resize(written);
+        if (check.Finish(out.data(), written)) return out;
+        return DecodeUtf8(std::move(out));
+    }
+#endif
+    return DecodeUtf8(Run<std::string>(ctx, data, size, "Padding is invalid and cannot be removed."));
+}
+
 }  // namespace
 
 Bytes Rijndael::Ascii(std::string_view text) {
@@ -160,8 +297,7 @@ std::string Rijndael::DecryptStringFromBytes(const Bytes& cipherText, const Byte
     if (IV.empty()) throw Engine::ArgumentNullException("IV");
     CipherCtx ctx = Begin(Key, IV, false);
     if (cipherText.size() % 16 != 0) throw Engine::CryptographicException("The input data is not a complete block.");
-    return DecodeUtf8(
-        Run<std::string>(ctx.get(), cipherText.data(), cipherText.size(), "Padding is invalid and cannot be removed."));
+    return DecryptText(ctx.get(), cipherText.data(), cipherText.size());
 }
 
 std::optional<Bytes> Rijndael::Encrypt(const std::string& original, const std::string& key) const {

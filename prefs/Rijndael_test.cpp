@@ -187,3 +187,53 @@ TEST(Rijndael, LongTextsKeepMultiByteCharactersAndReplaceBadBytesAtAnyAlignment)
         EXPECT_EQ(crypto.Decrypt(*badSoup, kKey, kIV), expected) << at;
     }
 }
+
+// Every kind of bad sequence (and the valid ones at the edges of the ranges) at every offset of a block, around
+// the point where the decrypted text is checked in pieces, and at the very end, where a sequence is cut short.
+TEST(Rijndael, EachKindOfBadSequenceIsReplacedWhereverItFalls) {
+    const Rijndael crypto;
+    std::string text;
+    for (int i = 0; text.size() < 16500; ++i) text += "k." + std::to_string(i) + "=caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8F\xA0;";
+    const std::string kBad = "\xEF\xBF\xBD";
+    const struct {
+        const char* insert;
+        std::string expected;
+    } cases[] = {
+        {"\xFF", kBad},
+        {"\x80", kBad},
+        {"\xC0\x80", kBad + kBad},               // never a lead byte, then a stray continuation
+        {"\xC1\xBF", kBad + kBad},
+        {"\xE0\x80\x80", kBad},                  // overlong forms
+        {"\xF0\x80\x80\x80", kBad},
+        {"\xED\xA0\x80", kBad},                  // a surrogate
+        {"\xF4\x90\x80\x80", kBad},              // past U+10FFFF
+        {"\xF5\x80", kBad + kBad},
+        {"\xC3" "a", kBad + "a"},                // cut short by ASCII
+        {"\xE2\x82" "a", kBad + "a"},
+        {"\xF0\x9F\x8F" "a", kBad + "a"},
+        {"\xC3\xA9\xA9", "\xC3\xA9" + kBad},     // one continuation too many
+        {"\xE2\x82\xAC\x80\x80", "\xE2\x82\xAC" + kBad + kBad},
+        {"\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF",
+         "\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"},
+    };
+    std::vector<std::size_t> offsets;
+    // Only between characters, so that the text around stays valid.
+    for (std::size_t at = 0; at < 16420; at = at == 70 ? 16340 : at + 1)
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) offsets.push_back(at);
+    for (const auto& c : cases)
+        for (std::size_t at : offsets) {
+            std::string bad = text.substr(0, at) + c.insert + text.substr(at);
+            std::string expected = text.substr(0, at) + c.expected + text.substr(at);
+            auto soup = crypto.Encrypt(bad, kKey, kIV);
+            ASSERT_TRUE(soup.has_value());
+            ASSERT_EQ(crypto.Decrypt(*soup, kKey, kIV), expected) << Hex(c.insert) << " at " << at;
+        }
+    for (const char* cut : {"\xC3", "\xE2\x82", "\xF0\x9F\x8F", "\xF0", "\xED"})
+        for (std::size_t keep : {std::size_t{40}, std::size_t{63}, std::size_t{64}, std::size_t{16383}, std::size_t{16400}}) {
+            std::string head = text.substr(0, keep);
+            while (static_cast<unsigned char>(head.back()) >= 0x80) head.pop_back();
+            auto soup = crypto.Encrypt(head + cut, kKey, kIV);
+            ASSERT_TRUE(soup.has_value());
+            ASSERT_EQ(crypto.Decrypt(*soup, kKey, kIV), head + kBad) << Hex(cut) << " after " << keep;
+        }
+}
