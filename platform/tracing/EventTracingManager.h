@@ -132,6 +132,8 @@ private:
     bool SpliceCaller(ReportJson& json, std::string_view caller, const char* report);
     void Post(const std::string& url, const std::string& body, TextCallback onFailure);
     void PostRoleRecord(ReportJson& record);
+    // One "加载日志" record: the name, and the stage text unless it is null.
+    void PostLoadingLog(const std::string& name, const char* stage);
     const std::string& DeviceIdObject();
 
     std::map<std::string, E_TRACING_ID> _loadingConfig;

@@ -255,39 +255,29 @@ constexpr const char* kLoadingLog = "加载日志";
 
 }  // namespace
 
-void EventTracingManager::ClientReportDownloadStart(const std::string& resourceName) {
+void EventTracingManager::PostLoadingLog(const std::string& name, const char* stage) {
     ReportJsonPool::Lease lease(m_Pool);
     lease->Begin();
     lease->Text("log_type", kLoadingLog);
-    lease->Text("extra_3", resourceName);
-    lease->Text("extra_4", "开始下载");
+    lease->Text("extra_3", name);
+    if (stage) lease->Text("extra_4", stage);
     PostRoleRecord(*lease);
+}
+
+void EventTracingManager::ClientReportDownloadStart(const std::string& resourceName) {
+    PostLoadingLog(resourceName, "开始下载");
 }
 
 void EventTracingManager::ClientReportDownloadSuccess(const std::string& resourceName) {
-    ReportJsonPool::Lease lease(m_Pool);
-    lease->Begin();
-    lease->Text("log_type", kLoadingLog);
-    lease->Text("extra_3", resourceName);
-    lease->Text("extra_4", "下载完成");
-    PostRoleRecord(*lease);
+    PostLoadingLog(resourceName, "下载完成");
 }
 
 void EventTracingManager::ClientReportDownloadFailed(const std::string& resourceName) {
-    ReportJsonPool::Lease lease(m_Pool);
-    lease->Begin();
-    lease->Text("log_type", kLoadingLog);
-    lease->Text("extra_3", resourceName);
-    lease->Text("extra_4", "下载失败");
-    PostRoleRecord(*lease);
+    PostLoadingLog(resourceName, "下载失败");
 }
 
 void EventTracingManager::ClientReportDownloadLoading(const std::string& actionName) {
-    ReportJsonPool::Lease lease(m_Pool);
-    lease->Begin();
-    lease->Text("log_type", kLoadingLog);
-    lease->Text("extra_3", actionName);
-    PostRoleRecord(*lease);
+    PostLoadingLog(actionName, nullptr);
 }
 
 void EventTracingManager::ClientReportDownloadWhilePlaying(float progress) {

@@ -113,26 +113,26 @@ void SimulatedInputModule::Enqueue(Entry entry, int frames) {
     Q().entries.push_back(std::move(entry));
 }
 
-void SimulatedInputModule::PointerDown(int32_t id, Vector2 p, int frames) {
-    Entry e;
-    e.kind = Entry::Kind::Down;
+namespace {
+
+SimulatedInputModule::Entry PointerEntry(SimulatedInputModule::Entry::Kind kind, int32_t id, Vector2 p) {
+    SimulatedInputModule::Entry e;
+    e.kind = kind;
     e.pointerId = id;
     e.position = p;
-    Enqueue(e, frames);
+    return e;
+}
+
+}  // namespace
+
+void SimulatedInputModule::PointerDown(int32_t id, Vector2 p, int frames) {
+    Enqueue(PointerEntry(Entry::Kind::Down, id, p), frames);
 }
 void SimulatedInputModule::PointerMove(int32_t id, Vector2 p, int frames) {
-    Entry e;
-    e.kind = Entry::Kind::Move;
-    e.pointerId = id;
-    e.position = p;
-    Enqueue(e, frames);
+    Enqueue(PointerEntry(Entry::Kind::Move, id, p), frames);
 }
 void SimulatedInputModule::PointerUp(int32_t id, Vector2 p, int frames) {
-    Entry e;
-    e.kind = Entry::Kind::Up;
-    e.pointerId = id;
-    e.position = p;
-    Enqueue(e, frames);
+    Enqueue(PointerEntry(Entry::Kind::Up, id, p), frames);
 }
 void SimulatedInputModule::Wheel(Vector2 p, float dy, int frames) {
     Entry e;
