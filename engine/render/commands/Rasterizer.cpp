@@ -188,6 +188,22 @@ void Rasterizer::DrawFullscreen(const RasterTarget& t, const ShaderPass& pass, c
     });
 }
 
+void Rasterizer::DrawCopy(const RasterTarget& t, const PixelImage* src, SamplerState sampler) {
+    PixelImage* img = t.color;
+    if (!img || t.colorSlice < 0 || t.colorSlice >= img->Slices()) return;
+    PrepareStorage(t);
+    static const PixelImage kNone;
+    const PixelImage& from = src ? *src : kNone;
+    float* texels = img->TexelsForWrite();
+    const size_t stride = static_cast<size_t>(img->Width()) * 4;
+    ForEachTile(t, [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        float* out = texels + img->Index(x0, y0, t.colorSlice);
+        from.SampleGrid(t.width, t.height, x0 - t.x, y0 - t.y, x1 - t.x, y1 - t.y, 0, sampler, out, stride);
+        for (int32_t y = y0; y < y1; ++y)
+            QuantiseTexels(img->Format(), out + static_cast<size_t>(y - y0) * stride, static_cast<size_t>(x1 - x0));
+    });
+}
+
 void Rasterizer::DrawMesh(const RasterTarget& t, const ShaderPass& pass, const ShaderContext& base, const Mesh& mesh,
                           int32_t subMesh, std::span<const Matrix4x4> models) {
     if (subMesh < 0 || subMesh >= mesh.SubMeshCount() || !pass.HasProgram()) return;

@@ -31,6 +31,9 @@ public:
     // testDepth, pixels pass only where the stored depth is at least depthValue (skybox at the far plane).
     static void DrawFullscreen(const RasterTarget& target, const ShaderPass& pass, const ShaderContext& ctx,
                                bool testDepth = false, float depthValue = 1.0f);
+    // A full-screen copy of src through the sampler: what a pass sampling src at each pixel's uv writes, without
+    // the per-pixel program (no blending, every channel). No source writes transparent black.
+    static void DrawCopy(const RasterTarget& target, const PixelImage* src, SamplerState sampler);
     // Triangles of a sub-mesh, once per model matrix (instance i gets instanceId i).
     static void DrawMesh(const RasterTarget& target, const ShaderPass& pass, const ShaderContext& ctx, const Mesh& mesh,
                          int32_t subMesh, std::span<const Matrix4x4> models);

@@ -290,16 +290,7 @@ void RenderContext::RunBlit(const CommandBuffer&, const RenderCommand& c) {
     Ref<Texture> source = ResolveTexture(c.depth);
     if (!RenderDevice::Executes() || !dest) return;
     if (!c.material) {
-        const PixelImage* src = ImageOf(source.Get());
-        ShaderPass copy;
-        copy.name = "Blit";
-        copy.cull = CullMode::Off;
-        const SamplerState s = SamplerOf(source.Get());
-        copy.fragment = [src, s](const FragmentInput& in, const ShaderContext&, Color& out) {
-            out = src ? src->Sample(in.uv, 0, s) : Color(0, 0, 0, 0);
-            return true;
-        };
-        Rasterizer::DrawFullscreen(Target(), copy, ShaderContext());
+        Rasterizer::DrawCopy(Target(), ImageOf(source.Get()), SamplerOf(source.Get()));
         return;
     }
     const Ref<Shader>& shader = c.material->GetShader();
@@ -331,10 +322,19 @@ void RenderContext::RunCopyTexture(const CommandBuffer&, const RenderCommand& c)
         return;
     }
     PixelImage& out = dst->Image();
-    for (int32_t s = 0; s < std::min(src->Slices(), out.Slices()); ++s)
-        for (int32_t y = 0; y < out.Height(); ++y)
-            for (int32_t x = 0; x < out.Width(); ++x)
-                out.Write(x, y, s, src->Read(x, y, s));
+    const int32_t slices = std::min(src->Slices(), out.Slices());
+    if (!src->HasStorage()) {
+        for (int32_t s = 0; s < slices; ++s)
+            for (int32_t y = 0; y < out.Height(); ++y)
+                for (int32_t x = 0; x < out.Width(); ++x)
+                    out.Write(x, y, s, src->Read(x, y, s));
+        return;
+    }
+    // Slices are contiguous and the sizes match: copy, then quantise to the destination's format.
+    const size_t texels = static_cast<size_t>(out.Width()) * static_cast<size_t>(out.Height()) * static_cast<size_t>(slices);
+    float* to = out.TexelsForWrite();
+    if (src->Texels() != to) std::copy(src->Texels(), src->Texels() + texels * 4, to);
+    QuantiseTexels(out.Format(), to, texels);
 }
 
 void RenderContext::RunDrawMesh(const CommandBuffer&, const RenderCommand& c) {

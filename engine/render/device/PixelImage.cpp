@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/base/Saturate.h"
 
@@ -21,6 +22,26 @@ int32_t Wrap(int32_t i, int32_t n, TextureWrapMode mode) {
 }
 
 Color Mix(Color a, Color b, float t) { return a + (b - a) * t; }
+
+// The two taps and the weight Sample works out for one coordinate; point filtering reads i0 alone.
+struct Tap {
+    int32_t i0, i1;
+    float t;
+};
+Tap TapOf(float coord, int32_t n, SamplerState s) {
+    const float f = coord * static_cast<float>(n);
+    if (s.filter == FilterMode::Point) {
+        const int32_t i = Wrap(FloorToInt(f), n, s.wrap);
+        return {i, i, 0};
+    }
+    const float p = f - 0.5f;
+    const int32_t i = FloorToInt(p);
+    return {Wrap(i, n, s.wrap), Wrap(i + 1, n, s.wrap), p - static_cast<float>(i)};
+}
+inline void Mix4(const float* a, const float* b, float t, float* out) noexcept {
+    for (int k = 0; k < 4; ++k)
+        out[k] = a[k] + (b[k] - a[k]) * t;
+}
 }  // namespace
 
 float* PixelImage::TexelsForWrite() {
@@ -109,6 +130,53 @@ Color PixelImage::Sample3D(Vector3 uvw, SamplerState s) const noexcept {
     const float tz = pz - static_cast<float>(z0);
     return Mix(Sample({uvw.x, uvw.y}, Wrap(z0, m_Slices, s.wrap), s),
                Sample({uvw.x, uvw.y}, Wrap(z0 + 1, m_Slices, s.wrap), s), tz);
+}
+
+void PixelImage::SampleGrid(int32_t gridW, int32_t gridH, int32_t gx0, int32_t gy0, int32_t gx1, int32_t gy1,
+                            int32_t slice, SamplerState s, float* out, size_t rowStride) const {
+    if (gx1 <= gx0 || gy1 <= gy0 || gridW <= 0 || gridH <= 0) return;
+    const auto cols = static_cast<size_t>(gx1 - gx0);
+    if (m_Width == 0 || m_Texels.empty()) {
+        // Sample reads the same constant everywhere.
+        const Color c = m_Width == 0 ? Color(0, 0, 0, 0) : ZeroTexel(m_Format);
+        for (int32_t gy = gy0; gy < gy1; ++gy) {
+            float* o = out + static_cast<size_t>(gy - gy0) * rowStride;
+            for (size_t i = 0; i < cols; ++i) {
+                o[i * 4] = c.r;
+                o[i * 4 + 1] = c.g;
+                o[i * 4 + 2] = c.b;
+                o[i * 4 + 3] = c.a;
+            }
+        }
+        return;
+    }
+    slice = std::clamp(slice, 0, m_Slices - 1);
+    const float gw = static_cast<float>(gridW), gh = static_cast<float>(gridH);
+    thread_local std::vector<Tap> columns;
+    columns.resize(cols);
+    for (size_t i = 0; i < cols; ++i)
+        columns[i] = TapOf((static_cast<float>(gx0 + static_cast<int32_t>(i)) + 0.5f) / gw, m_Width, s);
+    const bool point = s.filter == FilterMode::Point;
+    for (int32_t gy = gy0; gy < gy1; ++gy) {
+        const Tap row = TapOf((static_cast<float>(gy) + 0.5f) / gh, m_Height, s);
+        const float* r0 = &m_Texels[Index(0, row.i0, slice)];
+        const float* r1 = &m_Texels[Index(0, row.i1, slice)];
+        float* o = out + static_cast<size_t>(gy - gy0) * rowStride;
+        if (point) {
+            for (size_t i = 0; i < cols; ++i)
+                std::copy(r0 + static_cast<size_t>(columns[i].i0) * 4, r0 + static_cast<size_t>(columns[i].i0) * 4 + 4,
+                          o + i * 4);
+            continue;
+        }
+        for (size_t i = 0; i < cols; ++i) {
+            const Tap& c = columns[i];
+            const size_t a = static_cast<size_t>(c.i0) * 4, b = static_cast<size_t>(c.i1) * 4;
+            float top[4], bottom[4];
+            Mix4(r0 + a, r0 + b, c.t, top);
+            Mix4(r1 + a, r1 + b, c.t, bottom);
+            Mix4(top, bottom, row.t, o + i * 4);
+        }
+    }
 }
 
 }  // namespace Engine

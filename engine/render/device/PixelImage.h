@@ -55,6 +55,12 @@ public:
 
     Color Sample(Vector2 uv, int32_t slice, SamplerState s) const noexcept;
     Color Sample3D(Vector3 uvw, SamplerState s) const noexcept;
+    // Sample(uv, slice, s) at the cells gx0 <= gx < gx1, gy0 <= gy < gy1 of a gridW x gridH grid over the image,
+    // uv = ((gx + 0.5) / gridW, (gy + 0.5) / gridH), bit for bit: four floats per cell into rows rowStride floats
+    // apart. The taps of each column and row are worked out once, so a resampling copy costs a few operations
+    // per texel.
+    void SampleGrid(int32_t gridW, int32_t gridH, int32_t gx0, int32_t gy0, int32_t gx1, int32_t gy1, int32_t slice,
+                    SamplerState s, float* out, size_t rowStride) const;
 
 private:
     Color Fetch(int32_t x, int32_t y, int32_t slice, TextureWrapMode wrap) const noexcept;

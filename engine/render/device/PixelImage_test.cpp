@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
 
 namespace Engine {
 namespace {
@@ -50,6 +53,44 @@ TEST(PixelImageSample, BilinearAndPointMatchTheTexelFormulaInsideAndAtTheBorders
     EXPECT_EQ(img.Sample({0.5f, 0.5f}, 0, {FilterMode::Point, TextureWrapMode::Clamp}).r, img.Read(2, 1).r);
     EXPECT_EQ(img.Sample({1.1f, 0.5f}, 0, {FilterMode::Point, TextureWrapMode::Clamp}).r, img.Read(4, 1).r);
     EXPECT_EQ(img.Sample({1.1f, 0.5f}, 0, {FilterMode::Point, TextureWrapMode::Repeat}).r, img.Read(0, 1).r);
+}
+
+TEST(PixelImageSample, GridSamplesEqualSampleAtEachCellCentre) {
+    PixelImage img(7, 5, 2, GraphicsFormat::RGBA16F);
+    for (int32_t y = 0; y < 5; ++y)
+        for (int32_t x = 0; x < 7; ++x)
+            img.Write(x, y, 1, Color(0.1f * static_cast<float>(x), 0.37f * static_cast<float>(y), 3.0f - 0.4f * static_cast<float>(x * y), 1.0f / static_cast<float>(x + 1)));
+    img.Write(3, 2, 1, Color(std::numeric_limits<float>::infinity(), 0, 0, 1));  // inf must spread as Sample spreads it
+    struct GridCase {
+        int32_t w, h;
+    };
+    const GridCase grids[] = {{7, 5}, {3, 2}, {14, 10}, {13, 9}, {1, 1}};
+    for (const GridCase g : grids)
+        for (FilterMode f : {FilterMode::Point, FilterMode::Bilinear})
+            for (TextureWrapMode wrap : {TextureWrapMode::Clamp, TextureWrapMode::Repeat}) {
+                // A window inside the grid, written with a row stride wider than the window.
+                const int32_t gx0 = g.w > 2 ? 1 : 0, gy0 = g.h > 2 ? 1 : 0;
+                const size_t stride = static_cast<size_t>(g.w) * 4 + 8;
+                std::vector<float> out(stride * static_cast<size_t>(g.h), -7.0f);
+                img.SampleGrid(g.w, g.h, gx0, gy0, g.w, g.h, 1, {f, wrap}, out.data(), stride);
+                for (int32_t gy = gy0; gy < g.h; ++gy)
+                    for (int32_t gx = gx0; gx < g.w; ++gx) {
+                        const Vector2 uv{(static_cast<float>(gx) + 0.5f) / static_cast<float>(g.w),
+                                         (static_cast<float>(gy) + 0.5f) / static_cast<float>(g.h)};
+                        const Color want = img.Sample(uv, 1, {f, wrap});
+                        const float* got = &out[static_cast<size_t>(gy - gy0) * stride + static_cast<size_t>(gx - gx0) * 4];
+                        const float w4[4] = {want.r, want.g, want.b, want.a};
+                        for (int k = 0; k < 4; ++k)
+                            ASSERT_EQ(std::memcmp(&got[k], &w4[k], 4), 0)
+                                << g.w << "x" << g.h << " filter " << static_cast<int>(f) << " wrap "
+                                << static_cast<int>(wrap) << " at " << gx << "," << gy << " channel " << k;
+                    }
+            }
+    // No storage yet: the format's zero everywhere, as Sample reads it.
+    const PixelImage fresh(4, 4, 1, GraphicsFormat::R8);
+    float cell[4];
+    fresh.SampleGrid(2, 2, 1, 1, 2, 2, 0, {}, cell, 4);
+    EXPECT_EQ(Color(cell[0], cell[1], cell[2], cell[3]), fresh.Sample({0.75f, 0.75f}, 0, {}));
 }
 
 TEST(PixelImageSample, UntouchedStorageReadsWhatTheFormatHoldsForZero) {
