@@ -1,10 +1,12 @@
 #include "render/features/volumetric/VolumetricLightShader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <limits>
+#include <memory>
 
 #include "engine/core/Time.h"
+#include "engine/render/commands/Rasterizer.h"
 #include "engine/render/device/DeviceTexture.h"
 #include "engine/render/device/PropertyId.h"
 
@@ -12,49 +14,113 @@ namespace Travok::Zell::Runtime {
 
 namespace {
 
+using Engine::Color;
+using Engine::Vector2;
 using Engine::Vector3;
 
 int32_t Id(const char* n) { return Engine::PropertyId::Of(n); }
 constexpr float kPi = 3.14159265358979f;
+constexpr int32_t kRowMax = Engine::Rasterizer::kTileSize;
 const Engine::SamplerState kPoint{Engine::FilterMode::Point, Engine::TextureWrapMode::Clamp};
 const Engine::SamplerState kLinear{Engine::FilterMode::Bilinear, Engine::TextureWrapMode::Clamp};
 
-struct Inverse {
-    Engine::Matrix4x4 view, projection, inverse;
+// Four lanes of the march at once; GCC and clang both lower these to the target's vector registers.
+using F4 = float __attribute__((vector_size(16)));
+using I4 = int32_t __attribute__((vector_size(16)));
+
+inline F4 Splat(float v) { return F4{v, v, v, v}; }
+
+// exp of four lanes (Cephes' single-precision polynomial, within 2 ulp) for arguments in [-87, 88]; lanes
+// outside, and NaN, are worked out by std::exp so the extremes behave as the library's.
+inline F4 Exp4(F4 x) {
+    const F4 t = x * Splat(1.44269504088896341f) + Splat(0.5f);
+    I4 n = __builtin_convertvector(t, I4);
+    n = n + (__builtin_convertvector(n, F4) > t);  // truncation to floor: a true lane is -1
+    const F4 fn = __builtin_convertvector(n, F4);
+    F4 r = x - fn * Splat(0.693359375f);
+    r = r + fn * Splat(2.12194440e-4f);
+    F4 p = Splat(1.9875691500e-4f);
+    p = p * r + Splat(1.3981999507e-3f);
+    p = p * r + Splat(8.3334519073e-3f);
+    p = p * r + Splat(4.1665795894e-2f);
+    p = p * r + Splat(1.6666665459e-1f);
+    p = p * r + Splat(5.0000001201e-1f);
+    p = p * (r * r) + r + Splat(1.0f);
+    const I4 scale = (n + 127) << 23;
+    F4 out = p * std::bit_cast<F4>(scale);
+    for (int32_t i = 0; i < 4; ++i)
+        if (!(x[i] >= -87.0f && x[i] <= 88.0f)) out[i] = std::exp(x[i]);
+    return out;
+}
+
+// The camera of one draw: device depth at a screen position back to the world.
+struct CameraView {
+    Engine::Matrix4x4 inverse;
     Vector3 camera;
-    float nearZ = 0, farZ = 1;
-    bool valid = false;
+
+    explicit CameraView(const Engine::ShaderContext& c) : inverse((c.projection * c.view).Inverse()) {
+        const Engine::Matrix4x4 toWorld = c.view.Inverse();
+        camera = {toWorld.At(0, 3), toWorld.At(1, 3), toWorld.At(2, 3)};
+    }
+    // The engine's matrix product written out so the per-pixel loops inline it.
+    Vector3 WorldAt(Vector2 uv, float depth) const {
+        const Engine::Matrix4x4& a = inverse;
+        const float x = uv.x * 2 - 1, y = uv.y * 2 - 1;
+        const float rx = a.At(0, 0) * x + a.At(0, 1) * y + a.At(0, 2) * depth + a.At(0, 3);
+        const float ry = a.At(1, 0) * x + a.At(1, 1) * y + a.At(1, 2) * depth + a.At(1, 3);
+        const float rz = a.At(2, 0) * x + a.At(2, 1) * y + a.At(2, 2) * depth + a.At(2, 3);
+        const float rw = a.At(3, 0) * x + a.At(3, 1) * y + a.At(3, 2) * depth + a.At(3, 3);
+        if (rw == 0.0f) return {rx, ry, rz};
+        return {rx / rw, ry / rw, rz / rw};
+    }
 };
 
-const Inverse& InverseFor(const Engine::ShaderContext& c) {
-    thread_local Inverse k;
-    if (!k.valid || !(k.view == c.view) || !(k.projection == c.projection)) {
-        k.view = c.view;
-        k.projection = c.projection;
-        k.inverse = (c.projection * c.view).Inverse();
-        const Engine::Matrix4x4 toWorld = c.view.Inverse();
-        k.camera = {toWorld.At(0, 3), toWorld.At(1, 3), toWorld.At(2, 3)};
-        k.valid = true;
+// A texture of the draw read as the sampler reads it, clamped: inside the stored image straight from its
+// texels with the sampler's own arithmetic, elsewhere through the sampler.
+struct TextureReader {
+    const Engine::PixelImage* image = nullptr;
+    const float* texels = nullptr;
+    int32_t width = 0;
+    float fw = 0, fh = 0;
+    bool bound = false;
+
+    TextureReader(const Engine::ShaderContext& c, int32_t id) {
+        const Engine::TextureView v = c.View(id);
+        bound = v.Bound();
+        image = v.image;
+        if (!image) return;
+        texels = image->Texels();
+        width = image->Width();
+        fw = static_cast<float>(image->Width());
+        fh = static_cast<float>(image->Height());
     }
-    return k;
-}
-
-// The matrix product with the engine's arithmetic, kept here so the per-pixel loops inline it.
-inline Engine::Vector4 Mul(const Engine::Matrix4x4& a, Engine::Vector4 v) {
-    return {a.At(0, 0) * v.x + a.At(0, 1) * v.y + a.At(0, 2) * v.z + a.At(0, 3) * v.w,
-            a.At(1, 0) * v.x + a.At(1, 1) * v.y + a.At(1, 2) * v.z + a.At(1, 3) * v.w,
-            a.At(2, 0) * v.x + a.At(2, 1) * v.y + a.At(2, 2) * v.z + a.At(2, 3) * v.w,
-            a.At(3, 0) * v.x + a.At(3, 1) * v.y + a.At(3, 2) * v.z + a.At(3, 3) * v.w};
-}
-inline Vector3 MulPoint(const Engine::Matrix4x4& a, Vector3 p) {
-    const Engine::Vector4 r = Mul(a, Engine::Vector4(p.x, p.y, p.z, 1.0f));
-    if (r.w == 0.0f) return {r.x, r.y, r.z};
-    return {r.x / r.w, r.y / r.w, r.z / r.w};
-}
-
-Vector3 WorldAt(const Inverse& m, Engine::Vector2 uv, float depth) {
-    return MulPoint(m.inverse, {uv.x * 2 - 1, uv.y * 2 - 1, depth});
-}
+    const float* Texel(int32_t x, int32_t y) const { return texels + (static_cast<size_t>(y) * width + x) * 4; }
+    Color Point(Vector2 uv) const {
+        const float fx = uv.x * fw, fy = uv.y * fh;
+        if (texels && fx >= 0 && fy >= 0 && fx < fw && fy < fh) {
+            const float* t = Texel(static_cast<int32_t>(fx), static_cast<int32_t>(fy));
+            return {t[0], t[1], t[2], t[3]};
+        }
+        return image ? image->Sample(uv, 0, kPoint) : Color(0, 0, 0, 0);
+    }
+    Color Bilinear(Vector2 uv) const {
+        const float px = uv.x * fw - 0.5f, py = uv.y * fh - 0.5f;
+        if (texels && px >= 0 && py >= 0 && px < fw - 1 && py < fh - 1) {
+            const int32_t x0 = static_cast<int32_t>(px), y0 = static_cast<int32_t>(py);
+            const float tx = px - static_cast<float>(x0), ty = py - static_cast<float>(y0);
+            const float* r0 = Texel(x0, y0);
+            const float* r1 = r0 + static_cast<size_t>(width) * 4;
+            Color out;
+            float* o = &out.r;
+            for (int32_t k = 0; k < 4; ++k) {
+                const float a = r0[k] + (r0[k + 4] - r0[k]) * tx, b = r1[k] + (r1[k + 4] - r1[k]) * tx;
+                o[k] = a + (b - a) * ty;
+            }
+            return out;
+        }
+        return image ? image->Sample(uv, 0, kLinear) : Color(0, 0, 0, 0);
+    }
+};
 
 // The main light's shadow map as one draw sees it; empty (all lit) without one.
 struct ShadowLookup {
@@ -102,163 +168,282 @@ struct ShadowLookup {
     }
 };
 
-bool MarchFragment(const Engine::FragmentInput& f, const Engine::ShaderContext& c, Engine::Color& out) {
-    static const int32_t depthTex = Id("_CameraDepthTexture"), dither = Id("_DitherTexture"),
-                         maxLength = Id("_MaxRayLength"), samples = Id("_SampleCount"), g = Id("_MiePhaseFunctionG"),
-                         height = Id("_HeightDensityScale"), depthFalloff = Id("_FogDepthFalloff"),
-                         albedo = Id("_Albedo"), extinction = Id("_ExtinctionCoefficient"),
-                         scale = Id("_VolumetricScatteringScale"), lightColor = Id("_VolumetricLightColor"),
-                         attenuation = Id("_MaxAttenuationPercent"), noise = Id("_NoiseTexture"),
-                         noiseData = Id("_NoiseData"), noiseVelocity = Id("_NoiseVelocity"),
-                         noiseDistance = Id("_NoiseDistance"), velocity = Id("_VelocityTexture"),
-                         flowTiling = Id("_FlowTiling"), flowSpeed = Id("_FlowAnimationSpeed"),
-                         flowStrength = Id("_FlowStrength"), mainPos = Id("_MainLightPosition"),
-                         mainColor = Id("_MainLightColor");
-    static const int32_t kHeight = Id("_DENSITY_EXPONENTIAL_HEIGHT"), kRandom = Id("_RANDOM_DENSITY"),
-                         kFlow = Id("_ENABLE_FLOW"), kEnergy = Id("_ENERGY_CONSERVATIVE_INTEGRATION"),
-                         kSubtract = Id("_IS_SUBTRACT_LIGHT");
-    const Inverse& m = InverseFor(c);
-    const float z = c.TextureSize(depthTex).x > 0 ? c.Sample(depthTex, f.uv, kPoint).r : 1.0f;
-    const Vector3 far = WorldAt(m, f.uv, std::min(z, 1.0f));
-    const Vector3 offset = far - m.camera;
-    const float distance = offset.Magnitude();
-    if (!(distance > 0)) {
-        out = {0, 0, 0, 0};
+// Full-screen pixels of a row as the rasteriser centres them.
+inline Vector2 RowUv(const Engine::FragmentRow& row, int32_t x) {
+    return {(static_cast<float>(x - row.originX) + 0.5f) / row.width, row.v};
+}
+
+// The march, with every value of the draw read once by the set-up.
+class MarchProgram final : public Engine::FragmentProgram {
+public:
+    explicit MarchProgram(const Engine::ShaderContext& c) : m_View(c), m_Depth(c, Id("_CameraDepthTexture")), m_Shadow(c) {
+        static const int32_t dither = Id("_DitherTexture"), maxLength = Id("_MaxRayLength"),
+                             samples = Id("_SampleCount"), g = Id("_MiePhaseFunctionG"),
+                             height = Id("_HeightDensityScale"), depthFalloff = Id("_FogDepthFalloff"),
+                             albedo = Id("_Albedo"), extinction = Id("_ExtinctionCoefficient"),
+                             scale = Id("_VolumetricScatteringScale"), lightColor = Id("_VolumetricLightColor"),
+                             attenuation = Id("_MaxAttenuationPercent"), noise = Id("_NoiseTexture"),
+                             noiseData = Id("_NoiseData"), noiseVelocity = Id("_NoiseVelocity"),
+                             noiseDistance = Id("_NoiseDistance"), velocity = Id("_VelocityTexture"),
+                             flowTiling = Id("_FlowTiling"), flowSpeed = Id("_FlowAnimationSpeed"),
+                             flowStrength = Id("_FlowStrength"), mainPos = Id("_MainLightPosition"),
+                             mainColor = Id("_MainLightColor");
+        static const int32_t kHeight = Id("_DENSITY_EXPONENTIAL_HEIGHT"), kRandom = Id("_RANDOM_DENSITY"),
+                             kFlow = Id("_ENABLE_FLOW"), kEnergy = Id("_ENERGY_CONSERVATIVE_INTEGRATION"),
+                             kSubtract = Id("_IS_SUBTRACT_LIGHT");
+        const Engine::TextureView ditherView = c.View(dither);
+        for (int32_t y = 0; y < 8; ++y)
+            for (int32_t x = 0; x < 8; ++x) m_Jitter[y * 8 + x] = ditherView.Load(x, y).r * 255 / 256;
+        m_MaxLength = std::max(0.0f, c.GetFloat(maxLength, 400));
+        m_Samples = std::clamp(static_cast<int32_t>(c.GetFloat(samples, 64)), 1, 1024);
+        const Engine::Vector4 l4 = c.GetVector(mainPos, {0, 1, 0, 0});
+        m_Light = Vector3(l4.x, l4.y, l4.z).Normalized();
+        const Color e = c.GetColor(mainColor, {1, 1, 1, 1}), lc = c.GetColor(lightColor, {1, 1, 1, 1});
+        m_LightColor = {e.r * lc.r, e.g * lc.g, e.b * lc.b};
+        m_G = c.GetFloat(g, 0.8f);
+        m_Scale = c.GetFloat(scale, 1);
+        m_Albedo = c.GetColor(albedo, {1, 1, 1, 1});
+        m_Sigma = c.GetFloat(extinction, 0.01f);
+        m_HeightOn = c.IsKeywordEnabled(kHeight);
+        m_RandomOn = c.IsKeywordEnabled(kRandom);
+        m_FlowOn = c.IsKeywordEnabled(kFlow);
+        m_EnergyOn = c.IsKeywordEnabled(kEnergy);
+        m_HeightScale = c.GetFloat(height);
+        m_DepthFalloff = c.GetFloat(depthFalloff);
+        m_NoiseData = c.GetVector(noiseData);
+        m_NoiseVelocity = c.GetVector(noiseVelocity);
+        m_NoiseDistance = c.GetFloat(noiseDistance, 100);
+        m_Time = Engine::Time::ScaledTime();
+        if (m_RandomOn) {
+            m_Noise = c.View(noise);
+            if (m_FlowOn) {
+                m_Velocity = c.View(velocity);
+                m_Tiling = c.GetFloat(flowTiling, 1);
+                const float phaseT = m_Time * c.GetFloat(flowSpeed, 1);
+                m_FlowK = (phaseT - std::floor(phaseT)) * c.GetFloat(flowStrength, 1);
+            }
+        }
+        m_Subtract = c.IsKeywordEnabled(kSubtract);
+        if (m_Subtract) m_Attenuation = c.GetFloat(attenuation, 0.1f);
+    }
+
+    bool Shade(const Engine::FragmentInput& in, Color& out) const override {
+        out = March(in.x, in.y, in.uv);
         return true;
     }
-    const Vector3 v = offset * (1 / distance);
-    const float length = std::min(distance, std::max(0.0f, c.GetFloat(maxLength, 400)));
-    const int32_t n = std::clamp(static_cast<int32_t>(c.GetFloat(samples, 64)), 1, 1024);
-    const float ds = length / static_cast<float>(n);
-    const float jitter = c.Load(dither, f.x & 7, f.y & 7).r * 255 / 256;
-    const Engine::Vector4 l4 = c.GetVector(mainPos, {0, 1, 0, 0});
-    const Vector3 l = Vector3(l4.x, l4.y, l4.z).Normalized();
-    const Engine::Color e = c.GetColor(mainColor, {1, 1, 1, 1}), lc = c.GetColor(lightColor, {1, 1, 1, 1});
-    const float phase = VolumetricLightShader::HenyeyGreenstein(Vector3::Dot(v, l), c.GetFloat(g, 0.8f));
-    const float s = c.GetFloat(scale, 1) * phase;
-    const Vector3 li(e.r * lc.r * s, e.g * lc.g * s, e.b * lc.b * s);
-    const Engine::Color a = c.GetColor(albedo, {1, 1, 1, 1});
-    const float sigma = c.GetFloat(extinction, 0.01f);
-    const bool heightOn = c.IsKeywordEnabled(kHeight), randomOn = c.IsKeywordEnabled(kRandom),
-               flowOn = c.IsKeywordEnabled(kFlow), energyOn = c.IsKeywordEnabled(kEnergy);
-    const float hs = c.GetFloat(height), fd = c.GetFloat(depthFalloff);
-    const Engine::Vector4 nd = c.GetVector(noiseData), nv = c.GetVector(noiseVelocity);
-    const float nDist = c.GetFloat(noiseDistance, 100), time = Engine::Time::ScaledTime();
-    const ShadowLookup shadow(c);
-    const ShadowLookup::Ray shadowRay = shadow.Along(m.camera, v);
-    // Flow settings are the draw's, not the sample's: read once per ray.
-    float tiling = 1, flowK = 0;
-    if (randomOn && flowOn) {
-        tiling = c.GetFloat(flowTiling, 1);
-        const float phaseT = time * c.GetFloat(flowSpeed, 1);
-        flowK = (phaseT - std::floor(phaseT)) * c.GetFloat(flowStrength, 1);
+    void ShadeRow(const Engine::FragmentRow& row, Color* out, bool* keep) const override {
+        for (int32_t x = row.x0; x < row.x1; ++x) {
+            const auto i = static_cast<size_t>(x - row.x0);
+            out[i] = March(x, row.y, RowUv(row, x));
+            keep[i] = true;
+        }
     }
-    const float nScale = nDist > 0 ? 1 / nDist : 0;
-    const Vector3 albedoLight(a.r * li.x, a.g * li.y, a.b * li.z);
-    float transmittance = 1, lastSt = std::numeric_limits<float>::quiet_NaN(), decay = 1;
-    Vector3 sum(0, 0, 0);
-    for (int32_t i = 0; i < n; ++i) {
-        const float t = (static_cast<float>(i) + jitter) * ds;
-        const Vector3 x = m.camera + v * t;
-        float rho = 1;
-        if (heightOn) rho *= std::exp(-hs * x.y - fd * t);
-        if (randomOn) {
-            Vector3 uvw(x.x * nd.x + time * nv.x, x.y * nd.x + time * nv.y, x.z * nd.x + time * nv.z);
-            if (flowOn) {
-                const Engine::Color vel = c.Sample3D(velocity, {x.x * tiling, x.y * tiling, x.z * tiling});
-                uvw = uvw + Vector3(vel.r * 2 - 1, vel.g * 2 - 1, vel.b * 2 - 1) * flowK;
+
+private:
+    Color March(int32_t px, int32_t py, Vector2 uv) const {
+        const float z = m_Depth.bound ? m_Depth.Point(uv).r : 1.0f;
+        const Vector3 far = m_View.WorldAt(uv, std::min(z, 1.0f));
+        const Vector3 offset = far - m_View.camera;
+        const float distance = offset.Magnitude();
+        if (!(distance > 0)) return {0, 0, 0, 0};
+        const Vector3 v = offset * (1 / distance);
+        const float length = std::min(distance, m_MaxLength);
+        const int32_t n = m_Samples;
+        const float ds = length / static_cast<float>(n);
+        const float jitter = m_Jitter[(py & 7) * 8 + (px & 7)];
+        const float s = m_Scale * VolumetricLightShader::HenyeyGreenstein(Vector3::Dot(v, m_Light), m_G);
+        const Vector3 li(m_LightColor.x * s, m_LightColor.y * s, m_LightColor.z * s);
+        const Vector3 albedoLight(m_Albedo.r * li.x, m_Albedo.g * li.y, m_Albedo.b * li.z);
+        const ShadowLookup::Ray shadowRay = m_Shadow.Along(m_View.camera, v);
+        const float nScale = m_NoiseDistance > 0 ? 1 / m_NoiseDistance : 0;
+        const Vector3 cam = m_View.camera;
+        float transmittance = 1;
+        Vector3 sum(0, 0, 0);
+        // Densities and step exponentials four samples at a time; the running sums stay in step order.
+        for (int32_t i0 = 0; i0 < n; i0 += 4) {
+            const F4 index = F4{0, 1, 2, 3} + Splat(static_cast<float>(i0));
+            const F4 t = (index + Splat(jitter)) * Splat(ds);
+            F4 rho = Splat(1);
+            if (m_HeightOn)
+                rho = rho * Exp4(Splat(-m_HeightScale) * (Splat(cam.y) + Splat(v.y) * t) - Splat(m_DepthFalloff) * t);
+            if (m_RandomOn) {
+                for (int32_t k = 0; k < 4; ++k) {
+                    const Vector3 x = cam + v * t[k];
+                    rho[k] *= NoiseDensity(x, t[k], nScale);
+                }
             }
-            const float value = c.Sample3D(noise, uvw).r;
-            const float density = std::max(0.0f, value * nd.y + nd.z);
-            const float fade = nDist > 0 ? std::clamp(t * nScale, 0.0f, 1.0f) : 1.0f;
-            rho *= density + (1 - density) * fade;
+            const F4 st = Splat(m_Sigma) * rho;
+            const F4 decay = Exp4(-st * Splat(ds));
+            const int32_t lanes = std::min(4, n - i0);
+            for (int32_t k = 0; k < lanes; ++k) {
+                // A sample with no density adds nothing and dims nothing: skip its shadow look-up.
+                if (st[k] != 0) {
+                    const float vis = m_Shadow.Visibility(shadowRay, t[k]);
+                    const float step = m_EnergyOn ? (st[k] > 1e-12f ? (1 - decay[k]) / st[k] : ds) : ds;
+                    const float w = transmittance * st[k] * vis * step;
+                    sum = sum + albedoLight * w;
+                }
+                transmittance *= decay[k];
+                // Nothing behind a fully opaque stretch can add light or change the attenuation.
+                if (transmittance == 0) break;
+            }
+            if (transmittance == 0) break;
         }
-        const float st = sigma * rho;
-        // One exponential serves the step's weight and the transmittance; a uniform medium repeats it.
-        if (!(st == lastSt)) {
-            lastSt = st;
-            decay = std::exp(-st * ds);
+        const float att = m_Subtract ? std::min(1 - transmittance, m_Attenuation) : 0;
+        return {sum.x, sum.y, sum.z, std::clamp(att, 0.0f, 1.0f)};
+    }
+
+    float NoiseDensity(Vector3 x, float t, float nScale) const {
+        const Engine::Vector4& nd = m_NoiseData;
+        const Engine::Vector4& nv = m_NoiseVelocity;
+        Vector3 uvw(x.x * nd.x + m_Time * nv.x, x.y * nd.x + m_Time * nv.y, x.z * nd.x + m_Time * nv.z);
+        if (m_FlowOn) {
+            const Color vel = Sample3D(m_Velocity, {x.x * m_Tiling, x.y * m_Tiling, x.z * m_Tiling});
+            uvw = uvw + Vector3(vel.r * 2 - 1, vel.g * 2 - 1, vel.b * 2 - 1) * m_FlowK;
         }
-        // A sample with no density adds nothing and dims nothing: skip its shadow look-up.
-        if (st != 0) {
-            const float vis = shadow.Visibility(shadowRay, t);
-            const float step = energyOn ? (st > 1e-12f ? (1 - decay) / st : ds) : ds;
-            const float w = transmittance * st * vis * step;
-            sum = sum + albedoLight * w;
+        const float value = Sample3D(m_Noise, uvw).r;
+        const float density = std::max(0.0f, value * nd.y + nd.z);
+        const float fade = m_NoiseDistance > 0 ? std::clamp(t * nScale, 0.0f, 1.0f) : 1.0f;
+        return density + (1 - density) * fade;
+    }
+    static Color Sample3D(const Engine::TextureView& v, Vector3 uvw) {
+        return v.image ? v.image->Sample3D(uvw, v.sampler) : Color(0, 0, 0, 0);
+    }
+
+    CameraView m_View;
+    TextureReader m_Depth;
+    ShadowLookup m_Shadow;
+    float m_Jitter[64] = {};
+    float m_MaxLength = 400, m_G = 0.8f, m_Scale = 1, m_Sigma = 0.01f, m_HeightScale = 0, m_DepthFalloff = 0;
+    int32_t m_Samples = 64;
+    Vector3 m_Light, m_LightColor;
+    Color m_Albedo;
+    bool m_HeightOn = false, m_RandomOn = false, m_FlowOn = false, m_EnergyOn = false, m_Subtract = false;
+    Engine::Vector4 m_NoiseData, m_NoiseVelocity;
+    float m_NoiseDistance = 100, m_Time = 0, m_Tiling = 1, m_FlowK = 0, m_Attenuation = 0.1f;
+    Engine::TextureView m_Noise, m_Velocity;
+};
+
+// The separable depth-aware blur along one axis.
+class BilateralProgram final : public Engine::FragmentProgram {
+public:
+    BilateralProgram(const Engine::ShaderContext& c, int32_t source, bool horizontal)
+        : m_View(c), m_Depth(c, Id("_CameraDepthTexture")), m_Source(c, source), m_Horizontal(horizontal) {
+        static const int32_t deviation = Id("_BilateralFilterGaussianBlurDeviation"),
+                             factor = Id("_BilateralFilterDepthFactor"), size = Id("_RenderSize");
+        m_RenderSize = c.GetVector(size, {1, 1, 1, 1});
+        const float sd = std::max(1e-3f, c.GetFloat(deviation, 1.5f));
+        m_Factor = c.GetFloat(factor, 0.5f);
+        for (int32_t i = 0; i <= 4; ++i) m_Taps[i] = std::exp(-static_cast<float>(i * i) / (2 * sd * sd));
+    }
+
+    bool Shade(const Engine::FragmentInput& in, Color& out) const override {
+        float depths[9];
+        Color colors[9];
+        bool inside[9];
+        for (int32_t i = -4; i <= 4; ++i) {
+            const Vector2 uv = Tap(in.uv, static_cast<float>(i));
+            inside[i + 4] = uv.x >= 0 && uv.x <= 1 && uv.y >= 0 && uv.y <= 1;
+            if (!inside[i + 4]) continue;
+            depths[i + 4] = EyeDepth(uv);
+            colors[i + 4] = m_Source.Point(uv);
         }
-        transmittance *= decay;
-        // Nothing behind a fully opaque stretch can add light or change the attenuation.
-        if (transmittance == 0) break;
+        out = Combine(depths, colors, inside);
+        return true;
     }
-    const float att = c.IsKeywordEnabled(kSubtract) ? std::min(1 - transmittance, c.GetFloat(attenuation, 0.1f)) : 0;
-    out = {sum.x, sum.y, sum.z, std::clamp(att, 0.0f, 1.0f)};
-    return true;
-}
 
-float EyeDepth(const Engine::ShaderContext& c, const Inverse& m, Engine::Vector2 uv, int32_t depthTex, bool hasDepth) {
-    const float z = hasDepth ? c.Sample(depthTex, uv, kPoint).r : 1.0f;
-    return (WorldAt(m, uv, z) - m.camera).Magnitude();
-}
-
-// The blur's Gaussian taps for one deviation; a draw keeps one deviation, so they are built once per thread.
-const float* GaussianTaps(float deviation) {
-    thread_local float cached = -1, taps[5];
-    if (!(cached == deviation)) {
-        for (int32_t i = 0; i <= 4; ++i)
-            taps[i] = std::exp(-static_cast<float>(i * i) / (2 * deviation * deviation));
-        cached = deviation;
+    void ShadeRow(const Engine::FragmentRow& row, Color* out, bool* keep) const override {
+        const int32_t n = row.x1 - row.x0;
+        if (m_Horizontal) {
+            // Neighbours along the row are shared by nine pixels: each is read and turned into a distance once.
+            float depths[kRowMax + 8];
+            Color colors[kRowMax + 8];
+            bool inside[kRowMax + 8];
+            for (int32_t j = -4; j < n + 4; ++j) {
+                const int32_t x = row.x0 + j;
+                const float u = (static_cast<float>(x - row.originX) + 0.5f) / row.width;
+                const auto k = static_cast<size_t>(j + 4);
+                inside[k] = x >= row.originX && static_cast<float>(x - row.originX) < row.width && row.v >= 0 &&
+                            row.v <= 1;
+                if (!inside[k]) continue;
+                depths[k] = EyeDepth({u, row.v});
+                colors[k] = m_Source.Point({u, row.v});
+            }
+            for (int32_t i = 0; i < n; ++i) {
+                out[i] = Combine(depths + i, colors + i, inside + i);
+                keep[i] = true;
+            }
+            return;
+        }
+        for (int32_t x = row.x0; x < row.x1; ++x) {
+            Engine::FragmentInput in;
+            in.x = x;
+            in.y = row.y;
+            in.uv = RowUv(row, x);
+            const auto i = static_cast<size_t>(x - row.x0);
+            keep[i] = Shade(in, out[i]);
+        }
     }
-    return taps;
-}
 
-bool Bilateral(const Engine::FragmentInput& f, const Engine::ShaderContext& c, Engine::Color& out, int32_t source,
-               bool horizontal) {
-    static const int32_t deviation = Id("_BilateralFilterGaussianBlurDeviation"),
-                         factor = Id("_BilateralFilterDepthFactor"), size = Id("_RenderSize"),
-                         depthTex = Id("_CameraDepthTexture");
-    const Inverse& m = InverseFor(c);
-    const Engine::Vector4 rs = c.GetVector(size, {1, 1, 1, 1});
-    const float sd = std::max(1e-3f, c.GetFloat(deviation, 1.5f)), k = c.GetFloat(factor, 0.5f);
-    const float* taps = GaussianTaps(sd);
-    const bool hasDepth = c.TextureSize(depthTex).x > 0;
-    const float d0 = EyeDepth(c, m, f.uv, depthTex, hasDepth);
-    float weights = 0;
-    Engine::Color sum(0, 0, 0, 0);
-    for (int32_t i = -4; i <= 4; ++i) {
-        const Engine::Vector2 uv = horizontal ? Engine::Vector2(f.uv.x + i * rs.z, f.uv.y)
-                                              : Engine::Vector2(f.uv.x, f.uv.y + i * rs.w);
-        if (uv.x < 0 || uv.x > 1 || uv.y < 0 || uv.y > 1) continue;
-        const float di = i == 0 ? d0 : EyeDepth(c, m, uv, depthTex, hasDepth);
-        const float w = taps[i < 0 ? -i : i] * std::exp(-k * std::fabs(di - d0));
-        const Engine::Color s = c.Sample(source, uv, kPoint);
-        sum = {sum.r + s.r * w, sum.g + s.g * w, sum.b + s.b * w, sum.a + s.a * w};
-        weights += w;
+private:
+    Vector2 Tap(Vector2 uv, float i) const {
+        return m_Horizontal ? Vector2(uv.x + i * m_RenderSize.z, uv.y) : Vector2(uv.x, uv.y + i * m_RenderSize.w);
     }
-    const float inv = weights > 0 ? 1 / weights : 0;
-    out = {sum.r * inv, sum.g * inv, sum.b * inv, sum.a * inv};
-    return true;
-}
+    float EyeDepth(Vector2 uv) const {
+        const float z = m_Depth.bound ? m_Depth.Point(uv).r : 1.0f;
+        return (m_View.WorldAt(uv, z) - m_View.camera).Magnitude();
+    }
+    // Nine taps centred on element 4: Gaussian times the depth similarity, normalised.
+    Color Combine(const float* depths, const Color* colors, const bool* inside) const {
+        const float d0 = depths[4];
+        F4 arg[3];
+        for (int32_t i = 0; i < 9; ++i) arg[i / 4][i % 4] = inside[i] ? -m_Factor * std::fabs(depths[i] - d0) : 0.0f;
+        arg[2][1] = arg[2][2] = arg[2][3] = 0;
+        const F4 e[3] = {Exp4(arg[0]), Exp4(arg[1]), Exp4(arg[2])};
+        float weights = 0;
+        Color sum(0, 0, 0, 0);
+        for (int32_t i = 0; i < 9; ++i) {
+            if (!inside[i]) continue;
+            const float w = m_Taps[i < 4 ? 4 - i : i - 4] * e[i / 4][i % 4];
+            const Color& s = colors[i];
+            sum = {sum.r + s.r * w, sum.g + s.g * w, sum.b + s.b * w, sum.a + s.a * w};
+            weights += w;
+        }
+        const float inv = weights > 0 ? 1 / weights : 0;
+        return {sum.r * inv, sum.g * inv, sum.b * inv, sum.a * inv};
+    }
 
-bool BlurHorizontal(const Engine::FragmentInput& f, const Engine::ShaderContext& c, Engine::Color& out) {
-    static const int32_t source = Id("_VolumetricLightTexture");
-    return Bilateral(f, c, out, source, true);
-}
+    CameraView m_View;
+    TextureReader m_Depth, m_Source;
+    bool m_Horizontal;
+    Engine::Vector4 m_RenderSize;
+    float m_Factor = 0.5f;
+    float m_Taps[5] = {};
+};
 
-bool BlurVertical(const Engine::FragmentInput& f, const Engine::ShaderContext& c, Engine::Color& out) {
-    static const int32_t source = Id("_VolumetricLightPongTexture");
-    return Bilateral(f, c, out, source, false);
-}
+class BlendProgram final : public Engine::FragmentProgram {
+public:
+    explicit BlendProgram(const Engine::ShaderContext& c) : m_Light(c, Id("_VolumetricLightTexture")) {}
+    bool Shade(const Engine::FragmentInput& in, Color& out) const override {
+        out = m_Light.Bilinear(in.uv);
+        return true;
+    }
+    void ShadeRow(const Engine::FragmentRow& row, Color* out, bool* keep) const override {
+        for (int32_t x = row.x0; x < row.x1; ++x) {
+            const auto i = static_cast<size_t>(x - row.x0);
+            out[i] = m_Light.Bilinear(RowUv(row, x));
+            keep[i] = true;
+        }
+    }
 
-bool BlendFragment(const Engine::FragmentInput& f, const Engine::ShaderContext& c, Engine::Color& out) {
-    static const int32_t source = Id("_VolumetricLightTexture");
-    out = c.Sample(source, f.uv, kLinear);
-    return true;
-}
+private:
+    TextureReader m_Light;
+};
 
-Engine::ShaderPass FullScreen(const char* name, Engine::FragmentFunction fn, Engine::BlendMode blend) {
+Engine::ShaderPass FullScreen(const char* name, Engine::FragmentSetup setup, Engine::BlendMode blend) {
     Engine::ShaderPass p;
     p.name = name;
-    p.fragment = std::move(fn);
+    p.setup = std::move(setup);
     p.blend = blend;
     p.depthTest = false;
     p.depthWrite = false;
@@ -266,6 +451,21 @@ Engine::ShaderPass FullScreen(const char* name, Engine::FragmentFunction fn, Eng
     p.keywords = {"_DENSITY_EXPONENTIAL_HEIGHT", "_RANDOM_DENSITY", "_ENABLE_FLOW", "_ENERGY_CONSERVATIVE_INTEGRATION",
                   "_IS_SUBTRACT_LIGHT"};
     return p;
+}
+
+std::unique_ptr<Engine::FragmentProgram> MakeMarch(const Engine::ShaderContext& c) {
+    return std::make_unique<MarchProgram>(c);
+}
+std::unique_ptr<Engine::FragmentProgram> MakeBlurHorizontal(const Engine::ShaderContext& c) {
+    static const int32_t source = Id("_VolumetricLightTexture");
+    return std::make_unique<BilateralProgram>(c, source, true);
+}
+std::unique_ptr<Engine::FragmentProgram> MakeBlurVertical(const Engine::ShaderContext& c) {
+    static const int32_t source = Id("_VolumetricLightPongTexture");
+    return std::make_unique<BilateralProgram>(c, source, false);
+}
+std::unique_ptr<Engine::FragmentProgram> MakeBlend(const Engine::ShaderContext& c) {
+    return std::make_unique<BlendProgram>(c);
 }
 
 }  // namespace
@@ -279,10 +479,10 @@ float VolumetricLightShader::HenyeyGreenstein(float cosTheta, float g) {
 Engine::Ref<Engine::Shader> VolumetricLightShader::Get() {
     if (Engine::Ref<Engine::Shader> s = Engine::Shader::Find(kShaderName)) return s;
     return Engine::Shader::Register(
-        kShaderName, {FullScreen("VolumetricLight", MarchFragment, Engine::BlendMode::Premultiplied),
-                      FullScreen("VolumetricLightBlend", BlendFragment, Engine::BlendMode::Premultiplied),
-                      FullScreen("VolumetricLightBilateralBlurHorizontal", BlurHorizontal, Engine::BlendMode::Off),
-                      FullScreen("VolumetricLightBilateralBlurVertical", BlurVertical, Engine::BlendMode::Off)});
+        kShaderName, {FullScreen("VolumetricLight", MakeMarch, Engine::BlendMode::Premultiplied),
+                      FullScreen("VolumetricLightBlend", MakeBlend, Engine::BlendMode::Premultiplied),
+                      FullScreen("VolumetricLightBilateralBlurHorizontal", MakeBlurHorizontal, Engine::BlendMode::Off),
+                      FullScreen("VolumetricLightBilateralBlurVertical", MakeBlurVertical, Engine::BlendMode::Off)});
 }
 
 Engine::Ref<Engine::Material> VolumetricLightShader::CreateMaterial() {
