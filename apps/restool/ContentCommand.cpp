@@ -1,13 +1,15 @@
 // restool content: content folders for a server and the matching package folder.
 //
 //   restool content build SRC_DIR OUT_DIR --app-version V --resource-version N [--package DIR] [--sign-key KEY]
+//                         [--level L]
 //
 // OUT_DIR receives the gzipped updatable list under its hashed name, every resource under its hashed
 // name and version.json (the list's lengths and hash codes, also printed); the package folder (default
 // OUT_DIR/package) the package and read-only lists, the built-in remote list and the shipped resources.
 // SRC_DIR/content.json may set load types, packs, groups and which files ship (see ContentBuilder.h).
 // --sign-key names a PEM Ed25519 private key: SRC_DIR/hotdll/codemanifest.dat is written first, signing the
-// code payloads version.dat names, and is listed and served with them.
+// code payloads version.dat names, and is listed and served with them. --level sets the gzip level of the served
+// files, 0 to 12: the default 1 is the fastest; 6 makes text about a tenth smaller at several times the cost.
 //
 //   restool content verify SERVER_DIR
 //
@@ -36,6 +38,7 @@ using Travok::Managers::ResourceManagerV2::Runtime::ContentVerifier;
 
 const char* const kUsage =
     "  restool content build SRC_DIR OUT_DIR --app-version V --resource-version N [--package DIR] [--sign-key KEY]\n"
+    "                        [--level L]   gzip level of the served files, 0-12 (default 1, fastest)\n"
     "  restool content verify SERVER_DIR";
 
 [[noreturn]] void Bad(const std::string& message) { throw Restool::UsageError{message}; }
@@ -79,6 +82,12 @@ int ContentMain(const Restool::Args& args) {
         } else if (a == "--sign-key" && hasValue) {
             signKey = args[++i];
             if (signKey.empty()) Bad("--sign-key needs a key file");
+        } else if (a == "--level" && hasValue) {
+            const std::string& level = args[++i];
+            if (level.empty() || level.size() > 2 || level.find_first_not_of("0123456789") != std::string::npos ||
+                std::stoi(level) > 12)
+                Bad("--level needs a whole number from 0 to 12, not '" + level + "'");
+            options.compressionLevel = std::stoi(level);
         } else if (a.rfind("--", 0) == 0) {
             Restool::BadCommandLine("unknown or incomplete option '" + a + "'");
         } else {

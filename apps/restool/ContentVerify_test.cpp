@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 
 using RestoolTest::RunTool;
@@ -97,4 +98,32 @@ TEST(RestoolContentVerify, ATerminalSeesProgressLinesAndAPipeNone) {
     EXPECT_NE(verified.err.find("\rverifying 3/3 files"), std::string::npos) << verified.err;
     EXPECT_NE(verified.out.find("3 files, "), std::string::npos) << verified.out;
     EXPECT_NE(verified.out.find("all right"), std::string::npos) << verified.out;
+}
+
+// Large files take the stored path when they do not compress and deflate otherwise, at every level.
+TEST(RestoolContentVerify, EveryLevelBuildsAFolderThatVerifies) {
+    std::mt19937 random(3);
+    std::string noise(1 << 20, '\0'), words;
+    for (char& c : noise) c = static_cast<char>(random());
+    while (words.size() < noise.size()) words += "harbour " + std::to_string(random() % 1000) + " ";
+    // Incompressible at the start and the end only: the middle slice keeps it deflated.
+    const std::string mixed = noise.substr(0, 1 << 18) + words.substr(0, 1 << 19) + noise.substr(0, 1 << 18);
+    for (const char* level : {"0", "1", "12"}) {
+        SCOPED_TRACE(level);
+        TempFolder dir;
+        fs::create_directories(dir / "src");
+        RestoolTest::Write(dir / "src/noise.bin", noise);
+        RestoolTest::Write(dir / "src/words.txt", words);
+        RestoolTest::Write(dir / "src/mixed.bin", mixed);
+        auto built = RunTool(dir.path, {"content", "build", dir / "src", dir / "out", "--app-version", "1.0",
+                                        "--resource-version", "3", "--level", level});
+        ASSERT_EQ(built.exitCode, 0) << built.err;
+        auto verified = RunTool(dir.path, {"content", "verify", dir / "out"});
+        EXPECT_EQ(verified.exitCode, 0) << verified.out << verified.err;
+        const auto noiseSize = fs::file_size(Served(dir / "out", "noise."));
+        EXPECT_LT(noiseSize, noise.size() + noise.size() / 1000);
+        const bool deflates = level[0] != '0';
+        EXPECT_EQ(fs::file_size(Served(dir / "out", "words.")) < words.size() / 2, deflates);
+        EXPECT_EQ(fs::file_size(Served(dir / "out", "mixed.")) < mixed.size() * 3 / 4, deflates);
+    }
 }

@@ -132,6 +132,8 @@ TEST(RestoolContent, BadInputIsRefusedWithAReason) {
     const std::vector<std::pair<RestoolTest::Result, const char*>> cases = {
         {RunTool(dir.path, {"content", "build", src, out, "--app-version", "1", "--resource-version", "x2"}), "decimal number"},
         {RunTool(dir.path, {"content", "build", none, out, "--app-version", "1", "--resource-version", "2"}), "No source folder"},
+        {RunTool(dir.path, {"content", "build", src, out, "--app-version", "1", "--resource-version", "2", "--level", "13"}), "from 0 to 12, not '13'"},
+        {RunTool(dir.path, {"content", "build", src, out, "--app-version", "1", "--resource-version", "2", "--level", "-1"}), "from 0 to 12, not '-1'"},
     };
     for (const auto& [result, reason] : cases) {
         EXPECT_EQ(result.exitCode, 1) << reason;

@@ -1,7 +1,9 @@
 // `content build` of a 200 MB source tree (200 files of 1 MB, half text-like and half random, so compression
-// has real work on both kinds). Anchor: `cp -r` of the same tree in the same run; "ratio" is build / copy.
+// has real work on both kinds). Anchor: `cp -r` of the same tree to a fresh folder in the same run; "ratio" is
+// build / copy.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -41,29 +43,55 @@ struct Tree {
     ~Tree() { fs::remove_all(root); }
 };
 
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Three rounds, the build and the copy taking turns at going first, so both meet the same page cache and the
+// same write-back; the counters are the medians, in seconds, and the median of the rounds' ratios.
 void BM_ContentBuild200MB(benchmark::State& state) {
     static Tree tree;
-    double build = 0, copy = 0;
+    const int level = static_cast<int>(state.range(0));
+    std::vector<double> builds, copies, ratios;
     for (auto _ : state) {
-        ContentBuildOptions options;
-        options.sourceFolder = tree.root + "/src";
-        options.outputFolder = tree.root + "/out";
-        options.applicableGameVersion = "1.0";
-        options.internalResourceVersion = "1";
-        const auto t0 = std::chrono::steady_clock::now();
-        ContentBuilder::Build(options);
-        const auto t1 = std::chrono::steady_clock::now();
-        const std::string command = "cp -r '" + tree.root + "/src' '" + tree.root + "/copy'";
-        if (std::system(command.c_str()) != 0) state.SkipWithError("cp -r failed");
-        const auto t2 = std::chrono::steady_clock::now();
-        build += std::chrono::duration<double>(t1 - t0).count();
-        copy += std::chrono::duration<double>(t2 - t1).count();
+        const auto build = [&] {
+            ContentBuildOptions options;
+            options.sourceFolder = tree.root + "/src";
+            options.outputFolder = tree.root + "/out";
+            options.applicableGameVersion = "1.0";
+            options.internalResourceVersion = "1";
+            options.compressionLevel = level;
+            const auto t0 = std::chrono::steady_clock::now();
+            ContentBuilder::Build(options);
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        };
+        const auto copy = [&] {
+            const std::string command = "cp -r '" + tree.root + "/src' '" + tree.root + "/copy'";
+            const auto t0 = std::chrono::steady_clock::now();
+            if (std::system(command.c_str()) != 0) state.SkipWithError("cp -r failed");
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        };
+        double b, c;
+        if (builds.size() % 2 == 0) {
+            b = build();
+            c = copy();
+        } else {
+            c = copy();
+            b = build();
+        }
+        builds.push_back(b);
+        copies.push_back(c);
+        ratios.push_back(c > 0 ? b / c : 0);
         fs::remove_all(tree.root + "/out");
         fs::remove_all(tree.root + "/copy");
     }
-    state.counters["ratio"] = copy > 0 ? build / copy : 0;
+    state.counters["build_s"] = Median(builds);
+    state.counters["copy_s"] = Median(copies);
+    state.counters["ratio"] = Median(ratios);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kFiles * static_cast<int64_t>(kFileBytes));
 }
-BENCHMARK(BM_ContentBuild200MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+// Argument: the gzip level (6 is the default, 1 the fastest).
+BENCHMARK(BM_ContentBuild200MB)->Arg(6)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -11,7 +13,9 @@
 #include <nlohmann/json.hpp>
 #include <filesystem>
 #include <set>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include "engine/base/Exceptions.h"
 #include "engine/codeload/CodeManifest.h"
@@ -54,8 +58,11 @@ struct Source {
     std::vector<std::string> assets;
     bool compress = true;
     bool shipped = true;
-    // What is stored (the usable file, scrambled for the decrypting load types) and what is served.
-    std::vector<uint8_t> stored, served;
+    // Where the served file and the loose package copy go, relative to their folders ("" when not written).
+    std::string servedName, packageName;
+    // What is stored (the usable file, scrambled for the decrypting load types); kept past its preparation
+    // only for a file pack, which is written by one thread.
+    std::vector<uint8_t> stored;
     int32_t length = 0, hashCode = 0, zipLength = 0, zipHashCode = 0;
 };
 
@@ -65,23 +72,67 @@ std::string Lower(std::string text) {
     return text;
 }
 
-int32_t Crc(const std::vector<uint8_t>& bytes) { return Utility::Verifier::GetCrc32(std::span<const uint8_t>(bytes)); }
+int32_t Crc(std::span<const uint8_t> bytes) { return Utility::Verifier::GetCrc32(bytes); }
 
 int32_t Length32(size_t size) {
     if (size > static_cast<size_t>(INT32_MAX)) throw Engine::IOException("A resource larger than 2 GiB cannot be listed.");
     return static_cast<int32_t>(size);
 }
 
-std::vector<uint8_t> Gzip(const std::vector<uint8_t>& bytes) {
-    Engine::MemoryStream out;
-    if (!Utility::ZipUtil::Compress(std::span<const uint8_t>(bytes), &out)) throw Engine::IOException("Compression failed.");
-    return out.ToArray();
+std::vector<uint8_t> Gzip(std::span<const uint8_t> bytes, int level) { return DefaultZipHelper::GzipWhole(bytes, level); }
+
+// Already-compressed content (images, audio, packed bundles) gains nothing from deflate but costs as much as
+// text. Three slices deflated at the fastest level tell it apart for a few percent of the work; such a file is
+// served as stored gzip blocks, which is no larger than deflating it would be.
+bool LooksIncompressible(std::span<const uint8_t> bytes) {
+    constexpr size_t kSlice = 32 * 1024;
+    if (bytes.size() < 8 * kSlice) return false;
+    for (const size_t at : {size_t{0}, bytes.size() / 2 - kSlice / 2, bytes.size() - kSlice}) {
+        const size_t packed = DefaultZipHelper::GzipWhole(bytes.subspan(at, kSlice), 1).size();
+        if (packed < kSlice - kSlice / 64) return false;
+    }
+    return true;
 }
 
-void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+[[noreturn]] void ThrowErrno(const char* what, const std::string& path, int error) {
+    throw Engine::IOException(std::string(what) + " '" + path + "': " + std::strerror(error) + ".");
+}
+
+// Into a staging folder nobody else sees: the swap of the whole folder is what makes a build visible, so a
+// file is not flushed on its own. It is written under a temporary name and renamed, so that two sources that
+// map to one name (resource names are lower case) never mix their bytes.
+void WriteStaged(const std::string& path, std::span<const uint8_t> bytes) {
+    static std::atomic<uint64_t> counter{0};
+    const std::string temp = path + ".part" + std::to_string(counter++);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) ThrowErrno("Could not create", temp, errno);
+    for (size_t at = 0; at < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : EIO;
+            ::close(fd);
+            ::unlink(temp.c_str());
+            ThrowErrno("Could not write", temp, error);
+        }
+        at += static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        ThrowErrno("Could not write", temp, error);
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        ThrowErrno("Could not write", path, error);
+    }
+}
+
+void WriteFile(const std::string& path, std::span<const uint8_t> bytes) {
     const size_t slash = path.find_last_of('/');
     if (slash != std::string::npos) Engine::Directory::CreateDirectories(path.substr(0, slash));
-    Engine::File::WriteAllBytesAtomic(path, bytes);
+    WriteStaged(path, bytes);
 }
 
 std::vector<uint8_t> Serialize(const std::function<bool(Engine::Stream&)>& write) {
@@ -108,21 +159,43 @@ void ApplyManifest(Source& source, const json& entry) {
     if (entry.contains("variant") && !entry.at("variant").is_null()) source.variant = entry.at("variant").get<std::string>();
 }
 
-// Reads one source file and makes what is stored and what is served, with their lengths and hash codes.
-void PrepareContent(Source& s, const std::string& sourceFolder) {
-    std::vector<uint8_t> content = Engine::File::ReadAllBytes(sourceFolder + "/" + s.path);
-    s.length = Length32(content.size());
-    s.hashCode = Crc(content);
-    s.stored = std::move(content);
+std::string ServedName(const Source& s) {
+    return s.variant ? Utility::Text::Format("{0}.{1}.{2:x8}.dat", s.rawName, *s.variant, s.hashCode)
+                     : Utility::Text::Format("{0}.{1:x8}.dat", s.rawName, s.hashCode);
+}
+
+// Reads one source file once: hashes it, makes what is stored and what is served, and writes the served file
+// and the loose package copy. Their folders exist already.
+void PrepareContent(Source& s, const std::string& sourceFolder, const std::string& outputFolder,
+                    const std::string& packageFolder, int level) {
+    s.stored = Engine::File::ReadAllBytes(sourceFolder + "/" + s.path);
+    s.length = Length32(s.stored.size());
+    s.hashCode = Crc(s.stored);
     std::array<uint8_t, 4> key{};
     Utility::Verifier::GetCrc32Bytes(s.hashCode, key);
     if (s.loadType == LoadType::LoadFromMemoryAndQuickDecrypt || s.loadType == LoadType::LoadFromBinaryAndQuickDecrypt)
         Utility::Encryption::GetQuickSelfXorBytes(s.stored, key);
     else if (s.loadType == LoadType::LoadFromMemoryAndDecrypt || s.loadType == LoadType::LoadFromBinaryAndDecrypt)
         Utility::Encryption::GetSelfXorBytes(s.stored, key);
-    s.served = s.compress ? Gzip(s.stored) : s.stored;
-    s.zipLength = Length32(s.served.size());
-    s.zipHashCode = s.compress ? Crc(s.served) : s.hashCode;
+    s.servedName = ServedName(s);
+    const std::string servedPath = Engine::SafeJoin(outputFolder, s.servedName);
+    if (s.compress) {
+        const std::vector<uint8_t> served = Gzip(s.stored, level > 0 && LooksIncompressible(s.stored) ? 0 : level);
+        s.zipLength = Length32(served.size());
+        s.zipHashCode = Crc(served);
+        WriteStaged(servedPath, served);
+    } else {
+        s.zipLength = s.length;
+        s.zipHashCode = s.hashCode;
+        WriteStaged(servedPath, s.stored);
+    }
+    if (!s.packageName.empty()) WriteStaged(Engine::SafeJoin(packageFolder, s.packageName), s.stored);
+    if (!s.shipped || s.fileSystem.empty()) std::vector<uint8_t>().swap(s.stored);
+}
+
+std::string ParentOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
 }  // namespace
@@ -223,7 +296,8 @@ int32_t ContentBuilder::SignCodePayloads(const std::string& hotdllFolder, const 
         }
     }
     const std::string text = manifest.Write(privateKeyPem);
-    WriteFile(hotdllFolder + "/" + Engine::CodeManifest::kFileName, std::vector<uint8_t>(text.begin(), text.end()));
+    // Into the source folder, which outlives the build: replaced atomically and flushed.
+    Engine::File::WriteAllTextAtomic(hotdllFolder + "/" + Engine::CodeManifest::kFileName, text);
     return count;
 }
 
@@ -273,6 +347,7 @@ ContentBuildResult ContentBuilder::Build(const ContentBuildOptions& options) {
 ContentBuildResult ContentBuilder::BuildInto(const ContentBuildOptions& options) {
     if (!Utility::ZipUtil::ZipHelper()) Utility::ZipUtil::SetZipHelper(std::make_shared<DefaultZipHelper>());
     const std::string packageFolder = options.packageFolder.empty() ? options.outputFolder + "/package" : options.packageFolder;
+    const int level = options.compressionLevel;
 
     json manifest = json::object();
     const std::string manifestPath = options.sourceFolder + "/" + kManifest;
@@ -317,8 +392,28 @@ ContentBuildResult ContentBuilder::BuildInto(const ContentBuildOptions& options)
         sources.push_back(std::move(s));
     }
 
-    // Reading, hashing and compressing is the bulk of a build and each file's own: done in parallel (the zip
-    // helper works on its own buffers per call); the first failure stops the rest and is raised here.
+    // Names and folders first, so that an unsafe name fails before any work and the workers only write files.
+    // Of two sources with one package name the later one's copy is kept, as the lists say.
+    {
+        std::set<std::string> folders{options.outputFolder, packageFolder};
+        std::map<std::string, size_t> packageOwner;
+        for (size_t i = 0; i < sources.size(); ++i) {
+            Source& s = sources[i];
+            folders.insert(ParentOf(Engine::SafeJoin(options.outputFolder, ServedName(s))));
+            if (!s.shipped || !s.fileSystem.empty()) continue;
+            s.packageName = s.name + (s.variant ? "." + *s.variant : "") + "." + s.extension;
+            folders.insert(ParentOf(Engine::SafeJoin(packageFolder, s.packageName)));
+            auto [it, added] = packageOwner.emplace(s.packageName, i);
+            if (!added) {
+                sources[it->second].packageName.clear();
+                it->second = i;
+            }
+        }
+        for (const std::string& folder : folders) Engine::Directory::CreateDirectories(folder);
+    }
+
+    // Reading, hashing, compressing and writing each file is the bulk of a build and the file's own: done in
+    // parallel; the first failure stops the rest and is raised here.
     {
         std::atomic<size_t> next{0};
         std::mutex lock;
@@ -327,7 +422,7 @@ ContentBuildResult ContentBuilder::BuildInto(const ContentBuildOptions& options)
         const auto work = [&] {
             for (size_t i; (i = next.fetch_add(1)) < sources.size();) {
                 try {
-                    PrepareContent(sources[i], options.sourceFolder);
+                    PrepareContent(sources[i], options.sourceFolder, options.outputFolder, packageFolder, level);
                 } catch (...) {
                     std::lock_guard<std::mutex> guard(lock);
                     if (!failure) failure = std::current_exception();
@@ -339,7 +434,7 @@ ContentBuildResult ContentBuilder::BuildInto(const ContentBuildOptions& options)
                 if (options.progress && !failure) options.progress(done, sources.size());
             }
         };
-        const size_t workers = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), 8);
+        const size_t workers = std::max(1u, std::thread::hardware_concurrency());
         std::vector<std::thread> threads;
         try {
             for (size_t t = 1; t < std::min(workers, sources.size()); ++t) threads.emplace_back(work);
@@ -389,27 +484,20 @@ ContentBuildResult ContentBuilder::BuildInto(const ContentBuildOptions& options)
     result.internalResourceVersion = options.internalResourceVersion;
     result.versionListLength = Length32(remoteBytes.size());
     result.versionListHashCode = Crc(remoteBytes);
-    const std::vector<uint8_t> remoteZip = Gzip(remoteBytes);
+    const std::vector<uint8_t> remoteZip = Gzip(remoteBytes, level);
     result.versionListZipLength = Length32(remoteZip.size());
     result.versionListZipHashCode = Crc(remoteZip);
     result.versionListFileName = Utility::Text::Format("ResFrameworkVersion.{0:x8}.dat", result.versionListHashCode);
     result.resourceCount = static_cast<int32_t>(sources.size());
 
-    // The content folder.
-    Engine::Directory::CreateDirectories(options.outputFolder);
+    // The content folder: the resources are there already.
     WriteFile(options.outputFolder + "/" + result.versionListFileName, remoteZip);
-    for (const Source& s : sources) {
-        const std::string served = s.variant
-                                       ? Utility::Text::Format("{0}.{1}.{2:x8}.dat", s.rawName, *s.variant, s.hashCode)
-                                       : Utility::Text::Format("{0}.{1:x8}.dat", s.rawName, s.hashCode);
-        WriteFile(Engine::SafeJoin(options.outputFolder, served), s.served);
-        result.totalZipLength += s.zipLength;
-    }
+    for (const Source& s : sources) result.totalZipLength += s.zipLength;
     const std::string document = result.ToJson();
-    WriteFile(options.outputFolder + "/version.json", std::vector<uint8_t>(document.begin(), document.end()));
+    WriteFile(options.outputFolder + "/version.json",
+              std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(document.data()), document.size()));
 
-    // The package folder: lists and the shipped files.
-    Engine::Directory::CreateDirectories(packageFolder);
+    // The package folder: lists and the packs; the loose shipped files are there already.
     std::vector<PackageVersionList::Resource> packageResources;
     std::vector<int32_t> packageIndexOf(sources.size(), -1);
     std::vector<LocalVersionList::Resource> readOnlyResources;
@@ -425,7 +513,6 @@ ContentBuildResult ContentBuilder::BuildInto(const ContentBuildOptions& options)
         packageResources.emplace_back(s.name, s.rawName, s.variant, std::optional<std::string>(s.extension),
                                       static_cast<uint8_t>(s.loadType), s.length, s.hashCode, indexes);
         if (!s.fileSystem.empty()) shippedPacks[s.fileSystem].push_back(static_cast<int32_t>(i));
-        else WriteFile(Engine::SafeJoin(packageFolder, s.name + (s.variant ? "." + *s.variant : "") + "." + s.extension), s.stored);
     }
     std::vector<PackageVersionList::FileSystem> packageFileSystems;
     std::vector<LocalVersionList::FileSystem> readOnlyFileSystems;

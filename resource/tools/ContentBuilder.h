@@ -34,6 +34,9 @@ struct ContentBuildOptions {
     std::string internalResourceVersion;
     // PEM text of an Ed25519 private key; empty: the code payloads are not signed.
     std::string signingKeyPem;
+    // Gzip level of the served files and the list (0 stores, 1 is fastest, 12 smallest). A large file that
+    // does not compress is stored whatever the level.
+    int compressionLevel = 1;
     // Called after each source file is read, hashed and compressed, with the number done and the total.
     std::function<void(size_t done, size_t total)> progress;
 };
@@ -56,7 +59,8 @@ class ContentBuilder {
 public:
     // Raises Engine::IOException or ArgumentException (bad manifest, unsafe names) with the reason. The output
     // (and a package folder outside it) is built beside its place and replaces the old one whole on success; a
-    // failure leaves the old output as it was.
+    // failure leaves the old output as it was. Files are not flushed one by one: as with a copy, a crash soon
+    // after a build may lose some of it (`restool content verify` tells).
     static ContentBuildResult Build(const ContentBuildOptions& options);
 
     // Writes "<hotdllFolder>/codemanifest.dat" for version.dat's payloads (scrambled with the launcher's addend)

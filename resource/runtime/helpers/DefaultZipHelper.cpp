@@ -294,6 +294,18 @@ void UnpackMembers(const uint8_t* in, size_t inSize, Engine::Stream& target, int
 
 }  // namespace
 
+std::vector<uint8_t> DefaultZipHelper::GzipWhole(std::span<const uint8_t> bytes, int level) {
+    const std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> compressor(
+        libdeflate_alloc_compressor(std::clamp(level, 0, 12)), libdeflate_free_compressor);
+    if (!compressor) Fail("The gzip compressor could not be started.");
+    std::vector<uint8_t> out(libdeflate_gzip_compress_bound(compressor.get(), bytes.size()));
+    const size_t size = libdeflate_gzip_compress(compressor.get(), bytes.data(), bytes.size(), out.data(), out.size());
+    if (size < 8) Fail("The gzip compressor failed.");
+    out.resize(size);
+    std::copy(std::begin(HeaderTimeBytes), std::end(HeaderTimeBytes), out.begin() + 4);
+    return out;
+}
+
 bool DefaultZipHelper::Compress(std::span<const uint8_t> bytes, int32_t offset, int32_t length,
                                 Engine::Stream* compressedStream) {
     if (compressedStream == nullptr || !ValidRange(bytes, offset, length)) return false;

@@ -8,6 +8,7 @@
 // its own buffers, so calls from different threads do not disturb each other.
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "resource/framework/base/UtilityZipUtil.h"
 
@@ -18,6 +19,11 @@ public:
     static constexpr int32_t CachedBytesLength = 4096;
     // The modification time every output stores, as its four header bytes.
     static constexpr uint8_t HeaderTimeBytes[4] = {0x19, 0x86, 0x02, 0x20};
+
+    // One gzip member of a whole buffer with the fixed header time, made by libdeflate at `level` (0 stores,
+    // 1 is fastest, 12 smallest), for tools that pack much at once; its bytes differ from Compress's. Safe to
+    // call from several threads.
+    static std::vector<uint8_t> GzipWhole(std::span<const uint8_t> bytes, int level);
 
     using Framework::Utility::ZipUtil::IZipHelper::Compress;
     using Framework::Utility::ZipUtil::IZipHelper::Decompress;

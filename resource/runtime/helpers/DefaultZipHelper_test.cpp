@@ -82,6 +82,20 @@ TEST_F(ZipTest, OutputIsDeterministicAndCarriesTheFixedTime) {
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 8, bytes.end()), *a);
 }
 
+TEST_F(ZipTest, WholeBufferGzipIsDeterministicCarriesTheFixedTimeAndRoundTrips) {
+    const auto input = Compressible(100000);
+    for (const int level : {0, 1, 12}) {
+        SCOPED_TRACE(level);
+        const auto a = DefaultZipHelper::GzipWhole(input, level);
+        EXPECT_EQ(DefaultZipHelper::GzipWhole(input, level), a);
+        ASSERT_GE(a.size(), 18u);
+        EXPECT_EQ(std::vector<uint8_t>(a.begin() + 4, a.begin() + 8), (std::vector<uint8_t>{0x19, 0x86, 0x02, 0x20}));
+        const auto unpacked = Utility::ZipUtil::Decompress(a);
+        ASSERT_TRUE(unpacked);
+        EXPECT_EQ(*unpacked, input);
+    }
+}
+
 TEST_F(ZipTest, RoundTripsThroughEveryForm) {
     for (size_t size : {size_t{0}, size_t{1}, size_t{4095}, size_t{4096}, size_t{300000}}) {
         const auto input = Compressible(size);
