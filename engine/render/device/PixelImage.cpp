@@ -90,7 +90,7 @@ Color PixelImage::Fetch(int32_t x, int32_t y, int32_t slice, TextureWrapMode wra
     return Read(Wrap(x, m_Width, wrap), Wrap(y, m_Height, wrap), Wrap(slice, m_Slices, wrap));
 }
 
-Color PixelImage::Sample(Vector2 uv, int32_t slice, SamplerState s) const noexcept {
+Color PixelImage::SampleAny(Vector2 uv, int32_t slice, SamplerState s) const noexcept {
     if (m_Width == 0) return {0, 0, 0, 0};
     if (!std::isfinite(uv.x) || !std::isfinite(uv.y)) uv = {0, 0};
     const float fx = uv.x * static_cast<float>(m_Width), fy = uv.y * static_cast<float>(m_Height);

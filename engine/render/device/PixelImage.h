@@ -7,9 +7,18 @@
 // (i + 0.5) / n.
 #include <cstdint>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/base/MathTypes.h"
 #include "engine/render/device/GraphicsFormat.h"
+
+#if defined(__GNUC__)
+#define ENGINE_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define ENGINE_ALWAYS_INLINE inline
+#endif
 
 namespace Engine {
 
@@ -53,7 +62,33 @@ public:
                4;
     }
 
-    Color Sample(Vector2 uv, int32_t slice, SamplerState s) const noexcept;
+    // Inline for the common case (bilinear, all four taps inside, stored); the rest out of line, same arithmetic.
+    ENGINE_ALWAYS_INLINE Color Sample(Vector2 uv, int32_t slice, SamplerState s) const noexcept {
+        if (s.filter != FilterMode::Point && slice >= 0 && slice < m_Slices && !m_Texels.empty()) {
+            const float px = uv.x * static_cast<float>(m_Width) - 0.5f, py = uv.y * static_cast<float>(m_Height) - 0.5f;
+            const int32_t x0 = FloorOrSentinel(px), y0 = FloorOrSentinel(py);
+            if (x0 >= 0 && y0 >= 0 && x0 + 1 < m_Width && y0 + 1 < m_Height) {
+                const float tx = px - static_cast<float>(x0), ty = py - static_cast<float>(y0);
+                const float* r0 = &m_Texels[Index(x0, y0, slice)];
+                const float* r1 = r0 + static_cast<size_t>(m_Width) * 4;
+                float c[4];
+#if defined(__SSE2__)
+                // The four channels at once: the same operations per lane as the scalar form.
+                const __m128 a0 = _mm_loadu_ps(r0), b0 = _mm_loadu_ps(r1), wx = _mm_set1_ps(tx);
+                const __m128 a = _mm_add_ps(a0, _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(r0 + 4), a0), wx));
+                const __m128 b = _mm_add_ps(b0, _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(r1 + 4), b0), wx));
+                _mm_storeu_ps(c, _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), _mm_set1_ps(ty))));
+#else
+                for (int k = 0; k < 4; ++k) {
+                    const float a = r0[k] + (r0[k + 4] - r0[k]) * tx, b = r1[k] + (r1[k + 4] - r1[k]) * tx;
+                    c[k] = a + (b - a) * ty;
+                }
+#endif
+                return {c[0], c[1], c[2], c[3]};
+            }
+        }
+        return SampleAny(uv, slice, s);
+    }
     Color Sample3D(Vector3 uvw, SamplerState s) const noexcept;
     // Sample(uv, slice, s) at the cells gx0 <= gx < gx1, gy0 <= gy < gy1 of a gridW x gridH grid over the image,
     // uv = ((gx + 0.5) / gridW, (gy + 0.5) / gridH), bit for bit: four floats per cell into rows rowStride floats
@@ -63,6 +98,13 @@ public:
                     SamplerState s, float* out, size_t rowStride) const;
 
 private:
+    // floor(v) for |v| < 2^31; -1 otherwise (NaN too), which no inside tap has.
+    static int32_t FloorOrSentinel(float v) noexcept {
+        if (!(v > -2147483648.0f && v < 2147483648.0f)) return -1;
+        const auto i = static_cast<int32_t>(v);
+        return i - (static_cast<float>(i) > v ? 1 : 0);
+    }
+    Color SampleAny(Vector2 uv, int32_t slice, SamplerState s) const noexcept;
     Color Fetch(int32_t x, int32_t y, int32_t slice, TextureWrapMode wrap) const noexcept;
     int32_t m_Width = 0, m_Height = 0, m_Slices = 0;
     GraphicsFormat m_Format = GraphicsFormat::None;

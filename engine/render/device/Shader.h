@@ -94,12 +94,14 @@ struct TextureView {
     Vector2 texel;  // 1 / size, 0 when unbound
 
     bool Bound() const noexcept { return size.x > 0; }
-    Color Sample(Vector2 uv) const noexcept { return image ? image->Sample(uv, 0, sampler) : Color(0, 0, 0, 0); }
+    ENGINE_ALWAYS_INLINE Color Sample(Vector2 uv) const noexcept {
+        return image ? image->Sample(uv, 0, sampler) : Color(0, 0, 0, 0);
+    }
     Color Sample(Vector2 uv, SamplerState s) const noexcept {
         return image ? image->Sample(uv, 0, s) : Color(0, 0, 0, 0);
     }
     // A tap dx, dy texels away.
-    Color SampleOffset(Vector2 uv, float dx, float dy) const noexcept {
+    ENGINE_ALWAYS_INLINE Color SampleOffset(Vector2 uv, float dx, float dy) const noexcept {
         return Sample({uv.x + dx * texel.x, uv.y + dy * texel.y});
     }
     Color Load(int32_t x, int32_t y, int32_t slice = 0) const noexcept {

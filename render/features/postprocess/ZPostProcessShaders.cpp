@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/render/device/Matrix4x4.h"
@@ -17,7 +19,7 @@ using Engine::ShaderContext;
 using Engine::Vector2;
 using Engine::Vector4;
 
-// Interned once per call site: programs run per pixel.
+// Interned once per call site.
 #define PID(name) ([] { static const int32_t id = Engine::PropertyId::Of(name); return id; }())
 const int32_t kMainTex = Engine::PropertyId::Of("_MainTex");
 
@@ -25,14 +27,6 @@ float Sat(float v) { return std::clamp(v, 0.0f, 1.0f); }
 float Luma(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 Color Lerp(Color a, Color b, float t) { return a + (b - a) * t; }
 Color Rgb(Color c, float a) { return {c.r, c.g, c.b, a}; }
-Vector2 Texel(const ShaderContext& ctx, int32_t tex) {
-    const auto s = ctx.TextureSize(tex);
-    return {s.x > 0 ? 1.0f / static_cast<float>(s.x) : 0, s.y > 0 ? 1.0f / static_cast<float>(s.y) : 0};
-}
-// A tap dx, dy texels of size t away; programs look the texel size up once per pixel.
-Color At(const ShaderContext& ctx, int32_t tex, Vector2 uv, float dx, float dy, Vector2 t) {
-    return ctx.Sample(tex, {uv.x + dx * t.x, uv.y + dy * t.y});
-}
 // Unit-circle offsets of an n-tap ring, built when the program is made.
 std::vector<Vector2> Ring(int taps, float step) {
     std::vector<Vector2> ring;
@@ -43,32 +37,46 @@ std::vector<Vector2> Ring(int taps, float step) {
     return ring;
 }
 // Eye depth from the camera depth texture; "_DepthParams" (near, far); none bound: the far plane.
-float EyeDepth(const ShaderContext& ctx, Vector2 uv) {
-    const int32_t depthTex = PID("_CameraDepthTexture"), params = PID("_DepthParams");
-    const Vector4 p = ctx.GetVector(params, {0.3f, 1000, 0, 0});
-    if (ctx.TextureSize(depthTex).x <= 0) return p.y;
-    const float d = ctx.Sample(depthTex, uv).r;
-    const float n = p.x, f = p.y;
-    return n * f / std::max(1e-6f, f - d * (f - n));
-}
+struct EyeDepth {
+    Engine::TextureView depth;
+    Vector4 p;
+    explicit EyeDepth(const ShaderContext& ctx) : p(ctx.GetVector(PID("_DepthParams"), {0.3f, 1000, 0, 0})) {
+        const int32_t depthTex = PID("_CameraDepthTexture");
+        if (ctx.TextureSize(depthTex).x > 0) depth = ctx.View(depthTex);
+    }
+    float operator()(Vector2 uv) const {
+        if (!depth.Bound()) return p.y;
+        const float d = depth.Sample(uv).r;
+        const float n = p.x, f = p.y;
+        return n * f / std::max(1e-6f, f - d * (f - n));
+    }
+};
 
-using Fragment = std::function<bool(const FragmentInput&, const ShaderContext&, Color&)>;
-Engine::ShaderPass FS(const char* name, Fragment f, Engine::BlendMode blend = Engine::BlendMode::Off) {
+// Passes resolve their values and textures once per draw (set-up), then run the returned per-pixel body.
+using Program = std::unique_ptr<Engine::FragmentProgram>;
+using Setup = std::function<Program(const ShaderContext&)>;
+Engine::ShaderPass FS(const char* name, Setup setup, Engine::BlendMode blend = Engine::BlendMode::Off) {
     Engine::ShaderPass p;
     p.name = name;
     p.depthTest = false;
     p.depthWrite = false;
     p.cull = Engine::CullMode::Off;
     p.blend = blend;
-    p.fragment = std::move(f);
+    p.setup = std::move(setup);
     return p;
+}
+template <class F>
+Program Make(F f) {
+    return Engine::MakeFragmentProgram(std::move(f));
 }
 void Add(const std::string& name, std::vector<Engine::ShaderPass> passes) {
     if (!Engine::Shader::Find(name)) Engine::Shader::Register(name, std::move(passes));
 }
-bool Copy(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
-    out = ctx.Sample(kMainTex, in.uv);
-    return true;
+Program Copy(const ShaderContext& ctx) {
+    return Make([src = ctx.View(kMainTex)](const FragmentInput& in, Color& out) {
+        out = src.Sample(in.uv);
+        return true;
+    });
 }
 
 // ---- uber ----
@@ -87,170 +95,258 @@ float Hash(float x, float y) {
     return h - std::floor(h);
 }
 
-Color ToneMap(const ShaderContext& ctx, Color c) {
-    auto each = [&](auto f) { return Color(f(c.r), f(c.g), f(c.b), c.a); };
-    if (ctx.IsKeywordEnabled(PID("_TONEMAP_ACES"))) return each(ZPostProcessShaders::ACES);
-    if (ctx.IsKeywordEnabled(PID("_TONEMAP_NEUTRAL"))) return each(ZPostProcessShaders::Neutral);
-    if (ctx.IsKeywordEnabled(PID("_TONEMAP_Filmic"))) {
-        const int32_t abfg = PID("_ABFG"), abfg2 = PID("_ABFG2");
-        const Vector4 p = ctx.GetVector(abfg), q = ctx.GetVector(abfg2);
-        // The white point is the pixel's, not the channel's: one curve serves all three.
-        const FilmicCurve curve{p.x, p.y, p.z, p.w, q.x, q.y, q.z, q.w};
-        return each(curve);
-    }
-    return c;
-}
-
 // A 2D strip table (width size^2, height size): red across a slice, green up, blue by slice.
-Color StripLut(const ShaderContext& ctx, int32_t lut, Color c, float size) {
-    if (size < 2 || ctx.TextureSize(lut).x <= 0) return c;
+Color StripLut(const Engine::TextureView& lut, Color c, float size) {
+    if (size < 2 || !lut.Bound()) return c;
     const float last = size - 1;
     const float b = Sat(c.b) * last, slice = std::floor(b), t = b - slice;
     auto read = [&](float s) {
         const float u = (std::min(s, last) * size + Sat(c.r) * last + 0.5f) / (size * size);
         const float v = (Sat(c.g) * last + 0.5f) / size;
-        return ctx.Sample(lut, {u, v});
+        return lut.Sample({u, v});
     };
     return Rgb(Lerp(read(slice), read(slice + 1), t), c.a);
 }
 
-bool Uber(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
-    const int32_t blitTex = PID("_BlitTex");
-    Vector2 uv = in.uv;
-    const int32_t src = ctx.TextureSize(blitTex).x > 0 ? blitTex : kMainTex;
-    if (ctx.IsKeywordEnabled(PID("_GLITCH"))) {
-        const Vector4 g = ctx.GetVector(PID("_GlitchParams")), g2 = ctx.GetVector(PID("_GlitchParams2"));
-        const float block = Hash(std::floor(uv.x * g2.x), std::floor(uv.y * g2.y) + std::floor(g.x * 10));
-        if (block < g.z) uv.x += (Hash(block, g.x) - 0.5f) * 0.1f * g.y;
-    }
-    if (ctx.IsKeywordEnabled(PID("_DISTORTION"))) {
-        const Vector4 p1 = ctx.GetVector(PID("_Distortion_Params1")), p2 = ctx.GetVector(PID("_Distortion_Params2"));
-        const float dx = (uv.x - p1.x) * p2.y, dy = (uv.y - p1.y) * p2.y, r2 = dx * dx + dy * dy;
-        const float k = 1 + p2.x * r2;
-        uv = {p1.x + dx * (1 + (k - 1) * p1.z), p1.y + dy * (1 + (k - 1) * p1.w)};
-    }
-    Color c = ctx.Sample(src, uv);
-    if (ctx.IsKeywordEnabled(PID("_CHROMATIC_ABERRATION"))) {
-        const float a = ctx.GetFloat(PID("_Chroma_Params"));
-        const Vector2 d{(uv.x - 0.5f) * a, (uv.y - 0.5f) * a};
-        c.r = ctx.Sample(src, {uv.x + d.x, uv.y + d.y}).r;
-        c.b = ctx.Sample(src, {uv.x - d.x, uv.y - d.y}).b;
-    }
-    if (ctx.IsKeywordEnabled(PID("_TILTSHIFTBLURDOF"))) {
-        const float screen = Sat((std::fabs(uv.y - 0.5f) * 2 - ctx.GetFloat(PID("_MaskRange")) / 3) /
-                                 std::max(ctx.GetFloat(PID("_Smooth")), 1e-3f));
-        const float depth = Sat(std::fabs(EyeDepth(ctx, uv) - ctx.GetFloat(PID("_FocusDistance"))) *
-                                ctx.GetFloat(PID("_FocusRange")));
-        const Color blurred = ctx.Sample(PID("_TiltShiftBlurDOFTex"), uv) * ctx.GetColor(PID("_TiltShiftBlurDOFColor"));
-        c = Rgb(Lerp(c, blurred, screen * depth), c.a);
-    }
-    if (ctx.IsKeywordEnabled(PID("_RADIALBLUR"))) {
-        const float dx = uv.x - ctx.GetFloat(PID("_RadialBlurX_Uber")), dy = uv.y - ctx.GetFloat(PID("_RadialBlurY_Uber"));
-        const float t = Sat((std::sqrt(dx * dx + dy * dy) - ctx.GetFloat(PID("_RadialBlurOffset_Uber"))) /
-                            std::max(ctx.GetFloat(PID("_RadialBlurRange_Uber")), 1e-4f));
-        c = Rgb(Lerp(c, ctx.Sample(PID("_RadialBlurTex"), uv), t), c.a);
-    }
-    if (ctx.IsKeywordEnabled(PID("_HEIGHTFOG"))) {
-        const float f = ctx.Sample(PID("_HeightFogTex"), uv).r;
-        c = Rgb(Lerp(c, ctx.GetColor(PID("_HeightFogColor")), f), c.a);
-    }
-    if (ctx.IsKeywordEnabled(PID("_LIGHTSHAFT")))
-        c = c + Rgb(ctx.Sample(PID("_LightShaftBlurTex"), uv) * ctx.GetColor(PID("_LightShaftCol")) *
-                        ctx.GetFloat(PID("_LightShaftIntencity")), 0);
-    if (ctx.IsKeywordEnabled(PID("_STROKE")))
-        c = c + Rgb(ctx.Sample(PID("_StrokeBlurTex"), uv) * ctx.GetFloat(PID("_StrokeStrength")), 0);
-    const bool hq = ctx.IsKeywordEnabled(PID("_BLOOM_HQ"));
-    if (hq || ctx.IsKeywordEnabled(PID("_BLOOM"))) {
-        const Vector4 p = ctx.GetVector(PID("_Bloom_Params"));
-        Color b = ctx.Sample(PID("_Bloom_Texture"), uv);
-        if (hq) {
-            const int32_t bt = PID("_Bloom_Texture");
-            const Vector2 t = Texel(ctx, bt);
-            b = (b * 4.0f + At(ctx, bt, uv, 1, 0, t) + At(ctx, bt, uv, -1, 0, t) + At(ctx, bt, uv, 0, 1, t) +
-                 At(ctx, bt, uv, 0, -1, t)) * 0.125f;
+// What one uber draw reads: its keywords, values and textures.
+struct UberState {
+    enum class Tone { None, ACES, Neutral, Filmic };
+    Engine::TextureView src;
+    bool glitch = false, distortion = false, chroma = false, tiltShift = false, radial = false, fog = false,
+         shaft = false, stroke = false, hq = false, bloom = false, dirt = false, hdrGrading = false,
+         blackScreen = false, grain = false, dithering = false, toSrgb = false;
+    Vector4 glitch1, glitch2, distortion1, distortion2;
+    float chromaAmount = 0;
+    float maskRange = 0, smooth = 1e-3f, focusDistance = 0, focusRange = 0;
+    std::optional<EyeDepth> depth;
+    Engine::TextureView tiltTex;
+    Color tiltColor;
+    float radialX = 0, radialY = 0, radialOffset = 0, radialRange = 1e-4f;
+    Engine::TextureView radialTex, fogTex, shaftTex, strokeTex, bloomTex, dirtTex, internalLut, userLut;
+    Color fogColor, shaftColor;
+    float shaftIntensity = 0, strokeStrength = 0, dirtIntensity = 0;
+    Vector4 bloomParams, vignette1, vignette2, lut, user, grainParams;
+    float vignettePower = 1e-3f;
+    Tone tone = Tone::None;
+    FilmicCurve filmic{0, 0, 0, 0, 1, 0, 1, 0};
+    Color blackColor;
+    float blackPercent = 0, ditherSeed = 0;
+
+    explicit UberState(const ShaderContext& ctx) {
+        const int32_t blitTex = PID("_BlitTex");
+        src = ctx.View(ctx.TextureSize(blitTex).x > 0 ? blitTex : kMainTex);
+        auto on = [&](int32_t id) { return ctx.IsKeywordEnabled(id); };
+        if ((glitch = on(PID("_GLITCH")))) {
+            glitch1 = ctx.GetVector(PID("_GlitchParams"));
+            glitch2 = ctx.GetVector(PID("_GlitchParams2"));
         }
-        const Color tinted(b.r * p.y * p.x, b.g * p.z * p.x, b.b * p.w * p.x, 0);
-        c = c + tinted;
-        if (ctx.IsKeywordEnabled(hq ? PID("_BLOOM_HQ_DIRT") : PID("_BLOOM_LQ_DIRT")))
-            c = c + Rgb(tinted * ctx.Sample(PID("_LensDirt_Texture"), uv) * ctx.GetFloat(PID("_LensDirt_Intensity")), 0);
-    }
-    {
-        // Vignette: with intensity 0 the factor is 1.
-        const Vector4 v1 = ctx.GetVector(PID("_Vignette_Params1")), v2 = ctx.GetVector(PID("_Vignette_Params2"));
-        if (v2.z > 0) {
-            const float dx = std::fabs(uv.x - v2.x) * v2.z * (v1.w > 0 ? v1.w : 1), dy = std::fabs(uv.y - v2.y) * v2.z;
-            const float f = std::pow(Sat(1 - (dx * dx + dy * dy)), std::max(v2.w, 1e-3f));
-            const Color tint(v1.x, v1.y, v1.z, 1);
-            c = Rgb(c * Lerp(tint, Color(1, 1, 1, 1), f), c.a);
+        if ((distortion = on(PID("_DISTORTION")))) {
+            distortion1 = ctx.GetVector(PID("_Distortion_Params1"));
+            distortion2 = ctx.GetVector(PID("_Distortion_Params2"));
         }
+        if ((chroma = on(PID("_CHROMATIC_ABERRATION")))) chromaAmount = ctx.GetFloat(PID("_Chroma_Params"));
+        if ((tiltShift = on(PID("_TILTSHIFTBLURDOF")))) {
+            maskRange = ctx.GetFloat(PID("_MaskRange"));
+            smooth = std::max(ctx.GetFloat(PID("_Smooth")), 1e-3f);
+            depth.emplace(ctx);
+            focusDistance = ctx.GetFloat(PID("_FocusDistance"));
+            focusRange = ctx.GetFloat(PID("_FocusRange"));
+            tiltTex = ctx.View(PID("_TiltShiftBlurDOFTex"));
+            tiltColor = ctx.GetColor(PID("_TiltShiftBlurDOFColor"));
+        }
+        if ((radial = on(PID("_RADIALBLUR")))) {
+            radialX = ctx.GetFloat(PID("_RadialBlurX_Uber"));
+            radialY = ctx.GetFloat(PID("_RadialBlurY_Uber"));
+            radialOffset = ctx.GetFloat(PID("_RadialBlurOffset_Uber"));
+            radialRange = std::max(ctx.GetFloat(PID("_RadialBlurRange_Uber")), 1e-4f);
+            radialTex = ctx.View(PID("_RadialBlurTex"));
+        }
+        if ((fog = on(PID("_HEIGHTFOG")))) {
+            fogTex = ctx.View(PID("_HeightFogTex"));
+            fogColor = ctx.GetColor(PID("_HeightFogColor"));
+        }
+        if ((shaft = on(PID("_LIGHTSHAFT")))) {
+            shaftTex = ctx.View(PID("_LightShaftBlurTex"));
+            shaftColor = ctx.GetColor(PID("_LightShaftCol"));
+            shaftIntensity = ctx.GetFloat(PID("_LightShaftIntencity"));
+        }
+        if ((stroke = on(PID("_STROKE")))) {
+            strokeTex = ctx.View(PID("_StrokeBlurTex"));
+            strokeStrength = ctx.GetFloat(PID("_StrokeStrength"));
+        }
+        hq = on(PID("_BLOOM_HQ"));
+        if ((bloom = hq || on(PID("_BLOOM")))) {
+            bloomParams = ctx.GetVector(PID("_Bloom_Params"));
+            bloomTex = ctx.View(PID("_Bloom_Texture"));
+            if ((dirt = on(hq ? PID("_BLOOM_HQ_DIRT") : PID("_BLOOM_LQ_DIRT")))) {
+                dirtTex = ctx.View(PID("_LensDirt_Texture"));
+                dirtIntensity = ctx.GetFloat(PID("_LensDirt_Intensity"));
+            }
+        }
+        vignette1 = ctx.GetVector(PID("_Vignette_Params1"));
+        vignette2 = ctx.GetVector(PID("_Vignette_Params2"));
+        vignettePower = std::max(vignette2.w, 1e-3f);
+        lut = ctx.GetVector(PID("_Lut_Params"), {0, 0, 0, 1});
+        if (on(PID("_TONEMAP_ACES"))) {
+            tone = Tone::ACES;
+        } else if (on(PID("_TONEMAP_NEUTRAL"))) {
+            tone = Tone::Neutral;
+        } else if (on(PID("_TONEMAP_Filmic"))) {
+            tone = Tone::Filmic;
+            const Vector4 p = ctx.GetVector(PID("_ABFG")), q = ctx.GetVector(PID("_ABFG2"));
+            filmic = FilmicCurve{p.x, p.y, p.z, p.w, q.x, q.y, q.z, q.w};
+        }
+        if (!(hdrGrading = on(PID("_HDR_GRADING"))) && lut.z + 1 >= 2) internalLut = ctx.View(PID("_InternalLut"));
+        user = ctx.GetVector(PID("_UserLut_Params"));
+        if (user.w > 0 && user.z + 1 >= 2) userLut = ctx.View(PID("_UserLut"));
+        if ((blackScreen = on(PID("_BLACKSCREEN")))) {
+            blackColor = ctx.GetColor(PID("_BlackScreenColor"));
+            blackPercent = Sat(ctx.GetFloat(PID("_BlackScreenPercent")));
+        }
+        if ((grain = on(PID("_FILM_GRAIN")))) grainParams = ctx.GetVector(PID("_Grain_Params"));
+        if ((dithering = on(PID("_DITHERING")))) ditherSeed = ctx.GetVector(PID("_Dithering_Params")).x;
+        toSrgb = on(PID("_LINEAR_TO_SRGB_CONVERSION"));
     }
-    {
-        const Vector4 lut = ctx.GetVector(PID("_Lut_Params"), {0, 0, 0, 1});
+
+    Color ToneMap(Color c) const {
+        auto each = [&](auto f) { return Color(f(c.r), f(c.g), f(c.b), c.a); };
+        switch (tone) {
+            case Tone::ACES: return each(ZPostProcessShaders::ACES);
+            case Tone::Neutral: return each(ZPostProcessShaders::Neutral);
+            // The white point is the pixel's, not the channel's: one curve serves all three.
+            case Tone::Filmic: return each(filmic);
+            case Tone::None: break;
+        }
+        return c;
+    }
+
+    Color Shade(const FragmentInput& in) const {
+        Vector2 uv = in.uv;
+        if (glitch) {
+            const Vector4 g = glitch1, g2 = glitch2;
+            const float block = Hash(std::floor(uv.x * g2.x), std::floor(uv.y * g2.y) + std::floor(g.x * 10));
+            if (block < g.z) uv.x += (Hash(block, g.x) - 0.5f) * 0.1f * g.y;
+        }
+        if (distortion) {
+            const Vector4 p1 = distortion1, p2 = distortion2;
+            const float dx = (uv.x - p1.x) * p2.y, dy = (uv.y - p1.y) * p2.y, r2 = dx * dx + dy * dy;
+            const float k = 1 + p2.x * r2;
+            uv = {p1.x + dx * (1 + (k - 1) * p1.z), p1.y + dy * (1 + (k - 1) * p1.w)};
+        }
+        Color c = src.Sample(uv);
+        if (chroma) {
+            const float a = chromaAmount;
+            const Vector2 d{(uv.x - 0.5f) * a, (uv.y - 0.5f) * a};
+            c.r = src.Sample({uv.x + d.x, uv.y + d.y}).r;
+            c.b = src.Sample({uv.x - d.x, uv.y - d.y}).b;
+        }
+        if (tiltShift) {
+            const float screen = Sat((std::fabs(uv.y - 0.5f) * 2 - maskRange / 3) / smooth);
+            const float z = Sat(std::fabs((*depth)(uv) - focusDistance) * focusRange);
+            const Color blurred = tiltTex.Sample(uv) * tiltColor;
+            c = Rgb(Lerp(c, blurred, screen * z), c.a);
+        }
+        if (radial) {
+            const float dx = uv.x - radialX, dy = uv.y - radialY;
+            const float t = Sat((std::sqrt(dx * dx + dy * dy) - radialOffset) / radialRange);
+            c = Rgb(Lerp(c, radialTex.Sample(uv), t), c.a);
+        }
+        if (fog) c = Rgb(Lerp(c, fogColor, fogTex.Sample(uv).r), c.a);
+        if (shaft) c = c + Rgb(shaftTex.Sample(uv) * shaftColor * shaftIntensity, 0);
+        if (stroke) c = c + Rgb(strokeTex.Sample(uv) * strokeStrength, 0);
+        if (bloom) {
+            const Vector4 p = bloomParams;
+            Color b = bloomTex.Sample(uv);
+            if (hq)
+                b = (b * 4.0f + bloomTex.SampleOffset(uv, 1, 0) + bloomTex.SampleOffset(uv, -1, 0) +
+                     bloomTex.SampleOffset(uv, 0, 1) + bloomTex.SampleOffset(uv, 0, -1)) * 0.125f;
+            const Color tinted(b.r * p.y * p.x, b.g * p.z * p.x, b.b * p.w * p.x, 0);
+            c = c + tinted;
+            if (dirt) c = c + Rgb(tinted * dirtTex.Sample(uv) * dirtIntensity, 0);
+        }
+        {
+            // Vignette: with intensity 0 the factor is 1.
+            const Vector4 v1 = vignette1, v2 = vignette2;
+            if (v2.z > 0) {
+                const float dx = std::fabs(uv.x - v2.x) * v2.z * (v1.w > 0 ? v1.w : 1), dy = std::fabs(uv.y - v2.y) * v2.z;
+                const float f = std::pow(Sat(1 - (dx * dx + dy * dy)), vignettePower);
+                const Color tint(v1.x, v1.y, v1.z, 1);
+                c = Rgb(c * Lerp(tint, Color(1, 1, 1, 1), f), c.a);
+            }
+        }
         c = Rgb(c * lut.w, c.a);
-        c = ToneMap(ctx, c);
-        if (!ctx.IsKeywordEnabled(PID("_HDR_GRADING"))) c = StripLut(ctx, PID("_InternalLut"), c, lut.z + 1);
-        const Vector4 user = ctx.GetVector(PID("_UserLut_Params"));
-        if (user.w > 0) c = Rgb(Lerp(c, StripLut(ctx, PID("_UserLut"), c, user.z + 1), user.w), c.a);
+        c = ToneMap(c);
+        if (!hdrGrading) c = StripLut(internalLut, c, lut.z + 1);
+        if (user.w > 0) c = Rgb(Lerp(c, StripLut(userLut, c, user.z + 1), user.w), c.a);
+        if (blackScreen) c = Rgb(Lerp(c, blackColor, blackPercent), c.a);
+        if (grain) {
+            const Vector4 g = grainParams;
+            const float n = (Hash(static_cast<float>(in.x), static_cast<float>(in.y)) - 0.5f) * g.x;
+            const float k = n * (1 - Sat(Luma(c)) * g.y);
+            c = Rgb(c + Color(k, k, k, 0), c.a);
+        }
+        if (dithering) {
+            const float n = (Hash(static_cast<float>(in.x) + ditherSeed, static_cast<float>(in.y) - ditherSeed) - 0.5f) / 255.0f;
+            c = Rgb(c + Color(n, n, n, 0), c.a);
+        }
+        if (toSrgb) {
+            auto s = [](float x) {
+                x = std::max(x, 0.0f);
+                return x <= 0.0031308f ? 12.92f * x : 1.055f * std::pow(x, 1 / 2.4f) - 0.055f;
+            };
+            c = Color(s(c.r), s(c.g), s(c.b), c.a);
+        }
+        return c;
     }
-    if (ctx.IsKeywordEnabled(PID("_BLACKSCREEN")))
-        c = Rgb(Lerp(c, ctx.GetColor(PID("_BlackScreenColor")), Sat(ctx.GetFloat(PID("_BlackScreenPercent")))), c.a);
-    if (ctx.IsKeywordEnabled(PID("_FILM_GRAIN"))) {
-        const Vector4 g = ctx.GetVector(PID("_Grain_Params"));
-        const float n = (Hash(static_cast<float>(in.x), static_cast<float>(in.y)) - 0.5f) * g.x;
-        const float k = n * (1 - Sat(Luma(c)) * g.y);
-        c = Rgb(c + Color(k, k, k, 0), c.a);
-    }
-    if (ctx.IsKeywordEnabled(PID("_DITHERING"))) {
-        const float s = ctx.GetVector(PID("_Dithering_Params")).x;
-        const float n = (Hash(static_cast<float>(in.x) + s, static_cast<float>(in.y) - s) - 0.5f) / 255.0f;
-        c = Rgb(c + Color(n, n, n, 0), c.a);
-    }
-    if (ctx.IsKeywordEnabled(PID("_LINEAR_TO_SRGB_CONVERSION"))) {
-        auto s = [](float x) {
-            x = std::max(x, 0.0f);
-            return x <= 0.0031308f ? 12.92f * x : 1.055f * std::pow(x, 1 / 2.4f) - 0.055f;
-        };
-        c = Color(s(c.r), s(c.g), s(c.b), c.a);
-    }
-    out = c;
-    return true;
+};
+
+Program Uber(const ShaderContext& ctx) {
+    return Make([s = UberState(ctx)](const FragmentInput& in, Color& out) {
+        out = s.Shade(in);
+        return true;
+    });
 }
 
 // ---- the standard techniques ----
 
-bool StopNaN(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
-    Color c = ctx.Sample(kMainTex, in.uv);
-    auto fin = [](float v) { return std::isfinite(v) ? v : 0.0f; };
-    out = Color(fin(c.r), fin(c.g), fin(c.b), fin(c.a));
-    return true;
+Program StopNaN(const ShaderContext& ctx) {
+    return Make([src = ctx.View(kMainTex)](const FragmentInput& in, Color& out) {
+        Color c = src.Sample(in.uv);
+        auto fin = [](float v) { return std::isfinite(v) ? v : 0.0f; };
+        out = Color(fin(c.r), fin(c.g), fin(c.b), fin(c.a));
+        return true;
+    });
 }
 
 // Edge-aware blend of the four neighbours where the local luma contrast is high (flat areas unchanged).
-bool EdgeBlend(const FragmentInput& in, const ShaderContext& ctx, Color& out, float threshold) {
-    const Vector2 t = Texel(ctx, kMainTex);
-    const Color c = ctx.Sample(kMainTex, in.uv), n = At(ctx, kMainTex, in.uv, 0, 1, t),
-                s = At(ctx, kMainTex, in.uv, 0, -1, t), e = At(ctx, kMainTex, in.uv, 1, 0, t),
-                w = At(ctx, kMainTex, in.uv, -1, 0, t);
-    const float l = Luma(c);
-    const float contrast = std::max({std::fabs(Luma(n) - l), std::fabs(Luma(s) - l), std::fabs(Luma(e) - l),
-                                     std::fabs(Luma(w) - l)});
-    out = contrast < threshold ? c : Rgb((c * 4.0f + n + s + e + w) * 0.125f, c.a);
-    return true;
+Setup EdgeBlend(float threshold) {
+    return [threshold](const ShaderContext& ctx) {
+        return Make([src = ctx.View(kMainTex), threshold](const FragmentInput& in, Color& out) {
+            const Color c = src.Sample(in.uv), n = src.SampleOffset(in.uv, 0, 1), s = src.SampleOffset(in.uv, 0, -1),
+                        e = src.SampleOffset(in.uv, 1, 0), w = src.SampleOffset(in.uv, -1, 0);
+            const float l = Luma(c);
+            const float contrast = std::max({std::fabs(Luma(n) - l), std::fabs(Luma(s) - l), std::fabs(Luma(e) - l),
+                                             std::fabs(Luma(w) - l)});
+            out = contrast < threshold ? c : Rgb((c * 4.0f + n + s + e + w) * 0.125f, c.a);
+            return true;
+        });
+    };
 }
 
-bool GaussianDof(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
+Program GaussianDof(const ShaderContext& ctx) {
     const Vector4 p = ctx.GetVector(PID("_CoCParams"));
-    const float z = EyeDepth(ctx, in.uv);
-    const float coc = Sat((z - p.x) / std::max(p.y - p.x, 1e-4f)) * p.z;
-    const float w[5] = {0.0625f, 0.25f, 0.375f, 0.25f, 0.0625f};
-    const Vector2 t = Texel(ctx, kMainTex);
-    Color sum(0, 0, 0, 0);
-    for (int j = -2; j <= 2; ++j)
-        for (int i = -2; i <= 2; ++i)
-            sum = sum + At(ctx, kMainTex, in.uv, static_cast<float>(i) * coc, static_cast<float>(j) * coc, t) *
-                            (w[i + 2] * w[j + 2]);
-    out = sum;
-    return true;
+    const float span = std::max(p.y - p.x, 1e-4f);
+    return Make([p, span, depth = EyeDepth(ctx), src = ctx.View(kMainTex)](const FragmentInput& in, Color& out) {
+        const float coc = Sat((depth(in.uv) - p.x) / span) * p.z;
+        static constexpr float w[5] = {0.0625f, 0.25f, 0.375f, 0.25f, 0.0625f};
+        Color sum(0, 0, 0, 0);
+        for (int j = -2; j <= 2; ++j)
+            for (int i = -2; i <= 2; ++i)
+                sum = sum + src.SampleOffset(in.uv, static_cast<float>(i) * coc, static_cast<float>(j) * coc) *
+                                (w[i + 2] * w[j + 2]);
+        out = sum;
+        return true;
+    });
 }
 
 Engine::ShaderPass Bokeh(const char* name, int taps) {
@@ -259,176 +355,189 @@ Engine::ShaderPass Bokeh(const char* name, int taps) {
         const float a = 6.2831853f * static_cast<float>(k) / static_cast<float>(taps);
         ring.emplace_back(std::cos(a), std::sin(a));
     }
-    return FS(name, [taps, ring](const FragmentInput& in, const ShaderContext& ctx, Color& out) {
-        const Vector4 p = ctx.GetVector(PID("_CoCParams"));
-        const float z = EyeDepth(ctx, in.uv);
-        // Circle of confusion in pixels from the thin-lens coefficient.
-        const float coc = std::min(8.0f, std::fabs(z - p.x) / std::max(z, 1e-4f) * p.y * 1000);
-        const Vector2 t = Texel(ctx, kMainTex);
-        Color sum = ctx.Sample(kMainTex, in.uv);
-        for (const Vector2 d : ring) sum = sum + At(ctx, kMainTex, in.uv, d.x * coc, d.y * coc, t);
-        out = sum * (1.0f / static_cast<float>(taps + 1));
-        return true;
+    return FS(name, [taps, ring](const ShaderContext& ctx) {
+        return Make([taps, ring, p = ctx.GetVector(PID("_CoCParams")), depth = EyeDepth(ctx),
+                     src = ctx.View(kMainTex)](const FragmentInput& in, Color& out) {
+            const float z = depth(in.uv);
+            // Circle of confusion in pixels from the thin-lens coefficient.
+            const float coc = std::min(8.0f, std::fabs(z - p.x) / std::max(z, 1e-4f) * p.y * 1000);
+            Color sum = src.Sample(in.uv);
+            for (const Vector2 d : ring) sum = sum + src.SampleOffset(in.uv, d.x * coc, d.y * coc);
+            out = sum * (1.0f / static_cast<float>(taps + 1));
+            return true;
+        });
     });
-}
-
-// The inverse of the draw's view-projection, kept per thread while the matrix stays the same.
-const Engine::Matrix4x4& InverseOf(const Engine::Matrix4x4& m) {
-    thread_local Engine::Matrix4x4 key, inverse;
-    thread_local bool valid = false;
-    if (!valid || !(key == m)) {
-        key = m;
-        inverse = m.Inverse();
-        valid = true;
-    }
-    return inverse;
 }
 
 Engine::ShaderPass MotionBlurPass(const char* name, int samples) {
-    return FS(name, [samples](const FragmentInput& in, const ShaderContext& ctx, Color& out) {
-        const Engine::Matrix4x4 vp = ctx.GetMatrix(PID("_ViewProjM")), prev = ctx.GetMatrix(PID("_PrevViewProjM"));
+    return FS(name, [samples](const ShaderContext& ctx) {
+        const Engine::Matrix4x4 inverse = ctx.GetMatrix(PID("_ViewProjM")).Inverse();
+        const Engine::Matrix4x4 prev = ctx.GetMatrix(PID("_PrevViewProjM"));
         const int32_t depthTex = PID("_CameraDepthTexture");
-        const float d = ctx.TextureSize(depthTex).x > 0 ? ctx.Sample(depthTex, in.uv).r : 1.0f;
-        const Vector4 clip(in.uv.x * 2 - 1, in.uv.y * 2 - 1, d * 2 - 1, 1);
-        Vector4 world = InverseOf(vp) * clip;
-        if (std::fabs(world.w) < 1e-8f) world.w = 1e-8f;
-        world = Vector4(world.x / world.w, world.y / world.w, world.z / world.w, 1);
-        Vector4 p = prev * world;
-        if (std::fabs(p.w) < 1e-8f) p.w = 1e-8f;
+        Engine::TextureView depth;
+        if (ctx.TextureSize(depthTex).x > 0) depth = ctx.View(depthTex);
         const float k = ctx.GetFloat(PID("_Intensity")), lim = ctx.GetFloat(PID("_Clamp"));
-        const float vx = std::clamp((in.uv.x - (p.x / p.w * 0.5f + 0.5f)) * k, -lim, lim);
-        const float vy = std::clamp((in.uv.y - (p.y / p.w * 0.5f + 0.5f)) * k, -lim, lim);
-        Color sum(0, 0, 0, 0);
-        for (int i = 0; i < samples; ++i) {
-            const float t = static_cast<float>(i) / static_cast<float>(samples) - 0.5f;
-            sum = sum + ctx.Sample(kMainTex, {in.uv.x + vx * t, in.uv.y + vy * t});
-        }
-        out = sum * (1.0f / static_cast<float>(samples));
+        return Make([=, src = ctx.View(kMainTex)](const FragmentInput& in, Color& out) {
+            const float d = depth.Bound() ? depth.Sample(in.uv).r : 1.0f;
+            const Vector4 clip(in.uv.x * 2 - 1, in.uv.y * 2 - 1, d * 2 - 1, 1);
+            Vector4 world = inverse * clip;
+            if (std::fabs(world.w) < 1e-8f) world.w = 1e-8f;
+            world = Vector4(world.x / world.w, world.y / world.w, world.z / world.w, 1);
+            Vector4 p = prev * world;
+            if (std::fabs(p.w) < 1e-8f) p.w = 1e-8f;
+            const float vx = std::clamp((in.uv.x - (p.x / p.w * 0.5f + 0.5f)) * k, -lim, lim);
+            const float vy = std::clamp((in.uv.y - (p.y / p.w * 0.5f + 0.5f)) * k, -lim, lim);
+            Color sum(0, 0, 0, 0);
+            for (int i = 0; i < samples; ++i) {
+                const float t = static_cast<float>(i) / static_cast<float>(samples) - 0.5f;
+                sum = sum + src.Sample({in.uv.x + vx * t, in.uv.y + vy * t});
+            }
+            out = sum * (1.0f / static_cast<float>(samples));
+            return true;
+        });
+    });
+}
+
+Program Panini(const ShaderContext& ctx) {
+    return Make([p = ctx.GetVector(PID("_Params")), src = ctx.View(kMainTex)](const FragmentInput& in, Color& out) {
+        const float x = in.uv.x * 2 - 1, y = in.uv.y * 2 - 1;
+        // Cylindrical compression growing with the distance; crop scales back towards the centre.
+        const float k = p.x * (1 - 1 / std::sqrt(1 + x * x));
+        const float s = 1 - p.x * (1 - p.y) * 0.25f;
+        out = src.Sample({(x * (1 - k) * s + 1) * 0.5f, (y * (1 - k * 0.5f) * s + 1) * 0.5f});
         return true;
     });
 }
 
-bool Panini(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
-    const Vector4 p = ctx.GetVector(PID("_Params"));
-    const float x = in.uv.x * 2 - 1, y = in.uv.y * 2 - 1;
-    // Cylindrical compression growing with the distance; crop scales back towards the centre.
-    const float k = p.x * (1 - 1 / std::sqrt(1 + x * x));
-    const float s = 1 - p.x * (1 - p.y) * 0.25f;
-    out = ctx.Sample(kMainTex, {(x * (1 - k) * s + 1) * 0.5f, (y * (1 - k * 0.5f) * s + 1) * 0.5f});
-    return true;
+// The four taps half a texel around the pixel, averaged.
+Color Box4(const Engine::TextureView& src, Vector2 uv) {
+    return (src.SampleOffset(uv, -0.5f, -0.5f) + src.SampleOffset(uv, 0.5f, -0.5f) + src.SampleOffset(uv, -0.5f, 0.5f) +
+            src.SampleOffset(uv, 0.5f, 0.5f)) * 0.25f;
 }
-
-bool BloomPrefilter(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
-    const Vector4 p = ctx.GetVector(PID("_Params"));
-    const Vector2 t = Texel(ctx, kMainTex);
-    Color c = (At(ctx, kMainTex, in.uv, -0.5f, -0.5f, t) + At(ctx, kMainTex, in.uv, 0.5f, -0.5f, t) +
-               At(ctx, kMainTex, in.uv, -0.5f, 0.5f, t) + At(ctx, kMainTex, in.uv, 0.5f, 0.5f, t)) * 0.25f;
-    c = Color(std::min(c.r, p.y), std::min(c.g, p.y), std::min(c.b, p.y), 1);
-    const float bright = std::max({c.r, c.g, c.b});
-    const float keep = std::max(bright - p.z, 0.0f) / std::max(bright, 1e-4f);
-    out = Color(c.r * keep, c.g * keep, c.b * keep, 1);
-    return true;
+Program BloomPrefilter(const ShaderContext& ctx) {
+    return Make([p = ctx.GetVector(PID("_Params")), src = ctx.View(kMainTex)](const FragmentInput& in, Color& out) {
+        Color c = Box4(src, in.uv);
+        c = Color(std::min(c.r, p.y), std::min(c.g, p.y), std::min(c.b, p.y), 1);
+        const float bright = std::max({c.r, c.g, c.b});
+        const float keep = std::max(bright - p.z, 0.0f) / std::max(bright, 1e-4f);
+        out = Color(c.r * keep, c.g * keep, c.b * keep, 1);
+        return true;
+    });
 }
-bool BloomDown(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
-    const Vector2 t = Texel(ctx, kMainTex);
-    out = (At(ctx, kMainTex, in.uv, -0.5f, -0.5f, t) + At(ctx, kMainTex, in.uv, 0.5f, -0.5f, t) +
-           At(ctx, kMainTex, in.uv, -0.5f, 0.5f, t) + At(ctx, kMainTex, in.uv, 0.5f, 0.5f, t)) * 0.25f;
-    return true;
+Program BloomDown(const ShaderContext& ctx) {
+    return Make([src = ctx.View(kMainTex)](const FragmentInput& in, Color& out) {
+        out = Box4(src, in.uv);
+        return true;
+    });
 }
-bool BloomUp(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
-    const float scatter = ctx.GetVector(PID("_Params")).x;
-    out = Rgb(ctx.Sample(kMainTex, in.uv) * scatter, 0);
-    return true;
+Program BloomUp(const ShaderContext& ctx) {
+    return Make([scatter = ctx.GetVector(PID("_Params")).x, src = ctx.View(kMainTex)](const FragmentInput& in,
+                                                                                        Color& out) {
+        out = Rgb(src.Sample(in.uv) * scatter, 0);
+        return true;
+    });
 }
 
 // ---- the layer's programs ----
 
-bool HeightFog(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
+Program HeightFog(const ShaderContext& ctx) {
     const Engine::Matrix4x4 rays = ctx.GetMatrix(PID("_FrustumRay"));
-    const Vector4 p2 = ctx.GetVector(PID("_FogParams2")), p3 = ctx.GetVector(PID("_FogParams3"));
-    const Color fog = ctx.GetColor(PID("_FogColor"));
     auto row = [&](int r) { return Engine::Vector3(rays.At(r, 0), rays.At(r, 1), rays.At(r, 2)); };
-    const Engine::Vector3 bottom = row(0) + (row(1) - row(0)) * in.uv.x, top = row(2) + (row(3) - row(2)) * in.uv.x;
-    const Engine::Vector3 ray = bottom + (top - bottom) * in.uv.y;
     const Vector4 dp = ctx.GetVector(PID("_DepthParams"), {0.3f, 1000, 0, 0});
-    const Engine::Vector3 offset = ray * (EyeDepth(ctx, in.uv) / std::max(dp.y, 1e-4f));
-    const float dist = offset.Magnitude();
-    if (p3.w > 0 && dist > p3.w) {
-        out = Color(0, 0, 0, 1);
-        return true;
-    }
-    const float k = p2.y * offset.y;
-    const float line = std::fabs(k) > 1e-4f ? (1 - std::exp(-k)) / k : 1.0f;
-    const float amount = p2.x * std::max(dist - p2.w, 0.0f) * line;
-    const float f = std::min(1 - std::exp(-std::max(amount, 0.0f)), 1 - fog.a);
-    out = Color(f, f, f, 1);
-    return true;
-}
-
-bool ShaftMask(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
-    const Vector4 range = ctx.GetVector(PID("_DepthRng"));
-    const float z = EyeDepth(ctx, in.uv);
-    const float open = Sat((z - range.x) / std::max(range.y - range.x, 1e-4f));
-    out = Rgb(ctx.Sample(kMainTex, in.uv) * ctx.GetColor(PID("_StepColor")) * open, 1);
-    return true;
-}
-bool ShaftBlur(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
-    const Vector4 light = ctx.GetVector(PID("_LightPos")), dir = ctx.GetVector(PID("_LightDir"));
-    const int n = std::max(1, static_cast<int>(ctx.GetFloat(PID("_Level"), 1)));
-    const float sx = (light.x - in.uv.x) * dir.x, sy = (light.y - in.uv.y) * dir.y;
-    Color sum(0, 0, 0, 0);
-    for (int i = 0; i < n; ++i)
-        sum = sum + ctx.Sample(kMainTex, {in.uv.x + sx * static_cast<float>(i), in.uv.y + sy * static_cast<float>(i)});
-    out = sum * (1.0f / static_cast<float>(n));
-    return true;
-}
-
-bool RadialBlur(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
-    const float cx = ctx.GetFloat(PID("_RadialBlurX")), cy = ctx.GetFloat(PID("_RadialBlurY"));
-    const float offset = ctx.GetFloat(PID("_RadialBlurOffset"));
-    const int n = std::max(1, static_cast<int>(ctx.GetFloat(PID("_RadialBlurCount"), 1)));
-    Color sum(0, 0, 0, 0);
-    for (int i = 0; i < n; ++i) {
-        const float s = 1 - offset * 0.1f * static_cast<float>(i);
-        sum = sum + ctx.Sample(kMainTex, {cx + (in.uv.x - cx) * s, cy + (in.uv.y - cy) * s});
-    }
-    out = sum * (1.0f / static_cast<float>(n));
-    return true;
-}
-
-Engine::ShaderPass StrokeBlur(const char* name, int axis) {
-    return FS(name, [axis](const FragmentInput& in, const ShaderContext& ctx, Color& out) {
-        const Vector4 o = ctx.GetVector(PID("_StrokeOffsets"));
-        const float step = axis == 0 ? o.x : o.y;
-        const Vector2 t = Texel(ctx, kMainTex);
-        Color sum(0, 0, 0, 0);
-        for (int i = -2; i <= 2; ++i) {
-            const float d = static_cast<float>(i) * step / 2;
-            sum = sum + At(ctx, kMainTex, in.uv, axis == 0 ? d : 0, axis == 1 ? d : 0, t);
+    return Make([r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3), p2 = ctx.GetVector(PID("_FogParams2")),
+                 p3 = ctx.GetVector(PID("_FogParams3")), fog = ctx.GetColor(PID("_FogColor")),
+                 far = std::max(dp.y, 1e-4f), depth = EyeDepth(ctx)](const FragmentInput& in, Color& out) {
+        const Engine::Vector3 bottom = r0 + (r1 - r0) * in.uv.x, top = r2 + (r3 - r2) * in.uv.x;
+        const Engine::Vector3 ray = bottom + (top - bottom) * in.uv.y;
+        const Engine::Vector3 offset = ray * (depth(in.uv) / far);
+        const float dist = offset.Magnitude();
+        if (p3.w > 0 && dist > p3.w) {
+            out = Color(0, 0, 0, 1);
+            return true;
         }
-        out = sum * 0.2f;
+        const float k = p2.y * offset.y;
+        const float line = std::fabs(k) > 1e-4f ? (1 - std::exp(-k)) / k : 1.0f;
+        const float amount = p2.x * std::max(dist - p2.w, 0.0f) * line;
+        const float f = std::min(1 - std::exp(-std::max(amount, 0.0f)), 1 - fog.a);
+        out = Color(f, f, f, 1);
         return true;
     });
 }
-bool StrokeSolid(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
-    const Color c = ctx.Sample(kMainTex, in.uv), s = ctx.GetColor(PID("_StrokeColor"));
-    out = Color(s.r * c.a, s.g * c.a, s.b * c.a, 1);
-    return true;
+
+Program ShaftMask(const ShaderContext& ctx) {
+    const Vector4 range = ctx.GetVector(PID("_DepthRng"));
+    return Make([x = range.x, span = std::max(range.y - range.x, 1e-4f), depth = EyeDepth(ctx),
+                 step = ctx.GetColor(PID("_StepColor")), src = ctx.View(kMainTex)](const FragmentInput& in, Color& out) {
+        const float open = Sat((depth(in.uv) - x) / span);
+        out = Rgb(src.Sample(in.uv) * step * open, 1);
+        return true;
+    });
 }
-bool StrokeEdge(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
-    const Color b = ctx.Sample(PID("_StrokeBlurTex"), in.uv), s = ctx.Sample(kMainTex, in.uv);
-    out = Color(std::max(b.r - s.r, 0.0f), std::max(b.g - s.g, 0.0f), std::max(b.b - s.b, 0.0f), 1);
-    return true;
+Program ShaftBlur(const ShaderContext& ctx) {
+    return Make([light = ctx.GetVector(PID("_LightPos")), dir = ctx.GetVector(PID("_LightDir")),
+                 n = std::max(1, static_cast<int>(ctx.GetFloat(PID("_Level"), 1))),
+                 src = ctx.View(kMainTex)](const FragmentInput& in, Color& out) {
+        const float sx = (light.x - in.uv.x) * dir.x, sy = (light.y - in.uv.y) * dir.y;
+        Color sum(0, 0, 0, 0);
+        for (int i = 0; i < n; ++i)
+            sum = sum + src.Sample({in.uv.x + sx * static_cast<float>(i), in.uv.y + sy * static_cast<float>(i)});
+        out = sum * (1.0f / static_cast<float>(n));
+        return true;
+    });
 }
 
-bool TiltDisc(const FragmentInput& in, const ShaderContext& ctx, Color& out) {
+Program RadialBlur(const ShaderContext& ctx) {
+    return Make([cx = ctx.GetFloat(PID("_RadialBlurX")), cy = ctx.GetFloat(PID("_RadialBlurY")),
+                 offset = ctx.GetFloat(PID("_RadialBlurOffset")),
+                 n = std::max(1, static_cast<int>(ctx.GetFloat(PID("_RadialBlurCount"), 1))),
+                 src = ctx.View(kMainTex)](const FragmentInput& in, Color& out) {
+        Color sum(0, 0, 0, 0);
+        for (int i = 0; i < n; ++i) {
+            const float s = 1 - offset * 0.1f * static_cast<float>(i);
+            sum = sum + src.Sample({cx + (in.uv.x - cx) * s, cy + (in.uv.y - cy) * s});
+        }
+        out = sum * (1.0f / static_cast<float>(n));
+        return true;
+    });
+}
+
+Engine::ShaderPass StrokeBlur(const char* name, int axis) {
+    return FS(name, [axis](const ShaderContext& ctx) {
+        const Vector4 o = ctx.GetVector(PID("_StrokeOffsets"));
+        return Make([axis, step = axis == 0 ? o.x : o.y, src = ctx.View(kMainTex)](const FragmentInput& in, Color& out) {
+            Color sum(0, 0, 0, 0);
+            for (int i = -2; i <= 2; ++i) {
+                const float d = static_cast<float>(i) * step / 2;
+                sum = sum + src.SampleOffset(in.uv, axis == 0 ? d : 0, axis == 1 ? d : 0);
+            }
+            out = sum * 0.2f;
+            return true;
+        });
+    });
+}
+Program StrokeSolid(const ShaderContext& ctx) {
+    return Make([s = ctx.GetColor(PID("_StrokeColor")), src = ctx.View(kMainTex)](const FragmentInput& in, Color& out) {
+        const Color c = src.Sample(in.uv);
+        out = Color(s.r * c.a, s.g * c.a, s.b * c.a, 1);
+        return true;
+    });
+}
+Program StrokeEdge(const ShaderContext& ctx) {
+    return Make([blur = ctx.View(PID("_StrokeBlurTex")), src = ctx.View(kMainTex)](const FragmentInput& in, Color& out) {
+        const Color b = blur.Sample(in.uv), s = src.Sample(in.uv);
+        out = Color(std::max(b.r - s.r, 0.0f), std::max(b.g - s.g, 0.0f), std::max(b.b - s.b, 0.0f), 1);
+        return true;
+    });
+}
+
+Program TiltDisc(const ShaderContext& ctx) {
     static const std::vector<Vector2> ring = Ring(8, 0.785398f);
-    const float r = ctx.GetFloat(PID("_BokehRadius"), 1);
-    const Vector2 t = Texel(ctx, kMainTex);
-    Color sum = ctx.Sample(kMainTex, in.uv);
-    for (const Vector2 d : ring) sum = sum + At(ctx, kMainTex, in.uv, d.x * r, d.y * r, t);
-    out = sum * (1.0f / 9.0f);
-    return true;
+    return Make([r = ctx.GetFloat(PID("_BokehRadius"), 1), src = ctx.View(kMainTex)](const FragmentInput& in, Color& out) {
+        Color sum = src.Sample(in.uv);
+        for (const Vector2 d : ring) sum = sum + src.SampleOffset(in.uv, d.x * r, d.y * r);
+        out = sum * (1.0f / 9.0f);
+        return true;
+    });
 }
 }  // namespace
 
@@ -454,10 +563,7 @@ float ZPostProcessShaders::Filmic(float x, float a, float b, float c, float g, f
 void ZPostProcessShaders::Register() {
     const Engine::PostProcessResources r;
     Add(r.stopNanPS, {FS("StopNaN", StopNaN)});
-    Add(r.subpixelMorphologicalAntialiasingPS,
-        {FS("SMAA", [](const FragmentInput& in, const ShaderContext& ctx, Color& out) {
-            return EdgeBlend(in, ctx, out, 0.1f);
-        })});
+    Add(r.subpixelMorphologicalAntialiasingPS, {FS("SMAA", EdgeBlend(0.1f))});
     Add(r.gaussianDepthOfFieldPS, {FS("Gaussian", GaussianDof)});
     Add(r.bokehDepthOfFieldPS, {Bokeh("BokehFull", 16), Bokeh("BokehReduced", 8)});
     Add(r.cameraMotionBlurPS, {MotionBlurPass("Low", 4), MotionBlurPass("Medium", 8), MotionBlurPass("High", 12)});
@@ -465,9 +571,7 @@ void ZPostProcessShaders::Register() {
     Add(r.bloomPS, {FS("Prefilter", BloomPrefilter), FS("Down", BloomDown),
                     FS("Up", BloomUp, Engine::BlendMode::Additive)});
     Add(r.uberPostPS, {FS("Uber0", Uber), FS("Uber1", Uber), FS("Uber2", Uber), FS("Uber3", Uber), FS("Uber4", Uber)});
-    Add(r.finalPostPassPS, {FS("Copy", Copy), FS("FXAA", [](const FragmentInput& in, const ShaderContext& ctx, Color& out) {
-                                return EdgeBlend(in, ctx, out, 0.0625f);
-                            })});
+    Add(r.finalPostPassPS, {FS("Copy", Copy), FS("FXAA", EdgeBlend(0.0625f))});
     Add(kHeightFog, {FS("HeightFog", HeightFog)});
     Add(kLightShaft, {FS("Mask", ShaftMask), FS("Blur", ShaftBlur)});
     Add(kRadialBlur, {FS("RadialBlur", RadialBlur)});
