@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <chrono>
 #include <coroutine>
+#include <ctime>
 #include <memory>
 #include <cstdlib>
 #include <new>
@@ -125,18 +125,26 @@ RawRoutine RawLoop(long& resumes) {
     }
 }
 
+// This thread's CPU time: on a shared machine a wall clock also counts the time others ran, which lands on
+// either side at random.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // Times one engine frame and one anchor frame alternately; reports the engine's time over the anchor's.
 template <class Frame, class AnchorFrame>
 void Interleave(benchmark::State& state, Frame&& frame, AnchorFrame&& anchor) {
     double ours = 0, theirs = 0;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = ThreadSeconds();
         frame();
-        const auto t1 = std::chrono::steady_clock::now();
+        const double t1 = ThreadSeconds();
         anchor();
-        const auto t2 = std::chrono::steady_clock::now();
-        ours += std::chrono::duration<double>(t1 - t0).count();
-        theirs += std::chrono::duration<double>(t2 - t1).count();
+        const double t2 = ThreadSeconds();
+        ours += t1 - t0;
+        theirs += t2 - t1;
     }
     state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
     state.counters["anchor_us"] = benchmark::Counter(theirs * 1e6, benchmark::Counter::kAvgIterations);

@@ -15,7 +15,7 @@ Component::Component(const Component& other) : Object(other), m_Enabled(other.m_
 Component::~Component() {
     // Normally already off the lists (destroyed); a component dropped without destruction must not linger.
     if (m_UpdateSlot >= 0 || m_StartList >= 0) Lifecycle::RemoveFromLists(this);
-    if (!m_Routines.empty()) RoutineScheduler::StopAll(this);
+    if (m_Routines && !m_Routines->empty()) RoutineScheduler::StopAll(this);
 }
 
 const std::string& Component::Name() const noexcept { return m_Owner ? m_Owner->Name() : Object::Name(); }
@@ -65,7 +65,7 @@ void Component::DestroyNow() {
     }
     m_Destroying = true;
     if (m_Running) {
-        m_Running = false;
+        Lifecycle::SetRunning(this, false);
         try {
             OnDisable();
         } catch (...) {
@@ -74,7 +74,7 @@ void Component::DestroyNow() {
     }
     Lifecycle::CallOnDestroy(this);
     MarkDestroyed();
-    m_Running = false;
+    Lifecycle::SetRunning(this, false);
     Lifecycle::RemoveFromLists(this);
     if (owner != nullptr && !owner->m_Destroying) {
         auto& list = owner->m_Components;

@@ -110,7 +110,8 @@ private:
     int8_t m_StartList = -1;         // which pending-start list holds it
     int32_t m_StartSlot = -1;
     int32_t m_UpdateSlot = -1;
-    std::vector<std::shared_ptr<RoutineState>> m_Routines;
+    // Made with the first routine: most components never start one, and a frame walks many components.
+    std::unique_ptr<std::vector<std::shared_ptr<RoutineState>>> m_Routines;
 };
 
 template <class F, class>

@@ -20,7 +20,9 @@ struct QueuedDestroy {
 };
 
 struct State {
-    std::vector<Component*> updatables;
+    // Started components in start order. An entry carries the component's running flag in its low bit (set while
+    // it is not running), so that a frame decides from the list alone without reading the component.
+    std::vector<uintptr_t> updatables;
     int holes = 0;
     std::vector<Component*> pending[2];
     int pendingCurrent = 0;
@@ -37,6 +39,11 @@ State& S() {
 }
 
 using ObjectList = std::vector<std::shared_ptr<SceneObject>>;
+
+constexpr uintptr_t kNotRunning = 1;
+
+uintptr_t Entry(Component* c, bool running) { return reinterpret_cast<uintptr_t>(c) | (running ? 0 : kNotRunning); }
+Component* EntryComponent(uintptr_t e) { return reinterpret_cast<Component*>(e & ~kNotRunning); }
 
 std::shared_ptr<SceneObject> SharedOf(SceneObject* o) {
     return std::static_pointer_cast<SceneObject>(RefDetail::SharedFrom(o));
@@ -66,7 +73,7 @@ void Lifecycle::Report(std::exception_ptr e, const Component* context) noexcept 
 void Lifecycle::RemoveFromLists(Component* c) noexcept {
     State& s = S();
     if (c->m_UpdateSlot >= 0) {
-        s.updatables[static_cast<size_t>(c->m_UpdateSlot)] = nullptr;
+        s.updatables[static_cast<size_t>(c->m_UpdateSlot)] = 0;
         c->m_UpdateSlot = -1;
         ++s.holes;
     }
@@ -78,8 +85,13 @@ void Lifecycle::RemoveFromLists(Component* c) noexcept {
     }
 }
 
+void Lifecycle::SetRunning(Component* c, bool running) noexcept {
+    c->m_Running = running;
+    if (c->m_UpdateSlot >= 0) S().updatables[static_cast<size_t>(c->m_UpdateSlot)] = Entry(c, running);
+}
+
 void Lifecycle::EnableRunning(Component* c) {
-    c->m_Running = true;
+    SetRunning(c, true);
     if (c->m_FrameCallbacks && !c->m_Started && c->m_StartList < 0) {
         State& s = S();
         auto& list = s.pending[s.pendingCurrent];
@@ -92,7 +104,7 @@ void Lifecycle::EnableRunning(Component* c) {
 }
 
 void Lifecycle::DisableRunning(Component* c) {
-    c->m_Running = false;
+    SetRunning(c, false);
     ENGINE_CALL(c, OnDisable);
 }
 
@@ -187,18 +199,22 @@ void Lifecycle::RunStart() {
         if (c->IsDestroyed() || c->m_Started || !c->m_Running) continue;
         c->m_Started = true;
         c->m_UpdateSlot = static_cast<int32_t>(s.updatables.size());
-        s.updatables.push_back(c);
+        s.updatables.push_back(Entry(c, true));
         ENGINE_CALL(c, Start);
     }
     v.clear();
 }
 
+// Holes (0) and components that are not running (low bit) are skipped; a callback may change either for the
+// entries after its own, and the loop sees it, as the list is read entry by entry.
 void Lifecycle::RunUpdate() {
     State& s = S();
     const size_t n = s.updatables.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = s.updatables[i];
-        if (c != nullptr && c->m_Running) ENGINE_CALL(c, Update);
+        const uintptr_t e = s.updatables[i];
+        if ((e & kNotRunning) != 0 || e == 0) continue;
+        Component* c = EntryComponent(e);
+        ENGINE_CALL(c, Update);
     }
 }
 
@@ -206,8 +222,10 @@ void Lifecycle::RunLateUpdate() {
     State& s = S();
     const size_t n = s.updatables.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = s.updatables[i];
-        if (c != nullptr && c->m_Running) ENGINE_CALL(c, LateUpdate);
+        const uintptr_t e = s.updatables[i];
+        if ((e & kNotRunning) != 0 || e == 0) continue;
+        Component* c = EntryComponent(e);
+        ENGINE_CALL(c, LateUpdate);
     }
 }
 
@@ -252,10 +270,10 @@ void Lifecycle::CollectDestroyed() {
     if (s.holes > 0) {
         size_t w = 0;
         for (size_t r = 0; r < s.updatables.size(); ++r) {
-            Component* c = s.updatables[r];
-            if (c == nullptr) continue;
-            c->m_UpdateSlot = static_cast<int32_t>(w);
-            s.updatables[w++] = c;
+            const uintptr_t e = s.updatables[r];
+            if (e == 0) continue;
+            EntryComponent(e)->m_UpdateSlot = static_cast<int32_t>(w);
+            s.updatables[w++] = e;
         }
         s.updatables.resize(w);
         s.holes = 0;
@@ -354,8 +372,8 @@ int Lifecycle::QueuedDestroyCount() noexcept { return static_cast<int>(S().destr
 
 void Lifecycle::Reset() {
     State& s = S();
-    for (Component* c : s.updatables)
-        if (c) c->m_UpdateSlot = -1;
+    for (uintptr_t e : s.updatables)
+        if (e != 0) EntryComponent(e)->m_UpdateSlot = -1;
     for (auto& list : s.pending)
         for (Component* c : list)
             if (c) {

@@ -52,6 +52,8 @@ public:
     static void NotifyParentChanged(SceneObject* o);
     static void NotifyChildrenChanged(SceneObject* o);
 
+    // Every change of a component's running flag goes through here, so that its list entry follows.
+    static void SetRunning(Component* c, bool running) noexcept;
     static void EnableRunning(Component* c);
     static void DisableRunning(Component* c);
     static void WakeObject(SceneObject* o);

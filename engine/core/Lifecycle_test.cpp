@@ -272,3 +272,27 @@ TEST_F(LifecycleTest, SteadyFramesKeepTheListsSizeAndCompactHoles) {
                                 "5.LateUpdate", "7.LateUpdate", "9.LateUpdate"}))
         << "compaction keeps the order";
 }
+
+// The frame lists hold whether each component runs: a change made by an earlier callback of the same phase
+// counts for the later ones, and a component enabled again keeps its place.
+TEST_F(LifecycleTest, EnablingChangesDuringAFrameCountForTheRestOfItAndKeepThePlace) {
+    auto go = SceneObject::Create("o");
+    auto a = go->AddComponent<Recorder>("a");
+    auto b = go->AddComponent<Recorder>("b");
+    auto c = go->AddComponent<Recorder>("c");
+    player.Step();
+    a->onUpdate = [&](Recorder&) { b->SetEnabled(false); };
+    c->onLateUpdate = [&](Recorder&) { b->SetEnabled(true); };
+    g_Events.clear();
+    player.Step();
+    EXPECT_EQ(g_Events, (Events{"a.Update", "b.OnDisable", "c.Update", "a.LateUpdate", "c.LateUpdate", "b.OnEnable"}));
+    a->onUpdate = [&](Recorder&) {
+        c->SetEnabled(false);
+        c->SetEnabled(true);
+    };
+    c->onLateUpdate = nullptr;
+    g_Events.clear();
+    player.Step();
+    EXPECT_EQ(g_Events, (Events{"a.Update", "c.OnDisable", "c.OnEnable", "b.Update", "c.Update", "a.LateUpdate",
+                                "b.LateUpdate", "c.LateUpdate"}));
+}

@@ -1,6 +1,7 @@
 #include "engine/core/Routine.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Component.h"
@@ -18,52 +19,96 @@ public:
         if (root) root.destroy();
     }
 
-    Routine::Handle root;
+    // What a resume reads first, together.
     std::coroutine_handle<> current;
-    Component* host = nullptr;
-    std::shared_ptr<void> keepAlive;
     Wait wait = Wait::None;
     bool running = false;
     bool done = false;
     bool stopped = false;
     int64_t due = 0;
+    Component* host = nullptr;
+    // The scheduler's own reference while the routine is active; the wait lists hold plain pointers, and whoever
+    // takes a finished or stopped routine off a list lets this go.
+    std::shared_ptr<RoutineState> self;
+    Routine::Handle root;
+    std::shared_ptr<void> keepAlive;
     bool (*test)(void*) = nullptr;
     void* testContext = nullptr;
     AsyncOperation* operation = nullptr;
-    std::vector<std::shared_ptr<RoutineState>> waiters;
+    std::vector<RoutineState*> waiters;
 
-    // Scheduler steps; members so that they may reach the host's routine list.
-    static void Resume(std::shared_ptr<RoutineState> owner);
-    static void DestroyFrames(RoutineState* s);
+    // Members so that they may reach the host's routine list.
     static void DetachFromHost(RoutineState* s);
-    static void ReleaseWaiters(RoutineState* s);
-    static void StopState(RoutineState* s);
-    static void Finish(RoutineState* s);
 };
 
 namespace {
 
 using Owner = std::shared_ptr<RoutineState>;
 
+// A wait list: plain pointers, kept for their capacity. Adding is a compare and a store; growing is out of line,
+// so that the awaitables stay small.
+class List {
+public:
+    constexpr List() = default;
+    List(const List&) = delete;
+    List& operator=(const List&) = delete;
+
+    size_t size() const noexcept { return m_Size; }
+    RoutineState* operator[](size_t i) const noexcept { return m_Data[i]; }
+    void push_back(RoutineState* s) {
+        if (m_Size == m_Capacity) [[unlikely]]
+            Grow();
+        m_Data[m_Size++] = s;
+    }
+    void clear() noexcept { m_Size = 0; }
+    // The entries, leaving the list empty (its capacity stays).
+    std::vector<RoutineState*> Take() {
+        std::vector<RoutineState*> out(m_Data, m_Data + m_Size);
+        m_Size = 0;
+        return out;
+    }
+
+private:
+    [[gnu::noinline]] void Grow() {
+        const size_t capacity = m_Capacity == 0 ? 64 : m_Capacity * 2;
+        auto* data = new RoutineState*[capacity];
+        if (m_Size > 0) std::memcpy(data, m_Data, m_Size * sizeof(RoutineState*));
+        delete[] m_Data;
+        m_Data = data;
+        m_Capacity = capacity;
+    }
+
+    RoutineState** m_Data = nullptr;
+    size_t m_Size = 0;
+    size_t m_Capacity = 0;
+};
+
 struct Scheduler {
-    std::vector<Owner> frame[2];
+    List frame[2];
+    List endOfFrame[2];
     int frameCurrent = 0;
-    std::vector<Owner> endOfFrame[2];
     int endCurrent = 0;
-    RoutineState* running = nullptr;
-    Owner* runningOwner = nullptr;  // the resumer's strong reference; a wait moves it into its list
     int active = 0;
 };
 
-// Never destroyed: routine frames may hold engine objects that are released during static teardown.
-Scheduler& G() {
-    static Scheduler* g = new Scheduler();
-    return *g;
-}
+// Never destroyed (routine frames may hold engine objects released during static teardown), and constant
+// initialised, so that reaching it costs nothing.
+union SchedulerStorage {
+    Scheduler scheduler;
+    constexpr SchedulerStorage() : scheduler() {}
+    ~SchedulerStorage() {}
+};
+constinit SchedulerStorage g_Storage;
 
-}  // namespace
+inline Scheduler& G() { return g_Storage.scheduler; }
 
-void RoutineState::DestroyFrames(RoutineState* s) {
+using RoutineDetail::g_Step;
+using RoutineDetail::StepWait;
+
+// Drops the scheduler's reference: the last line that touches s.
+inline void Release(RoutineState* s) { Owner keep = std::move(s->self); }
+
+void DestroyFrames(RoutineState* s) {
     if (s->root) {
         Routine::Handle h = std::exchange(s->root, {});
         h.destroy();
@@ -72,110 +117,162 @@ void RoutineState::DestroyFrames(RoutineState* s) {
     s->keepAlive.reset();
 }
 
-void RoutineState::DetachFromHost(RoutineState* s) {
-    Component* host = s->host;
-    if (host == nullptr) return;
-    s->host = nullptr;
-    auto& list = host->m_Routines;
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const Owner& o) { return o.get() == s; }), list.end());
-}
-
 // Waiters of a stopped routine go on in the next frame phase.
-void RoutineState::ReleaseWaiters(RoutineState* s) {
+void ReleaseWaiters(RoutineState* s) {
     Scheduler& g = G();
-    std::vector<Owner> waiters = std::move(s->waiters);
+    std::vector<RoutineState*> waiters = std::move(s->waiters);
     s->waiters.clear();
-    for (auto& w : waiters) {
+    for (RoutineState* w : waiters) {
         w->wait = RoutineState::Wait::NextFrame;
-        g.frame[g.frameCurrent].push_back(std::move(w));
+        g.frame[g.frameCurrent].push_back(w);
     }
 }
 
-void RoutineState::StopState(RoutineState* s) {
+void StopState(RoutineState* s) {
     if (s->done || s->stopped) return;
     s->stopped = true;
     --G().active;
-    DetachFromHost(s);
+    RoutineState::DetachFromHost(s);
     if (!s->running) DestroyFrames(s);
     ReleaseWaiters(s);
 }
 
-void RoutineState::Finish(RoutineState* s) {
+void AfterStep(RoutineState* s, StepWait wait);
+
+// Files the routine after a step that ended in a next-frame wait; anything else goes to AfterStep.
+inline void Filed(RoutineState* s, StepWait wait, std::coroutine_handle<> handle) {
+    if (wait == StepWait::NextFrame && !(s->stopped | s->done)) [[likely]] {
+        s->current = handle;
+        s->wait = RoutineState::Wait::NextFrame;
+        Scheduler& g = G();
+        g.frame[g.frameCurrent].push_back(s);
+        return;
+    }
+    AfterStep(s, wait);
+}
+
+// One step of the routine, up to its next wait, its end or its stop. Field by field, never the step as a
+// whole: a wide copy of fields just written one at a time stalls the load.
+inline void Step(RoutineState* s) {
+    RoutineState* const outerRunning = g_Step.running;
+    const std::coroutine_handle<> outerHandle = g_Step.handle;
+    const StepWait outerWait = g_Step.wait;
+    g_Step.running = s;
+    g_Step.wait = StepWait::None;
+    s->running = true;
+    s->current.resume();
+    s->running = false;
+    const StepWait wait = g_Step.wait;
+    const std::coroutine_handle<> handle = g_Step.handle;
+    g_Step.running = outerRunning;
+    g_Step.handle = outerHandle;
+    g_Step.wait = outerWait;
+    Filed(s, wait, handle);
+}
+
+// The same from a frame phase, where no other step is running.
+inline void TopStep(RoutineState* s) {
+    g_Step.running = s;
+    g_Step.wait = StepWait::None;
+    s->running = true;
+    s->current.resume();
+    s->running = false;
+    const StepWait wait = g_Step.wait;
+    g_Step.running = nullptr;
+    g_Step.wait = StepWait::None;
+    Filed(s, wait, g_Step.handle);
+}
+
+// A routine taken off a wait list: its next step, or its end when it is over.
+inline void StepOrRelease(RoutineState* s) {
+    if (s->stopped || s->done)
+        Release(s);
+    else
+        Step(s);
+}
+
+void Finish(RoutineState* s) {
     s->done = true;
     --G().active;
     Component* host = s->host;
     std::exception_ptr ex = s->root ? s->root.promise().exception : nullptr;
     if (ex) Log::Exception(ex, host);
-    DetachFromHost(s);
+    RoutineState::DetachFromHost(s);
     DestroyFrames(s);
-    std::vector<Owner> waiters = std::move(s->waiters);
+    std::vector<RoutineState*> waiters = std::move(s->waiters);
     s->waiters.clear();
-    for (auto& w : waiters) Resume(std::move(w));
+    for (RoutineState* w : waiters) StepOrRelease(w);
 }
 
-void RoutineState::Resume(Owner owner) {
-    RoutineState* s = owner.get();
-    if (s == nullptr || s->stopped || s->done || !s->current) return;
-    Scheduler& g = G();
-    RoutineState* prevRunning = g.running;
-    Owner* prevOwner = g.runningOwner;
-    g.running = s;
-    g.runningOwner = &owner;
-    s->running = true;
-    s->wait = RoutineState::Wait::None;
-    s->current.resume();
-    s->running = false;
-    g.running = prevRunning;
-    g.runningOwner = prevOwner;
+void AfterStep(RoutineState* s, StepWait wait) {
     if (s->stopped) {
         DestroyFrames(s);
+        if (wait != StepWait::Filed) Release(s);
     } else if (s->done) {
         Finish(s);
-    } else if (owner) {
+        Release(s);
+    } else if (wait == StepWait::None) {
         // Suspended on something that is not an engine wait: it would never resume.
         Log::Error("A routine awaited something the engine cannot resume; the routine is stopped.", s->host);
         StopState(s);
         DestroyFrames(s);
+        Release(s);
     }
-}
-
-namespace {
-
-// The routine being resumed, for the awaitables.
-RoutineState* Current(std::coroutine_handle<> h) {
-    Scheduler& g = G();
-    if (g.running == nullptr || g.runningOwner == nullptr || !*g.runningOwner) {
-        Log::Error("Engine waits can only be awaited inside a routine started with StartCoroutine.");
-        return nullptr;
-    }
-    g.running->current = h;
-    return g.running;
-}
-
-void Register(std::coroutine_handle<> h, RoutineState::Wait wait, std::vector<Owner>* lists, int current) {
-    RoutineState* s = Current(h);
-    if (s == nullptr) return;
-    s->wait = wait;
-    lists[current].push_back(std::move(*G().runningOwner));
 }
 
 }  // namespace
 
+void RoutineState::DetachFromHost(RoutineState* s) {
+    Component* host = s->host;
+    if (host == nullptr) return;
+    s->host = nullptr;
+    if (!host->m_Routines) return;
+    auto& list = *host->m_Routines;
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const Owner& o) { return o.get() == s; }), list.end());
+}
+
+namespace {
+
+// The routine being resumed, for the awaitables that file themselves.
+RoutineState* Current(std::coroutine_handle<> h) {
+    if (g_Step.running == nullptr || g_Step.wait != StepWait::None) [[unlikely]] {
+        RoutineDetail::AwaitedOutsideRoutine();
+        return nullptr;
+    }
+    g_Step.running->current = h;
+    return g_Step.running;
+}
+
+void Register(std::coroutine_handle<> h, RoutineState::Wait wait, List& list) {
+    RoutineState* s = Current(h);
+    if (s == nullptr) return;
+    s->wait = wait;
+    list.push_back(s);
+    g_Step.wait = StepWait::Filed;
+}
+
+}  // namespace
+
+RoutineDetail::Step RoutineDetail::g_Step;
+
+void RoutineDetail::AwaitedOutsideRoutine() {
+    Log::Error("Engine waits can only be awaited inside a routine started with StartCoroutine.");
+}
+
 // ---- Routine ----
 
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
-    Scheduler& g = G();
     if (std::coroutine_handle<> parent = h.promise().continuation) {
-        if (g.running != nullptr) g.running->current = parent;
+        if (g_Step.running != nullptr) g_Step.running->current = parent;
         return parent;
     }
-    if (g.running != nullptr) g.running->done = true;
+    if (g_Step.running != nullptr) g_Step.running->done = true;
     return std::noop_coroutine();
 }
 
 std::coroutine_handle<> Routine::InlineAwaiter::await_suspend(std::coroutine_handle<> parent) noexcept {
     child.m_Handle.promise().continuation = parent;
-    if (G().running != nullptr) G().running->current = child.m_Handle;
+    if (g_Step.running != nullptr) g_Step.running->current = child.m_Handle;
     return child.m_Handle;
 }
 
@@ -190,52 +287,48 @@ void RoutineHandle::Awaiter::await_suspend(std::coroutine_handle<> h) {
     RoutineState* s = Current(h);
     if (s == nullptr) return;
     s->wait = RoutineState::Wait::Routine;
-    target->waiters.push_back(std::move(*G().runningOwner));
+    target->waiters.push_back(s);
+    g_Step.wait = StepWait::Filed;
     // The target must not be kept by the waiting frame, or the two would keep each other.
     target.reset();
 }
 
 // ---- awaitables ----
 
-void NextFrame::await_suspend(std::coroutine_handle<> h) {
-    Scheduler& g = G();
-    Register(h, RoutineState::Wait::NextFrame, g.frame, g.frameCurrent);
-}
-
 void WaitForEndOfFrame::await_suspend(std::coroutine_handle<> h) {
     Scheduler& g = G();
-    Register(h, RoutineState::Wait::EndOfFrame, g.endOfFrame, g.endCurrent);
+    Register(h, RoutineState::Wait::EndOfFrame, g.endOfFrame[g.endCurrent]);
 }
 
 void WaitForSeconds::await_suspend(std::coroutine_handle<> h) {
     Scheduler& g = G();
-    RoutineState* s = g.running;
+    RoutineState* s = g_Step.running;
     if (s != nullptr) s->due = Time::ScaledMicros() + Time::SecondsToMicros(seconds);
-    Register(h, RoutineState::Wait::Scaled, g.frame, g.frameCurrent);
+    Register(h, RoutineState::Wait::Scaled, g.frame[g.frameCurrent]);
 }
 
 void WaitForSecondsRealtime::await_suspend(std::coroutine_handle<> h) {
     Scheduler& g = G();
-    RoutineState* s = g.running;
+    RoutineState* s = g_Step.running;
     if (s != nullptr) s->due = Time::RealtimeMicros() + Time::SecondsToMicros(seconds);
-    Register(h, RoutineState::Wait::Realtime, g.frame, g.frameCurrent);
+    Register(h, RoutineState::Wait::Realtime, g.frame[g.frameCurrent]);
 }
 
 void RoutineDetail::WaitCondition(std::coroutine_handle<> h, bool (*test)(void*), void* context) {
     Scheduler& g = G();
-    if (RoutineState* s = g.running) {
+    if (RoutineState* s = g_Step.running) {
         s->test = test;
         s->testContext = context;
     }
-    Register(h, RoutineState::Wait::Condition, g.frame, g.frameCurrent);
+    Register(h, RoutineState::Wait::Condition, g.frame[g.frameCurrent]);
 }
 
 bool WaitForOperation::await_ready() const noexcept { return !operation || operation->IsDone(); }
 
 void WaitForOperation::await_suspend(std::coroutine_handle<> h) {
     Scheduler& g = G();
-    if (RoutineState* s = g.running) s->operation = operation.get();
-    Register(h, RoutineState::Wait::Operation, g.frame, g.frameCurrent);
+    if (RoutineState* s = g_Step.running) s->operation = operation.get();
+    Register(h, RoutineState::Wait::Operation, g.frame[g.frameCurrent]);
 }
 
 // ---- scheduler ----
@@ -252,10 +345,12 @@ RoutineHandle RoutineScheduler::Start(Component* host, Routine routine) {
     s->root = routine.Release();
     s->current = s->root;
     s->host = host;
-    host->m_Routines.push_back(s);
+    s->self = s;
+    if (!host->m_Routines) host->m_Routines = std::make_unique<std::vector<Owner>>();
+    host->m_Routines->push_back(s);
     ++G().active;
     RoutineHandle handle(s);
-    RoutineState::Resume(s);
+    Step(s.get());
     return handle;
 }
 
@@ -264,16 +359,16 @@ void RoutineScheduler::KeepAlive(const RoutineHandle& handle, std::shared_ptr<vo
 }
 
 void RoutineScheduler::Stop(const RoutineHandle& handle) {
-    if (handle.m_State) RoutineState::StopState(handle.m_State.get());
+    if (handle.m_State) StopState(handle.m_State.get());
 }
 
 void RoutineScheduler::StopAll(Component* host) {
-    if (host == nullptr || host->m_Routines.empty()) return;
-    std::vector<Owner> list = std::move(host->m_Routines);
-    host->m_Routines.clear();
+    if (host == nullptr || !host->m_Routines || host->m_Routines->empty()) return;
+    std::vector<Owner> list = std::move(*host->m_Routines);
+    host->m_Routines->clear();
     for (auto& s : list) {
         s->host = nullptr;
-        RoutineState::StopState(s.get());
+        StopState(s.get());
     }
 }
 
@@ -281,13 +376,24 @@ void RoutineScheduler::RunFrameWaits() {
     Scheduler& g = G();
     const int cur = g.frameCurrent;
     g.frameCurrent ^= 1;
-    std::vector<Owner>& list = g.frame[cur];
+    // Steps only add to the other list.
+    List& list = g.frame[cur];
+    List& later = g.frame[g.frameCurrent];
     const int64_t scaled = Time::ScaledMicros();
     int64_t real = 0;
     bool haveReal = false;
-    for (size_t i = 0; i < list.size(); ++i) {
-        Owner s = std::move(list[i]);
-        if (!s || s->stopped || s->done) continue;
+    const size_t n = list.size();
+    const bool top = g_Step.running == nullptr;
+    for (size_t i = 0; i < n; ++i) {
+        RoutineState* s = list[i];
+        if (s->stopped | s->done) [[unlikely]] {
+            Release(s);
+            continue;
+        }
+        if (s->wait == RoutineState::Wait::NextFrame && top) [[likely]] {
+            TopStep(s);
+            continue;
+        }
         bool ready = true;
         switch (s->wait) {
             case RoutineState::Wait::Scaled: ready = scaled >= s->due; break;
@@ -303,17 +409,19 @@ void RoutineScheduler::RunFrameWaits() {
                     ready = s->test(s->testContext);
                 } catch (...) {
                     Log::Exception(std::current_exception(), s->host);
-                    RoutineState::StopState(s.get());
+                    StopState(s);
+                    Release(s);
                     continue;
                 }
                 break;
             case RoutineState::Wait::Operation: ready = s->operation == nullptr || s->operation->IsDone(); break;
             default: break;
         }
+        // A condition or an operation may have stopped it meanwhile.
         if (ready)
-            RoutineState::Resume(std::move(s));
+            StepOrRelease(s);
         else
-            g.frame[g.frameCurrent].push_back(std::move(s));
+            later.push_back(s);
     }
     list.clear();
 }
@@ -322,11 +430,9 @@ void RoutineScheduler::RunEndOfFrame() {
     Scheduler& g = G();
     const int cur = g.endCurrent;
     g.endCurrent ^= 1;
-    std::vector<Owner>& list = g.endOfFrame[cur];
-    for (size_t i = 0; i < list.size(); ++i) {
-        Owner s = std::move(list[i]);
-        if (s && !s->stopped && !s->done) RoutineState::Resume(std::move(s));
-    }
+    List& list = g.endOfFrame[cur];
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) StepOrRelease(list[i]);
     list.clear();
 }
 
@@ -334,15 +440,18 @@ int RoutineScheduler::ActiveCount() noexcept { return G().active; }
 
 void RoutineScheduler::Reset() {
     Scheduler& g = G();
-    for (auto* lists : {g.frame, g.endOfFrame})
-        for (int i = 0; i < 2; ++i) {
-            std::vector<Owner> list = std::move(lists[i]);
-            lists[i].clear();
-            for (auto& s : list)
-                if (s) RoutineState::StopState(s.get());
-        }
-    g.frame[0].clear();
-    g.frame[1].clear();
+    // Stopping a routine moves its waiters onto a frame list: go on until every list is empty.
+    for (bool any = true; any;) {
+        any = false;
+        for (List* lists : {g.frame, g.endOfFrame})
+            for (int i = 0; i < 2; ++i) {
+                for (RoutineState* s : lists[i].Take()) {
+                    any = true;
+                    StopState(s);
+                    Release(s);
+                }
+            }
+    }
     g.active = 0;
 }
 

@@ -117,11 +117,32 @@ private:
     std::shared_ptr<RoutineState> m_State;
 };
 
+namespace RoutineDetail {
+// The step being run. A next-frame wait only leaves its handle here, inline; the scheduler files it when the
+// step returns. The other waits file themselves and mark the step as filed.
+enum class StepWait : uint8_t { None, NextFrame, Filed };
+struct Step {
+    RoutineState* running = nullptr;
+    std::coroutine_handle<> handle;
+    StepWait wait = StepWait::None;
+};
+extern Step g_Step;
+void AwaitedOutsideRoutine();
+}  // namespace RoutineDetail
+
 // ---- awaitables ----
 
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h);
+    void await_suspend(std::coroutine_handle<> h) noexcept {
+        RoutineDetail::Step& step = RoutineDetail::g_Step;
+        if (step.running == nullptr || step.wait != RoutineDetail::StepWait::None) [[unlikely]] {
+            RoutineDetail::AwaitedOutsideRoutine();
+            return;
+        }
+        step.handle = h;
+        step.wait = RoutineDetail::StepWait::NextFrame;
+    }
     void await_resume() const noexcept {}
 };
 

@@ -299,3 +299,31 @@ TEST_F(RoutineTest, DeactivatingAnAncestorStopsTheRoutinesBelowIt) {
     EXPECT_EQ(ticks, 2) << "reactivation does not bring a stopped routine back";
     EXPECT_EQ(RoutineScheduler::ActiveCount(), 0);
 }
+
+// A condition is user code run by the scheduler between steps: it may stop the very routine that waits on it,
+// or a later one in the same frame, and holding then must not resume what was stopped.
+TEST_F(RoutineTest, AConditionThatStopsItsOwnOrALaterRoutineLeavesThemStopped) {
+    auto host = MakeHost();
+    RoutineHandle waiting, later;
+    int resumed = 0, checks = 0;
+    waiting = host->StartCoroutine([&]() -> Routine {
+        co_await WaitUntil([&] {
+            if (++checks == 1) return false;  // the check when awaited
+            host->StopCoroutine(waiting);
+            host->StopCoroutine(later);
+            return true;
+        });
+        ++resumed;
+    });
+    later = host->StartCoroutine([&]() -> Routine {
+        for (;;) {
+            co_await NextFrame();
+            ++resumed;
+        }
+    });
+    player.Steps(2);
+    EXPECT_EQ(resumed, 0);
+    EXPECT_TRUE(waiting.IsDone());
+    EXPECT_TRUE(later.IsDone());
+    EXPECT_EQ(RoutineScheduler::ActiveCount(), 0);
+}

@@ -301,7 +301,7 @@ void SceneObject::DestroyNow() {
         for (const auto& c : comps) {
             if (c->IsDestroyed()) continue;
             c->m_Destroying = true;
-            c->m_Running = false;
+            Lifecycle::SetRunning(c.get(), false);
             Lifecycle::CallOnDestroy(c.get());
             c->MarkDestroyed();
             Lifecycle::RemoveFromLists(c.get());
