@@ -12,11 +12,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/render/BenchPictures.h"
 #include "engine/core/SceneObject.h"
 #include "engine/io/SafeJoin.h"
 #include "engine/player/Player.h"
@@ -174,18 +174,12 @@ void BM_ShBake(benchmark::State& state) {
 }
 BENCHMARK(BM_ShBake)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-uint8_t Srgb(float v) {
-    v = std::clamp(v, 0.0f, 1.0f);
-    v = v <= 0.0031308f ? 12.92f * v : 1.055f * std::pow(v, 1 / 2.4f) - 0.055f;
-    return static_cast<uint8_t>(std::lround(v * 255));
-}
-
 void WriteImage(const std::string& path, const PixelImage& img) {
     RgbaImage out(img.Width(), img.Height());
     for (int32_t y = 0; y < img.Height(); ++y)
         for (int32_t x = 0; x < img.Width(); ++x) {
             const Color c = img.Read(x, y);
-            out.SetPixel(x, y, Color32{Srgb(c.r), Srgb(c.g), Srgb(c.b), 255});
+            out.SetPixel(x, y, Color32{BenchPictures::SrgbByte(c.r), BenchPictures::SrgbByte(c.g), BenchPictures::SrgbByte(c.b), 255});
         }
     PngWriter::Write(path, out);
 }
@@ -233,20 +227,4 @@ void WritePictures(const std::string& dir) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    std::string pngDir;
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--png-out=", 10) == 0)
-            pngDir = argv[i] + 10;
-        else
-            args.push_back(argv[i]);
-    }
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    if (!pngDir.empty()) WritePictures(pngDir);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return BenchPictures::Main(argc, argv, WritePictures); }

@@ -14,10 +14,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "bench/render/BenchPictures.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/io/SafeJoin.h"
@@ -116,7 +116,7 @@ BENCHMARK(BM_ConstantFillAnchor)->Arg(8)->Unit(benchmark::kMillisecond)->UseReal
 
 uint8_t Tone(float v, float exposure) {
     const float mapped = 1 - std::exp(-exposure * std::fmax(v, 0.0f));
-    return static_cast<uint8_t>(std::lround(std::fmin(LinearToSrgb(mapped), 1.0f) * 255));
+    return BenchPictures::SrgbByte(mapped);
 }
 
 void Put(RgbaImage& img, int32_t x, int32_t y, Color c, float exposure) {
@@ -278,20 +278,4 @@ void WritePictures(const std::string& dir) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    std::string pngDir;
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--png-out=", 10) == 0)
-            pngDir = argv[i] + 10;
-        else
-            args.push_back(argv[i]);
-    }
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    if (!pngDir.empty()) WritePictures(pngDir);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return BenchPictures::Main(argc, argv, WritePictures); }
