@@ -29,6 +29,10 @@ using F4 = float __attribute__((vector_size(16)));
 using I4 = int32_t __attribute__((vector_size(16)));
 
 inline F4 Splat(float v) { return F4{v, v, v, v}; }
+inline F4 Select(I4 mask, F4 a, F4 b) {
+    return std::bit_cast<F4>((std::bit_cast<I4>(a) & mask) | (std::bit_cast<I4>(b) & ~mask));
+}
+inline float Total(F4 v) { return (v[0] + v[1]) + (v[2] + v[3]); }
 
 // exp of four lanes (Cephes' single-precision polynomial, within 2 ulp) for arguments in [-87, 88]; lanes
 // outside, and NaN, are worked out by std::exp so the extremes behave as the library's.
@@ -147,14 +151,20 @@ struct ShadowLookup {
         return {toShadow * Engine::Vector4(origin.x, origin.y, origin.z, 1),
                 toShadow * Engine::Vector4(direction.x, direction.y, direction.z, 0)};
     }
-    float Visibility(const Ray& r, float t) const {
-        if (!map) return 1;
-        const Engine::Vector4 h(r.origin.x + r.direction.x * t, r.origin.y + r.direction.y * t,
-                                r.origin.z + r.direction.z * t, r.origin.w + r.direction.w * t);
-        const float k = h.w == 0.0f ? 1.0f : 1 / h.w;
-        const Vector3 s(h.x * k, h.y * k, h.z * k);
-        if (!(s.x >= 0 && s.x <= 1 && s.y >= 0 && s.y <= 1 && s.z >= 0 && s.z < 1)) return 1;
-        return s.z > Stored(s.x, s.y) + 0.002f ? 0.0f : 1.0f;
+    // Visibility at four distances along the ray.
+    F4 Visibility4(const Ray& r, F4 t) const {
+        if (!map) return Splat(1);
+        const F4 hw = Splat(r.origin.w) + Splat(r.direction.w) * t;
+        const F4 k = Select(hw == Splat(0), Splat(1), Splat(1) / hw);
+        const F4 sx = (Splat(r.origin.x) + Splat(r.direction.x) * t) * k;
+        const F4 sy = (Splat(r.origin.y) + Splat(r.direction.y) * t) * k;
+        const F4 sz = (Splat(r.origin.z) + Splat(r.direction.z) * t) * k;
+        const I4 inside = (sx >= Splat(0)) & (sx <= Splat(1)) & (sy >= Splat(0)) & (sy <= Splat(1)) &
+                          (sz >= Splat(0)) & (sz < Splat(1));
+        F4 vis = Splat(1);
+        for (int32_t i = 0; i < 4; ++i)
+            if (inside[i] && sz[i] > Stored(sx[i], sy[i]) + 0.002f) vis[i] = 0;
+        return vis;
     }
     // The point-sampled depth at a coordinate inside [0, 1]: the texel read straight from storage (the
     // edge at 1 clamps to the last texel, as the sampler does).
@@ -257,40 +267,75 @@ private:
         const ShadowLookup::Ray shadowRay = m_Shadow.Along(m_View.camera, v);
         const float nScale = m_NoiseDistance > 0 ? 1 / m_NoiseDistance : 0;
         const Vector3 cam = m_View.camera;
+        // The height density is exp(a + b t) with t stepping by ds: each lane's density is the one eight samples
+        // earlier times exp(8 b ds), one exponential for all the steps.
+        const float heightStep = m_HeightOn ? std::exp((-m_HeightScale * v.y - m_DepthFalloff) * 8 * ds) : 1;
+        // A factor out of range (extreme settings) would turn into inf or 0 times inf: each block then takes its own.
+        const bool stepHeight = heightStep > 0 && heightStep < 1e30f;
+        const auto heightAt = [&](int32_t i0) {
+            const F4 t = (F4{0, 1, 2, 3} + Splat(static_cast<float>(i0)) + Splat(jitter)) * Splat(ds);
+            return Exp4(Splat(-m_HeightScale) * (Splat(cam.y) + Splat(v.y) * t) - Splat(m_DepthFalloff) * t);
+        };
+        F4 heightLo = Splat(1), heightHi = Splat(1);
+        if (m_HeightOn) {
+            heightLo = heightAt(0);
+            heightHi = heightAt(4);
+        }
+        Samples lo, hi;
         float transmittance = 1;
-        Vector3 sum(0, 0, 0);
-        // Densities and step exponentials four samples at a time; the running sums stay in step order.
-        for (int32_t i0 = 0; i0 < n; i0 += 4) {
-            const F4 index = F4{0, 1, 2, 3} + Splat(static_cast<float>(i0));
-            const F4 t = (index + Splat(jitter)) * Splat(ds);
-            F4 rho = Splat(1);
-            if (m_HeightOn)
-                rho = rho * Exp4(Splat(-m_HeightScale) * (Splat(cam.y) + Splat(v.y) * t) - Splat(m_DepthFalloff) * t);
-            if (m_RandomOn) {
-                for (int32_t k = 0; k < 4; ++k) {
-                    const Vector3 x = cam + v * t[k];
-                    rho[k] *= NoiseDensity(x, t[k], nScale);
-                }
+        F4 sumR = Splat(0), sumG = Splat(0), sumB = Splat(0);
+        const auto add = [&](const Samples& q) {
+            const float t1 = transmittance * q.decay[0], t2 = t1 * q.decay[1], t3 = t2 * q.decay[2];
+            const F4 before{transmittance, t1, t2, t3};
+            transmittance = t3 * q.decay[3];
+            // A sample with no density, or behind a fully opaque stretch, adds nothing.
+            const F4 w = Select(q.adds & (before != Splat(0)), before * q.weight, Splat(0));
+            sumR += w * Splat(albedoLight.x);
+            sumG += w * Splat(albedoLight.y);
+            sumB += w * Splat(albedoLight.z);
+        };
+        // Eight samples at a time in two independent halves; only the transmittance runs from sample to sample.
+        for (int32_t i0 = 0; i0 < n; i0 += 8) {
+            Prepare(lo, i0, n, jitter, ds, heightLo, cam, v, nScale, shadowRay);
+            Prepare(hi, i0 + 4, n, jitter, ds, heightHi, cam, v, nScale, shadowRay);
+            if (m_HeightOn && stepHeight) {
+                heightLo *= Splat(heightStep);
+                heightHi *= Splat(heightStep);
+            } else if (m_HeightOn) {
+                heightLo = heightAt(i0 + 8);
+                heightHi = heightAt(i0 + 12);
             }
-            const F4 st = Splat(m_Sigma) * rho;
-            const F4 decay = Exp4(-st * Splat(ds));
-            const int32_t lanes = std::min(4, n - i0);
-            for (int32_t k = 0; k < lanes; ++k) {
-                // A sample with no density adds nothing and dims nothing: skip its shadow look-up.
-                if (st[k] != 0) {
-                    const float vis = m_Shadow.Visibility(shadowRay, t[k]);
-                    const float step = m_EnergyOn ? (st[k] > 1e-12f ? (1 - decay[k]) / st[k] : ds) : ds;
-                    const float w = transmittance * st[k] * vis * step;
-                    sum = sum + albedoLight * w;
-                }
-                transmittance *= decay[k];
-                // Nothing behind a fully opaque stretch can add light or change the attenuation.
-                if (transmittance == 0) break;
-            }
+            add(lo);
+            add(hi);
             if (transmittance == 0) break;
         }
+        const Vector3 sum(Total(sumR), Total(sumG), Total(sumB));
         const float att = m_Subtract ? std::min(1 - transmittance, m_Attenuation) : 0;
         return {sum.x, sum.y, sum.z, std::clamp(att, 0.0f, 1.0f)};
+    }
+
+    // Four samples' step factors, all independent of the transmittance before them.
+    struct Samples {
+        F4 decay, weight;  // exp(-sigma_t ds); sigma_t V times the step's length
+        I4 adds;
+    };
+    void Prepare(Samples& q, int32_t i0, int32_t n, float jitter, float ds, F4 height, Vector3 cam, Vector3 v,
+                 float nScale, const ShadowLookup::Ray& shadowRay) const {
+        const F4 index = F4{0, 1, 2, 3} + Splat(static_cast<float>(i0));
+        const F4 t = (index + Splat(jitter)) * Splat(ds);
+        const I4 valid = index < Splat(static_cast<float>(n));
+        F4 rho = height;
+        if (m_RandomOn) {
+            for (int32_t k = 0; k < 4; ++k) {
+                const Vector3 x = cam + v * t[k];
+                rho[k] *= NoiseDensity(x, t[k], nScale);
+            }
+        }
+        const F4 st = Splat(m_Sigma) * rho;
+        q.decay = Select(valid, Exp4(-st * Splat(ds)), Splat(1));
+        const F4 step = m_EnergyOn ? Select(st > Splat(1e-12f), (Splat(1) - q.decay) / st, Splat(ds)) : Splat(ds);
+        q.weight = st * m_Shadow.Visibility4(shadowRay, t) * step;
+        q.adds = valid & (st != Splat(0));
     }
 
     float NoiseDensity(Vector3 x, float t, float nScale) const {
