@@ -4,7 +4,7 @@
 // one frame within 0.5 ms with no heap allocation in steady state (anchor: the same draws recorded straight into
 // a command buffer); the volumetric light at Half (64 samples, shadow map on) and the ambient occlusion
 // (16 samples) on a 1280 x 720 target in execute mode on 8 threads, each within 150 ms (anchor: one full-screen
-// copy of the same target).
+// copy of the same target). For the ratios: --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -12,6 +12,7 @@
 
 #include "bench/AllocationCounter.h"
 #include "engine/core/SceneObject.h"
+#include "engine/player/Screen.h"
 #include "engine/render/commands/RenderContext.h"
 #include "engine/render/device/RenderDevice.h"
 #include "engine/render/device/Shader.h"
@@ -99,6 +100,8 @@ struct Frame720 {
     Frame720() {
         RenderDevice::SetMode(RenderMode::Execute);
         RenderDevice::SetThreadCount(8);
+        // The occlusion sizes its buffers from the display: the display is the target.
+        Screen::SetResolution(kW, kH);
         color->Create();
         depth->Create();
         shadow->Create();

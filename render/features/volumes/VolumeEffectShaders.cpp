@@ -1,8 +1,12 @@
 #include "render/features/volumes/VolumeEffectShaders.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <memory>
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 #include "engine/render/device/PropertyId.h"
 #include "render/features/volumes/FrustumRays.h"
@@ -19,67 +23,59 @@ int32_t Id(const char* n) { return Engine::PropertyId::Of(n); }
 const Engine::SamplerState kPoint{Engine::FilterMode::Point, Engine::TextureWrapMode::Clamp};
 const Engine::SamplerState kLinear{Engine::FilterMode::Bilinear, Engine::TextureWrapMode::Clamp};
 
+// Four lanes at once; GCC and clang both lower these to the target's vector registers.
+using F4 = float __attribute__((vector_size(16)));
+using I4 = int32_t __attribute__((vector_size(16)));
+
+inline F4 Splat(float v) { return F4{v, v, v, v}; }
+inline F4 Load4(const float* p) { return F4{p[0], p[1], p[2], p[3]}; }
+inline F4 Select(I4 mask, F4 a, F4 b) {
+    return std::bit_cast<F4>((std::bit_cast<I4>(a) & mask) | (std::bit_cast<I4>(b) & ~mask));
+}
+inline F4 Sqrt(F4 v) {
+#if defined(__SSE2__)
+    return std::bit_cast<F4>(_mm_sqrt_ps(std::bit_cast<__m128>(v)));
+#else
+    return F4{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
+#endif
+}
+inline F4 Length(F4 x, F4 y, F4 z) { return Sqrt(x * x + y * y + z * z); }
+// Row r of a matrix times (x, y, z, 1), summed in the engine's order.
+inline F4 Row(const Engine::Matrix4x4& m, int32_t r, F4 x, F4 y, F4 z) {
+    return Splat(m.At(r, 0)) * x + Splat(m.At(r, 1)) * y + Splat(m.At(r, 2)) * z + Splat(m.At(r, 3));
+}
+
+// The camera of one draw.
 struct Inverse {
-    Engine::Matrix4x4 view, projection, inverse, viewProjection;
+    Engine::Matrix4x4 inverse, viewProjection;
     Vector3 camera;
-    bool valid = false;
-};
 
-const Inverse& InverseFor(const Engine::ShaderContext& c) {
-    thread_local Inverse cache;
-    if (!cache.valid || !(cache.view == c.view) || !(cache.projection == c.projection)) {
-        cache.view = c.view;
-        cache.projection = c.projection;
-        cache.viewProjection = c.projection * c.view;
-        cache.inverse = cache.viewProjection.Inverse();
+    explicit Inverse(const Engine::ShaderContext& c)
+        : inverse((c.projection * c.view).Inverse()), viewProjection(c.projection * c.view) {
         const Engine::Matrix4x4 toWorld = c.view.Inverse();
-        cache.camera = {toWorld.At(0, 3), toWorld.At(1, 3), toWorld.At(2, 3)};
-        cache.valid = true;
+        camera = {toWorld.At(0, 3), toWorld.At(1, 3), toWorld.At(2, 3)};
     }
-    return cache;
-}
-
-// The matrix product with the engine's arithmetic, kept here so the per-pixel loops inline it.
-inline Engine::Vector4 Mul(const Engine::Matrix4x4& a, Engine::Vector4 v) {
-    return {a.At(0, 0) * v.x + a.At(0, 1) * v.y + a.At(0, 2) * v.z + a.At(0, 3) * v.w,
-            a.At(1, 0) * v.x + a.At(1, 1) * v.y + a.At(1, 2) * v.z + a.At(1, 3) * v.w,
-            a.At(2, 0) * v.x + a.At(2, 1) * v.y + a.At(2, 2) * v.z + a.At(2, 3) * v.w,
-            a.At(3, 0) * v.x + a.At(3, 1) * v.y + a.At(3, 2) * v.z + a.At(3, 3) * v.w};
-}
-inline Vector3 MulPoint(const Engine::Matrix4x4& a, Vector3 p) {
-    const Engine::Vector4 r = Mul(a, Engine::Vector4(p.x, p.y, p.z, 1.0f));
-    if (r.w == 0.0f) return {r.x, r.y, r.z};
-    return {r.x / r.w, r.y / r.w, r.z / r.w};
-}
-
-Vector3 WorldAt(const Inverse& m, Engine::Vector2 uv, float depth) {
-    return MulPoint(m.inverse, {uv.x * 2 - 1, uv.y * 2 - 1, depth});
-}
-
-bool AtmoFragment(const Engine::FragmentInput& f, const Engine::ShaderContext& c, Engine::Color& out) {
-    static const int32_t mainTex = Id("_MainTex"), depthTex = Id("_CameraDepthTexture"), rays = Id("_AtmoFrustumRay"),
-                         color = Id("_ScatterColor"), density = Id("_ScatterDensity"),
-                         falloff = Id("_ScatterHeightFalloff");
-    const Engine::Color src = c.Sample(mainTex, f.uv, kPoint);
-    const float z = c.Sample(depthTex, f.uv, kPoint).r;
-    if (c.TextureSize(depthTex).x == 0 || z >= 0.999999f) {
-        out = src;
-        return true;
+    // The engine's matrix product written out so the per-pixel loops inline it.
+    Vector3 WorldAt(Engine::Vector2 uv, float depth) const {
+        const Engine::Matrix4x4& a = inverse;
+        const float x = uv.x * 2 - 1, y = uv.y * 2 - 1;
+        const float rx = a.At(0, 0) * x + a.At(0, 1) * y + a.At(0, 2) * depth + a.At(0, 3);
+        const float ry = a.At(1, 0) * x + a.At(1, 1) * y + a.At(1, 2) * depth + a.At(1, 3);
+        const float rz = a.At(2, 0) * x + a.At(2, 1) * y + a.At(2, 2) * depth + a.At(2, 3);
+        const float rw = a.At(3, 0) * x + a.At(3, 1) * y + a.At(3, 2) * depth + a.At(3, 3);
+        if (rw == 0.0f) return {rx, ry, rz};
+        return {rx / rw, ry / rw, rz / rw};
     }
-    const Inverse& m = InverseFor(c);
-    const Vector3 p = WorldAt(m, f.uv, z);
-    // The frustum ray's direction; its length to the point from the depth.
-    const Vector3 ray = FrustumRays::At(c.GetMatrix(rays), f.uv);
-    const Vector3 offset = p - m.camera;
-    const float rayLength = ray.Magnitude();
-    const float d = rayLength > 0 ? std::fabs(Vector3::Dot(offset, ray)) / rayLength : offset.Magnitude();
-    const float tau = VolumeEffectShaders::OpticalDepth(c.GetFloat(density, 0.002f), c.GetFloat(falloff, 0.01f),
-                                                        m.camera.y, p.y, d);
-    const float t = std::exp(-tau);
-    const Engine::Color s = c.GetColor(color, {0.6f, 0.7f, 0.8f, 1});
-    out = {src.r * t + s.r * (1 - t), src.g * t + s.g * (1 - t), src.b * t + s.b * (1 - t), src.a};
-    return true;
-}
+    // WorldAt of four positions, lane by lane the same arithmetic.
+    void WorldAt4(F4 u, F4 v, F4 depth, F4& x, F4& y, F4& z) const {
+        const F4 nx = u * Splat(2) - Splat(1), ny = v * Splat(2) - Splat(1);
+        F4 w = Row(inverse, 3, nx, ny, depth);
+        w = Select(w == Splat(0), Splat(1), w);
+        x = Row(inverse, 0, nx, ny, depth) / w;
+        y = Row(inverse, 1, nx, ny, depth) / w;
+        z = Row(inverse, 2, nx, ny, depth) / w;
+    }
+};
 
 Vector3 Spiral(int32_t i, int32_t n) {
     // Fibonacci points on the unit hemisphere around +z.
@@ -90,118 +86,270 @@ Vector3 Spiral(int32_t i, int32_t n) {
     return {r * std::cos(a), r * std::sin(a), zc};
 }
 
-// The kernel's directions and their lengths depend only on the count, radius and area power, which stay the
-// same for a whole draw: built once per thread and setting, not per pixel.
-struct SpiralKernel {
-    static constexpr int32_t kMax = 32;
-    int32_t count = 0;
-    float radius = 0, area = 0;
-    Vector3 offsets[kMax];  // direction times length, in the tangent frame
+// A texture of the draw read as the sampler reads it, clamped: inside the stored image straight from its
+// texels with the sampler's own arithmetic, elsewhere through the sampler.
+struct TextureReader {
+    const Engine::PixelImage* image = nullptr;
+    const float* texels = nullptr;
+    int32_t width = 0;
+    float fw = 0, fh = 0;
+    Engine::Vector2Int size;
 
-    static const SpiralKernel& For(int32_t count, float radius, float area) {
-        thread_local SpiralKernel k;
-        // Compared bitwise-equal so a NaN setting cannot force a rebuild every pixel.
-        if (k.count != count || !SameBits(k.radius, radius) || !SameBits(k.area, area)) {
-            k.count = count;
-            k.radius = radius;
-            k.area = area;
-            for (int32_t i = 0; i < count; ++i) {
-                const float scale = radius * std::pow((static_cast<float>(i) + 1) / static_cast<float>(count), area);
-                const Vector3 h = Spiral(i, count);
-                k.offsets[i] = {h.x * scale, h.y * scale, h.z * scale};
-            }
-        }
-        return k;
+    TextureReader(const Engine::ShaderContext& c, int32_t id) {
+        const Engine::TextureView v = c.View(id);
+        size = v.size;
+        image = v.image;
+        if (!image) return;
+        texels = image->Texels();
+        width = image->Width();
+        fw = static_cast<float>(image->Width());
+        fh = static_cast<float>(image->Height());
     }
-    static bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+    bool Bound() const { return size.x > 0; }
+    const float* Texel(int32_t x, int32_t y) const { return texels + (static_cast<size_t>(y) * width + x) * 4; }
+    float PointR(Engine::Vector2 uv) const {
+        const float fx = uv.x * fw, fy = uv.y * fh;
+        if (texels && fx >= 0 && fy >= 0 && fx < fw && fy < fh) {
+            return *Texel(static_cast<int32_t>(fx), static_cast<int32_t>(fy));
+        }
+        return image ? image->Sample(uv, 0, kPoint).r : 0.0f;
+    }
+    Engine::Color Point(Engine::Vector2 uv) const {
+        const float fx = uv.x * fw, fy = uv.y * fh;
+        if (texels && fx >= 0 && fy >= 0 && fx < fw && fy < fh) {
+            const float* t = Texel(static_cast<int32_t>(fx), static_cast<int32_t>(fy));
+            return {t[0], t[1], t[2], t[3]};
+        }
+        return image ? image->Sample(uv, 0, kPoint) : Engine::Color(0, 0, 0, 0);
+    }
+    float BilinearR(Engine::Vector2 uv) const {
+        const float px = uv.x * fw - 0.5f, py = uv.y * fh - 0.5f;
+        if (texels && px >= 0 && py >= 0 && px < fw - 1 && py < fh - 1) {
+            const int32_t x0 = static_cast<int32_t>(px), y0 = static_cast<int32_t>(py);
+            const float tx = px - static_cast<float>(x0), ty = py - static_cast<float>(y0);
+            const float* r0 = Texel(x0, y0);
+            const float* r1 = r0 + static_cast<size_t>(width) * 4;
+            const float a = r0[0] + (r0[4] - r0[0]) * tx, b = r1[0] + (r1[4] - r1[0]) * tx;
+            return a + (b - a) * ty;
+        }
+        return image ? image->Sample(uv, 0, kLinear).r : 0.0f;
+    }
 };
 
-bool OcclusionFragment(const Engine::FragmentInput& f, const Engine::ShaderContext& c, Engine::Color& out) {
-    static const int32_t depthTex = Id("_CameraDepthTexture"), intensity = Id("_Intensity"), contrast = Id("_Contrast"),
-                         samples = Id("_SampleCount"), radius = Id("_Radius"), area = Id("_Area"),
-                         range = Id("_RangeStrength"), bias = Id("_DepthBiasValue");
-    const Engine::Vector2Int size = c.TextureSize(depthTex);
-    const float z = c.Sample(depthTex, f.uv, kPoint).r;
-    if (size.x == 0 || z >= 0.999999f) {
-        out = {1, 1, 1, 1};
+// Full-screen pixels of a row as the rasteriser centres them.
+inline Engine::Vector2 RowUv(const Engine::FragmentRow& row, int32_t x) {
+    return {(static_cast<float>(x - row.originX) + 0.5f) / row.width, row.v};
+}
+
+// A program whose rows are its pixels one by one, inlined.
+template <class Program>
+class PixelProgram : public Engine::FragmentProgram {
+public:
+    bool Shade(const Engine::FragmentInput& in, Engine::Color& out) const final {
+        out = static_cast<const Program*>(this)->At(in.uv);
         return true;
     }
-    const Inverse& m = InverseFor(c);
-    const Engine::Vector2 texel(1.0f / static_cast<float>(size.x), 1.0f / static_cast<float>(size.y));
-    const Vector3 p = WorldAt(m, f.uv, z);
-    // The normal from the nearer neighbour on each axis, so edges do not bend it.
-    const auto pointAt = [&](float du, float dv) {
-        const Engine::Vector2 uv(f.uv.x + du, f.uv.y + dv);
-        return WorldAt(m, uv, c.Sample(depthTex, uv, kPoint).r);
-    };
-    const Vector3 px1 = pointAt(texel.x, 0), px0 = pointAt(-texel.x, 0);
-    const Vector3 py1 = pointAt(0, texel.y), py0 = pointAt(0, -texel.y);
-    const Vector3 dx = (px1 - p).SqrMagnitude() < (p - px0).SqrMagnitude() ? px1 - p : p - px0;
-    const Vector3 dy = (py1 - p).SqrMagnitude() < (p - py0).SqrMagnitude() ? py1 - p : p - py0;
-    Vector3 n = Vector3::Cross(dx, dy).Normalized();
-    if (Vector3::Dot(n, m.camera - p) < 0) n = n * -1.0f;
-    const Vector3 helper = std::fabs(n.y) < 0.99f ? Vector3(0, 1, 0) : Vector3(1, 0, 0);
-    const Vector3 t = Vector3::Cross(helper, n).Normalized(), b = Vector3::Cross(n, t);
-    const int32_t count = std::clamp(c.GetInt(samples, 16), 1, 32);
-    const float rad = c.GetFloat(radius, 1), areaPower = c.GetFloat(area, 1), rangeStrength = c.GetFloat(range, 0.5f),
-                depthBias = c.GetFloat(bias, 0.02f);
-    const SpiralKernel& kernel = SpiralKernel::For(count, rad, areaPower);
-    float occluded = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        const Vector3 h = kernel.offsets[i];
-        const Vector3 s = p + (t * h.x + b * h.y + n * h.z);
-        const Engine::Vector4 clip = Mul(m.viewProjection, Engine::Vector4(s.x, s.y, s.z, 1));
-        if (!(clip.w > 0)) continue;
-        const Engine::Vector2 uv(clip.x / clip.w * 0.5f + 0.5f, clip.y / clip.w * 0.5f + 0.5f);
-        if (uv.x < 0 || uv.x > 1 || uv.y < 0 || uv.y > 1) continue;
-        const float stored = c.Sample(depthTex, uv, kPoint).r;
-        const Vector3 q = WorldAt(m, uv, stored);
-        // Distances along the view ray: the buffer's point in front of the sample occludes it.
-        const float sampleDistance = (s - m.camera).Magnitude(), storedDistance = (q - m.camera).Magnitude();
-        if (storedDistance + depthBias < sampleDistance) {
-            const float gap = (p - q).Magnitude();
-            const float check = gap > 0 ? std::clamp(rad / gap, 0.0f, 1.0f) : 1.0f;
-            occluded += 1 - rangeStrength * (1 - check);
+    void ShadeRow(const Engine::FragmentRow& row, Engine::Color* out, bool* keep) const final {
+        for (int32_t x = row.x0; x < row.x1; ++x) {
+            const auto i = static_cast<size_t>(x - row.x0);
+            out[i] = static_cast<const Program*>(this)->At(RowUv(row, x));
+            keep[i] = true;
         }
     }
-    float ao = 1 - c.GetFloat(intensity, 1) * occluded / static_cast<float>(count);
-    ao = std::clamp((ao - 0.5f) * c.GetFloat(contrast, 1) + 0.5f, 0.0f, 1.0f);
-    out = {ao, ao, ao, 1};
-    return true;
+};
+
+// Height fog over the colour along the view rays.
+class AtmoProgram final : public PixelProgram<AtmoProgram> {
+public:
+    explicit AtmoProgram(const Engine::ShaderContext& c)
+        : m_Source(c, Id("_MainTex")), m_Depth(c, Id("_CameraDepthTexture")), m_View(c) {
+        static const int32_t rays = Id("_AtmoFrustumRay"), color = Id("_ScatterColor"), density = Id("_ScatterDensity"),
+                             falloff = Id("_ScatterHeightFalloff");
+        m_Rays = c.GetMatrix(rays);
+        m_Density = c.GetFloat(density, 0.002f);
+        m_Falloff = c.GetFloat(falloff, 0.01f);
+        m_Color = c.GetColor(color, {0.6f, 0.7f, 0.8f, 1});
+    }
+    Engine::Color At(Engine::Vector2 uv) const {
+        const Engine::Color src = m_Source.Point(uv);
+        const float z = m_Depth.PointR(uv);
+        if (!m_Depth.Bound() || z >= 0.999999f) return src;
+        const Vector3 p = m_View.WorldAt(uv, z);
+        // The frustum ray's direction; its length to the point from the depth.
+        const Vector3 ray = FrustumRays::At(m_Rays, uv);
+        const Vector3 offset = p - m_View.camera;
+        const float rayLength = ray.Magnitude();
+        const float d = rayLength > 0 ? std::fabs(Vector3::Dot(offset, ray)) / rayLength : offset.Magnitude();
+        const float tau = VolumeEffectShaders::OpticalDepth(m_Density, m_Falloff, m_View.camera.y, p.y, d);
+        const float t = std::exp(-tau);
+        const Engine::Color& s = m_Color;
+        return {src.r * t + s.r * (1 - t), src.g * t + s.g * (1 - t), src.b * t + s.b * (1 - t), src.a};
+    }
+
+private:
+    TextureReader m_Source, m_Depth;
+    Inverse m_View;
+    Engine::Matrix4x4 m_Rays;
+    float m_Density = 0.002f, m_Falloff = 0.01f;
+    Engine::Color m_Color;
+};
+
+// The occlusion with the draw's values, its camera and its sample kernel worked out once.
+class OcclusionProgram final : public PixelProgram<OcclusionProgram> {
+public:
+    static constexpr int32_t kMaxSamples = 32;
+
+    explicit OcclusionProgram(const Engine::ShaderContext& c)
+        : m_Depth(c, Id("_CameraDepthTexture")), m_View(c), m_Camera(m_View.camera) {
+        static const int32_t intensity = Id("_Intensity"), contrast = Id("_Contrast"), samples = Id("_SampleCount"),
+                             radius = Id("_Radius"), area = Id("_Area"), range = Id("_RangeStrength"),
+                             bias = Id("_DepthBiasValue");
+        m_Texel = m_Depth.Bound() ? Engine::Vector2(1.0f / static_cast<float>(m_Depth.size.x),
+                                                    1.0f / static_cast<float>(m_Depth.size.y))
+                                  : Engine::Vector2(0, 0);
+        m_Count = std::clamp(c.GetInt(samples, 16), 1, kMaxSamples);
+        m_Radius = c.GetFloat(radius, 1);
+        const float areaPower = c.GetFloat(area, 1);
+        m_RangeStrength = c.GetFloat(range, 0.5f);
+        m_DepthBias = c.GetFloat(bias, 0.02f);
+        m_Intensity = c.GetFloat(intensity, 1);
+        m_Contrast = c.GetFloat(contrast, 1);
+        for (int32_t i = 0; i < m_Count; ++i) {
+            const float scale =
+                m_Radius * std::pow((static_cast<float>(i) + 1) / static_cast<float>(m_Count), areaPower);
+            const Vector3 h = Spiral(i, m_Count);
+            m_OffsetX[i] = h.x * scale;
+            m_OffsetY[i] = h.y * scale;
+            m_OffsetZ[i] = h.z * scale;
+        }
+    }
+
+    Engine::Color At(Engine::Vector2 uv) const {
+        const float z = m_Depth.PointR(uv);
+        if (!m_Depth.Bound() || z >= 0.999999f) return {1, 1, 1, 1};
+        const Vector3 p = WorldAt(uv, z);
+        // The normal from the nearer neighbour on each axis, so edges do not bend it.
+        // The four neighbours (+x, -x, +y, -y) in one go.
+        const F4 nu = Splat(uv.x) + F4{m_Texel.x, -m_Texel.x, 0, 0}, nv = Splat(uv.y) + F4{0, 0, m_Texel.y, -m_Texel.y};
+        const F4 nd{m_Depth.PointR({nu[0], nv[0]}), m_Depth.PointR({nu[1], nv[1]}), m_Depth.PointR({nu[2], nv[2]}),
+                    m_Depth.PointR({nu[3], nv[3]})};
+        F4 wx, wy, wz;
+        m_View.WorldAt4(nu, nv, nd, wx, wy, wz);
+        const Vector3 px1(wx[0], wy[0], wz[0]), px0(wx[1], wy[1], wz[1]);
+        const Vector3 py1(wx[2], wy[2], wz[2]), py0(wx[3], wy[3], wz[3]);
+        const Vector3 dx = (px1 - p).SqrMagnitude() < (p - px0).SqrMagnitude() ? px1 - p : p - px0;
+        const Vector3 dy = (py1 - p).SqrMagnitude() < (p - py0).SqrMagnitude() ? py1 - p : p - py0;
+        Vector3 n = Vector3::Cross(dx, dy).Normalized();
+        if (Vector3::Dot(n, m_Camera - p) < 0) n = n * -1.0f;
+        const Vector3 helper = std::fabs(n.y) < 0.99f ? Vector3(0, 1, 0) : Vector3(1, 0, 0);
+        const Vector3 t = Vector3::Cross(helper, n).Normalized(), b = Vector3::Cross(n, t);
+        const Engine::Matrix4x4& vp = m_View.viewProjection;
+        const Vector3 c = m_Camera;
+        float occluded = 0;
+        // Four samples at a time in the same arithmetic as one by one; the sum is kept in sample order.
+        for (int32_t i0 = 0; i0 < m_Count; i0 += 4) {
+            const F4 hx = Load4(m_OffsetX + i0), hy = Load4(m_OffsetY + i0), hz = Load4(m_OffsetZ + i0);
+            const F4 sx = Splat(p.x) + (Splat(t.x) * hx + Splat(b.x) * hy + Splat(n.x) * hz);
+            const F4 sy = Splat(p.y) + (Splat(t.y) * hx + Splat(b.y) * hy + Splat(n.y) * hz);
+            const F4 sz = Splat(p.z) + (Splat(t.z) * hx + Splat(b.z) * hy + Splat(n.z) * hz);
+            const F4 cw = Row(vp, 3, sx, sy, sz);
+            const F4 ux = Row(vp, 0, sx, sy, sz) / cw * Splat(0.5f) + Splat(0.5f);
+            const F4 uy = Row(vp, 1, sx, sy, sz) / cw * Splat(0.5f) + Splat(0.5f);
+            float stored[4] = {0, 0, 0, 0};
+            bool valid[4];
+            const int32_t lanes = std::min(4, m_Count - i0);
+            for (int32_t k = 0; k < 4; ++k) {
+                valid[k] = k < lanes && cw[k] > 0 && !(ux[k] < 0 || ux[k] > 1 || uy[k] < 0 || uy[k] > 1);
+                if (valid[k]) stored[k] = m_Depth.PointR({ux[k], uy[k]});
+            }
+            F4 qx, qy, qz;
+            m_View.WorldAt4(ux, uy, Load4(stored), qx, qy, qz);
+            // Distances along the view ray: the buffer's point in front of the sample occludes it.
+            const F4 sampleDistance = Length(sx - Splat(c.x), sy - Splat(c.y), sz - Splat(c.z));
+            const F4 storedDistance = Length(qx - Splat(c.x), qy - Splat(c.y), qz - Splat(c.z));
+            const F4 gap = Length(Splat(p.x) - qx, Splat(p.y) - qy, Splat(p.z) - qz);
+            for (int32_t k = 0; k < lanes; ++k) {
+                if (!valid[k] || !(storedDistance[k] + m_DepthBias < sampleDistance[k])) continue;
+                const float check = gap[k] > 0 ? std::clamp(m_Radius / gap[k], 0.0f, 1.0f) : 1.0f;
+                occluded += 1 - m_RangeStrength * (1 - check);
+            }
+        }
+        float ao = 1 - m_Intensity * occluded / static_cast<float>(m_Count);
+        ao = std::clamp((ao - 0.5f) * m_Contrast + 0.5f, 0.0f, 1.0f);
+        return {ao, ao, ao, 1};
+    }
+
+private:
+    Vector3 WorldAt(Engine::Vector2 uv, float depth) const { return m_View.WorldAt(uv, depth); }
+
+    TextureReader m_Depth;
+    Inverse m_View;
+    Vector3 m_Camera;
+    Engine::Vector2 m_Texel;
+    int32_t m_Count = 16;
+    float m_Radius = 1, m_RangeStrength = 0.5f, m_DepthBias = 0.02f, m_Intensity = 1, m_Contrast = 1;
+    // Direction times length in the tangent frame, zero past the count.
+    float m_OffsetX[kMaxSamples] = {}, m_OffsetY[kMaxSamples] = {}, m_OffsetZ[kMaxSamples] = {};
+};
+
+// The 3 x 3 tent, "_BlurAmount" texels of the source apart.
+class BlurProgram final : public PixelProgram<BlurProgram> {
+public:
+    explicit BlurProgram(const Engine::ShaderContext& c) : m_Source(c, Id("_MainTex")) {
+        static const int32_t amount = Id("_BlurAmount");
+        const float a = c.GetFloat(amount, 1);
+        const Engine::Vector2Int size = m_Source.size;
+        m_Dx = size.x > 0 ? a / static_cast<float>(size.x) : 0;
+        m_Dy = size.y > 0 ? a / static_cast<float>(size.y) : 0;
+    }
+    Engine::Color At(Engine::Vector2 uv) const {
+        static constexpr float kW[3] = {1, 2, 1};
+        float sum = 0;
+        for (int j = -1; j <= 1; ++j)
+            for (int i = -1; i <= 1; ++i)
+                sum += m_Source.BilinearR({uv.x + i * m_Dx, uv.y + j * m_Dy}) * kW[i + 1] * kW[j + 1] / 16;
+        return {sum, sum, sum, 1};
+    }
+
+private:
+    TextureReader m_Source;
+    float m_Dx = 0, m_Dy = 0;
+};
+
+// out = src ao + "_AoCol" (1 - ao), ao from the blurred occlusion.
+class CompositeProgram final : public PixelProgram<CompositeProgram> {
+public:
+    explicit CompositeProgram(const Engine::ShaderContext& c) : m_Source(c, Id("_MainTex")), m_Blur(c, Id("_BlurTex")) {
+        static const int32_t aoCol = Id("_AoCol");
+        m_AoCol = c.GetColor(aoCol, {0, 0, 0, 1});
+    }
+    Engine::Color At(Engine::Vector2 uv) const {
+        const Engine::Color src = m_Source.Point(uv);
+        const float ao = m_Blur.Bound() ? m_Blur.BilinearR(uv) : 1.0f;
+        const Engine::Color& k = m_AoCol;
+        return {src.r * ao + k.r * (1 - ao), src.g * ao + k.g * (1 - ao), src.b * ao + k.b * (1 - ao), src.a};
+    }
+
+private:
+    TextureReader m_Source, m_Blur;
+    Engine::Color m_AoCol;
+};
+
+template <class Program>
+std::unique_ptr<Engine::FragmentProgram> Make(const Engine::ShaderContext& c) {
+    return std::make_unique<Program>(c);
 }
 
-bool BlurFragment(const Engine::FragmentInput& f, const Engine::ShaderContext& c, Engine::Color& out) {
-    static const int32_t mainTex = Id("_MainTex"), amount = Id("_BlurAmount");
-    const Engine::Vector2Int size = c.TextureSize(mainTex);
-    const float a = c.GetFloat(amount, 1);
-    const float dx = size.x > 0 ? a / static_cast<float>(size.x) : 0, dy = size.y > 0 ? a / static_cast<float>(size.y) : 0;
-    static constexpr float kW[3] = {1, 2, 1};
-    float sum = 0;
-    for (int j = -1; j <= 1; ++j)
-        for (int i = -1; i <= 1; ++i)
-            sum += c.Sample(mainTex, {f.uv.x + i * dx, f.uv.y + j * dy}, kLinear).r * kW[i + 1] * kW[j + 1] / 16;
-    out = {sum, sum, sum, 1};
-    return true;
-}
-
-bool CompositeFragment(const Engine::FragmentInput& f, const Engine::ShaderContext& c, Engine::Color& out) {
-    static const int32_t mainTex = Id("_MainTex"), blurTex = Id("_BlurTex"), aoCol = Id("_AoCol");
-    const Engine::Color src = c.Sample(mainTex, f.uv, kPoint);
-    const float ao = c.TextureSize(blurTex).x > 0 ? c.Sample(blurTex, f.uv, kLinear).r : 1.0f;
-    const Engine::Color k = c.GetColor(aoCol, {0, 0, 0, 1});
-    out = {src.r * ao + k.r * (1 - ao), src.g * ao + k.g * (1 - ao), src.b * ao + k.b * (1 - ao), src.a};
-    return true;
-}
-
-Engine::ShaderPass FullScreen(const char* name, Engine::FragmentFunction fn) {
+Engine::ShaderPass FullScreen(const char* name, Engine::FragmentSetup setup) {
     Engine::ShaderPass p;
     p.name = name;
-    p.fragment = std::move(fn);
+    p.setup = std::move(setup);
     p.depthTest = false;
     p.depthWrite = false;
     p.cull = Engine::CullMode::Off;
     return p;
 }
+
 
 }  // namespace
 
@@ -213,7 +361,7 @@ float VolumeEffectShaders::OpticalDepth(float density, float falloff, float cy, 
 
 Engine::Ref<Engine::Material> VolumeEffectShaders::CreateAtmoScatMaterial() {
     Engine::Ref<Engine::Shader> s = Engine::Shader::Find(kAtmoScatName);
-    if (!s) s = Engine::Shader::Register(kAtmoScatName, {FullScreen("AtmoScat", AtmoFragment)});
+    if (!s) s = Engine::Shader::Register(kAtmoScatName, {FullScreen("AtmoScat", Make<AtmoProgram>)});
     auto m = Engine::MakeObject<Engine::Material>(s);
     m->SetName("AtmoScat");
     return m;
@@ -222,9 +370,9 @@ Engine::Ref<Engine::Material> VolumeEffectShaders::CreateAtmoScatMaterial() {
 Engine::Ref<Engine::Material> VolumeEffectShaders::CreateSSAOMaterial() {
     Engine::Ref<Engine::Shader> s = Engine::Shader::Find(kSSAOName);
     if (!s)
-        s = Engine::Shader::Register(kSSAOName, {FullScreen("Occlusion", OcclusionFragment),
-                                                 FullScreen("Blur", BlurFragment),
-                                                 FullScreen("Composite", CompositeFragment)});
+        s = Engine::Shader::Register(kSSAOName, {FullScreen("Occlusion", Make<OcclusionProgram>),
+                                                 FullScreen("Blur", Make<BlurProgram>),
+                                                 FullScreen("Composite", Make<CompositeProgram>)});
     auto m = Engine::MakeObject<Engine::Material>(s);
     m->SetName("SSAO");
     return m;
