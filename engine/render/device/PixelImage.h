@@ -62,13 +62,26 @@ public:
                4;
     }
 
+    // One coordinate of a bilinear sample: the lower texel and the weight, as Sample works them out. Taps
+    // shared by several samples (a row of a separable filter) are worked out once.
+    struct LinearTap {
+        int32_t i;
+        float t;
+    };
+    LinearTap TapU(float u) const noexcept { return TapAt(u * static_cast<float>(m_Width) - 0.5f); }
+    LinearTap TapV(float v) const noexcept { return TapAt(v * static_cast<float>(m_Height) - 0.5f); }
+
     // Inline for the common case (bilinear, all four taps inside, stored); the rest out of line, same arithmetic.
     ENGINE_ALWAYS_INLINE Color Sample(Vector2 uv, int32_t slice, SamplerState s) const noexcept {
+        return Sample(TapU(uv.x), TapV(uv.y), uv, slice, s);
+    }
+    // The same, with the taps of uv already worked out by TapU and TapV.
+    ENGINE_ALWAYS_INLINE Color Sample(LinearTap u, LinearTap v, Vector2 uv, int32_t slice,
+                                      SamplerState s) const noexcept {
         if (s.filter != FilterMode::Point && slice >= 0 && slice < m_Slices && !m_Texels.empty()) {
-            const float px = uv.x * static_cast<float>(m_Width) - 0.5f, py = uv.y * static_cast<float>(m_Height) - 0.5f;
-            const int32_t x0 = FloorOrSentinel(px), y0 = FloorOrSentinel(py);
+            const int32_t x0 = u.i, y0 = v.i;
             if (x0 >= 0 && y0 >= 0 && x0 + 1 < m_Width && y0 + 1 < m_Height) {
-                const float tx = px - static_cast<float>(x0), ty = py - static_cast<float>(y0);
+                const float tx = u.t, ty = v.t;
                 const float* r0 = &m_Texels[Index(x0, y0, slice)];
                 const float* r1 = r0 + static_cast<size_t>(m_Width) * 4;
                 float c[4];
@@ -103,6 +116,10 @@ private:
         if (!(v > -2147483648.0f && v < 2147483648.0f)) return -1;
         const auto i = static_cast<int32_t>(v);
         return i - (static_cast<float>(i) > v ? 1 : 0);
+    }
+    static LinearTap TapAt(float p) noexcept {
+        const int32_t i = FloorOrSentinel(p);
+        return {i, p - static_cast<float>(i)};
     }
     Color SampleAny(Vector2 uv, int32_t slice, SamplerState s) const noexcept;
     Color Fetch(int32_t x, int32_t y, int32_t slice, TextureWrapMode wrap) const noexcept;

@@ -100,6 +100,12 @@ struct TextureView {
     Color Sample(Vector2 uv, SamplerState s) const noexcept {
         return image ? image->Sample(uv, 0, s) : Color(0, 0, 0, 0);
     }
+    // Taps shared by several samples (see PixelImage::TapU); Sample(u, v, uv) equals Sample(uv).
+    PixelImage::LinearTap TapU(float u) const noexcept { return image ? image->TapU(u) : PixelImage::LinearTap{-1, 0}; }
+    PixelImage::LinearTap TapV(float v) const noexcept { return image ? image->TapV(v) : PixelImage::LinearTap{-1, 0}; }
+    ENGINE_ALWAYS_INLINE Color Sample(PixelImage::LinearTap u, PixelImage::LinearTap v, Vector2 uv) const noexcept {
+        return image ? image->Sample(u, v, uv, 0, sampler) : Color(0, 0, 0, 0);
+    }
     // A tap dx, dy texels away.
     ENGINE_ALWAYS_INLINE Color SampleOffset(Vector2 uv, float dx, float dy) const noexcept {
         return Sample({uv.x + dx * texel.x, uv.y + dy * texel.y});

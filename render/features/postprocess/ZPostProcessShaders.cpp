@@ -339,11 +339,19 @@ Program GaussianDof(const ShaderContext& ctx) {
     return Make([p, span, depth = EyeDepth(ctx), src = ctx.View(kMainTex)](const FragmentInput& in, Color& out) {
         const float coc = Sat((depth(in.uv) - p.x) / span) * p.z;
         static constexpr float w[5] = {0.0625f, 0.25f, 0.375f, 0.25f, 0.0625f};
+        // The 5 x 5 taps share five columns and five rows.
+        float us[5], vs[5];
+        Engine::PixelImage::LinearTap tu[5], tv[5];
+        for (int k = 0; k < 5; ++k) {
+            const float d = static_cast<float>(k - 2) * coc;
+            us[k] = in.uv.x + d * src.texel.x;
+            vs[k] = in.uv.y + d * src.texel.y;
+            tu[k] = src.TapU(us[k]);
+            tv[k] = src.TapV(vs[k]);
+        }
         Color sum(0, 0, 0, 0);
-        for (int j = -2; j <= 2; ++j)
-            for (int i = -2; i <= 2; ++i)
-                sum = sum + src.SampleOffset(in.uv, static_cast<float>(i) * coc, static_cast<float>(j) * coc) *
-                                (w[i + 2] * w[j + 2]);
+        for (int j = 0; j < 5; ++j)
+            for (int i = 0; i < 5; ++i) sum = sum + src.Sample(tu[i], tv[j], {us[i], vs[j]}) * (w[i] * w[j]);
         out = sum;
         return true;
     });
@@ -505,10 +513,15 @@ Engine::ShaderPass StrokeBlur(const char* name, int axis) {
     return FS(name, [axis](const ShaderContext& ctx) {
         const Vector4 o = ctx.GetVector(PID("_StrokeOffsets"));
         return Make([axis, step = axis == 0 ? o.x : o.y, src = ctx.View(kMainTex)](const FragmentInput& in, Color& out) {
+            // The other axis's tap is the same for all five.
+            const Engine::PixelImage::LinearTap fixed = axis == 0 ? src.TapV(in.uv.y + 0 * src.texel.y)
+                                                                  : src.TapU(in.uv.x + 0 * src.texel.x);
             Color sum(0, 0, 0, 0);
             for (int i = -2; i <= 2; ++i) {
                 const float d = static_cast<float>(i) * step / 2;
-                sum = sum + src.SampleOffset(in.uv, axis == 0 ? d : 0, axis == 1 ? d : 0);
+                const float dx = axis == 0 ? d : 0, dy = axis == 1 ? d : 0;
+                const Vector2 uv{in.uv.x + dx * src.texel.x, in.uv.y + dy * src.texel.y};
+                sum = sum + (axis == 0 ? src.Sample(src.TapU(uv.x), fixed, uv) : src.Sample(fixed, src.TapV(uv.y), uv));
             }
             out = sum * 0.2f;
             return true;
