@@ -246,30 +246,39 @@ public:
         const Engine::Matrix4x4& vp = m_View.viewProjection;
         const Vector3 c = m_Camera;
         float occluded = 0;
-        // Four samples at a time in the same arithmetic as one by one; the sum is kept in sample order.
-        for (int32_t i0 = 0; i0 < m_Count; i0 += 4) {
+        // Four samples at a time in the same arithmetic as one by one: first every sample's screen position and
+        // stored depth (the scattered reads issued together), then the tests, summed in sample order.
+        constexpr int32_t kBlocks = kMaxSamples / 4;
+        F4 sx[kBlocks], sy[kBlocks], sz[kBlocks], ux[kBlocks], uy[kBlocks];
+        float stored[kMaxSamples];
+        bool valid[kMaxSamples];
+        const int32_t blocks = (m_Count + 3) / 4;
+        for (int32_t j = 0; j < blocks; ++j) {
+            const int32_t i0 = j * 4;
             const F4 hx = Load4(m_OffsetX + i0), hy = Load4(m_OffsetY + i0), hz = Load4(m_OffsetZ + i0);
-            const F4 sx = Splat(p.x) + (Splat(t.x) * hx + Splat(b.x) * hy + Splat(n.x) * hz);
-            const F4 sy = Splat(p.y) + (Splat(t.y) * hx + Splat(b.y) * hy + Splat(n.y) * hz);
-            const F4 sz = Splat(p.z) + (Splat(t.z) * hx + Splat(b.z) * hy + Splat(n.z) * hz);
-            const F4 cw = Row(vp, 3, sx, sy, sz);
-            const F4 ux = Row(vp, 0, sx, sy, sz) / cw * Splat(0.5f) + Splat(0.5f);
-            const F4 uy = Row(vp, 1, sx, sy, sz) / cw * Splat(0.5f) + Splat(0.5f);
-            float stored[4] = {0, 0, 0, 0};
-            bool valid[4];
-            const int32_t lanes = std::min(4, m_Count - i0);
+            sx[j] = Splat(p.x) + (Splat(t.x) * hx + Splat(b.x) * hy + Splat(n.x) * hz);
+            sy[j] = Splat(p.y) + (Splat(t.y) * hx + Splat(b.y) * hy + Splat(n.y) * hz);
+            sz[j] = Splat(p.z) + (Splat(t.z) * hx + Splat(b.z) * hy + Splat(n.z) * hz);
+            const F4 cw = Row(vp, 3, sx[j], sy[j], sz[j]);
+            ux[j] = Row(vp, 0, sx[j], sy[j], sz[j]) / cw * Splat(0.5f) + Splat(0.5f);
+            uy[j] = Row(vp, 1, sx[j], sy[j], sz[j]) / cw * Splat(0.5f) + Splat(0.5f);
             for (int32_t k = 0; k < 4; ++k) {
-                valid[k] = k < lanes && cw[k] > 0 && !(ux[k] < 0 || ux[k] > 1 || uy[k] < 0 || uy[k] > 1);
-                if (valid[k]) stored[k] = m_Depth.PointR({ux[k], uy[k]});
+                const int32_t i = i0 + k;
+                const float u = ux[j][k], v = uy[j][k];
+                valid[i] = i < m_Count && cw[k] > 0 && !(u < 0 || u > 1 || v < 0 || v > 1);
+                stored[i] = valid[i] ? m_Depth.PointR({u, v}) : 0.0f;
             }
+        }
+        for (int32_t j = 0; j < blocks; ++j) {
+            const int32_t i0 = j * 4;
             F4 qx, qy, qz;
-            m_View.WorldAt4(ux, uy, Load4(stored), qx, qy, qz);
+            m_View.WorldAt4(ux[j], uy[j], Load4(stored + i0), qx, qy, qz);
             // Distances along the view ray: the buffer's point in front of the sample occludes it.
-            const F4 sampleDistance = Length(sx - Splat(c.x), sy - Splat(c.y), sz - Splat(c.z));
+            const F4 sampleDistance = Length(sx[j] - Splat(c.x), sy[j] - Splat(c.y), sz[j] - Splat(c.z));
             const F4 storedDistance = Length(qx - Splat(c.x), qy - Splat(c.y), qz - Splat(c.z));
             const F4 gap = Length(Splat(p.x) - qx, Splat(p.y) - qy, Splat(p.z) - qz);
-            for (int32_t k = 0; k < lanes; ++k) {
-                if (!valid[k] || !(storedDistance[k] + m_DepthBias < sampleDistance[k])) continue;
+            for (int32_t k = 0; k < 4; ++k) {
+                if (!valid[i0 + k] || !(storedDistance[k] + m_DepthBias < sampleDistance[k])) continue;
                 const float check = gap[k] > 0 ? std::clamp(m_Radius / gap[k], 0.0f, 1.0f) : 1.0f;
                 occluded += 1 - m_RangeStrength * (1 - check);
             }

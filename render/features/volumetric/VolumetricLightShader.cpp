@@ -139,6 +139,13 @@ struct ShadowLookup {
         const Engine::ShaderValue* tv = c.Find(mapId);
         if (!mv || !tv || !tv->texture) return;
         map = Engine::ImageOf(tv->texture.Get());
+        if (map) {
+            texels = map->Texels();
+            width = map->Width();
+            height = map->Height();
+            fw = static_cast<float>(width);
+            fh = static_cast<float>(height);
+        }
         toShadow = mv->kind == Engine::ShaderValueKind::MatrixArray ? c.GetMatrixElement(matrixId, 0) : mv->matrix;
     }
     // The march's points lie on one ray, so their shadow coordinates are linear in the distance along it:
@@ -169,13 +176,14 @@ struct ShadowLookup {
     // The point-sampled depth at a coordinate inside [0, 1]: the texel read straight from storage (the
     // edge at 1 clamps to the last texel, as the sampler does).
     float Stored(float u, float v) const {
-        const float* texels = map->Texels();
         if (!texels) return map->Sample({u, v}, 0, kPoint).r;
-        const int32_t w = map->Width(), h = map->Height();
-        const int32_t x = std::min(static_cast<int32_t>(u * static_cast<float>(w)), w - 1);
-        const int32_t y = std::min(static_cast<int32_t>(v * static_cast<float>(h)), h - 1);
-        return texels[map->Index(x, y, 0)];
+        const int32_t x = std::min(static_cast<int32_t>(u * fw), width - 1);
+        const int32_t y = std::min(static_cast<int32_t>(v * fh), height - 1);
+        return texels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
     }
+    const float* texels = nullptr;
+    int32_t width = 0, height = 0;
+    float fw = 0, fh = 0;
 };
 
 // Full-screen pixels of a row as the rasteriser centres them.
