@@ -39,12 +39,6 @@ void Component::SetEnabled(bool enabled) {
 
 RoutineHandle Component::StartCoroutine(Routine routine) { return RoutineScheduler::Start(this, std::move(routine)); }
 
-RoutineHandle Component::StartRoutineKeeping(Routine routine, std::shared_ptr<void> keepAlive) {
-    RoutineHandle h = RoutineScheduler::Start(this, std::move(routine));
-    RoutineScheduler::KeepAlive(h, std::move(keepAlive));
-    return h;
-}
-
 void Component::StopCoroutine(const RoutineHandle& handle) {
     if (handle && handle.Host() == this) RoutineScheduler::Stop(handle);
 }

@@ -18,6 +18,7 @@
 // Instantiate through its copy constructor followed by RemapReferences, which must pass every Ref field
 // that may point into the cloned hierarchy through the context (see engine/core/Clone.h).
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -98,8 +99,6 @@ private:
     friend class RoutineState;
     friend class Instantiator;
 
-    RoutineHandle StartRoutineKeeping(Routine routine, std::shared_ptr<void> keepAlive);
-
     SceneObject* m_Owner = nullptr;  // valid while attached; cleared on removal and when the owner dies
     bool m_Enabled = true;
     bool m_Awakened = false;
@@ -116,9 +115,12 @@ private:
 
 template <class F, class>
 RoutineHandle Component::StartCoroutine(F&& makeRoutine) {
-    auto holder = std::make_shared<std::decay_t<F>>(std::forward<F>(makeRoutine));
-    Routine r = (*holder)();
-    return StartRoutineKeeping(std::move(r), std::move(holder));
+    using Fn = std::decay_t<F>;
+    std::shared_ptr<RoutineState> state;
+    Fn* fn = ::new (RoutineScheduler::Prepare(state, sizeof(Fn), alignof(Fn))) Fn(std::forward<F>(makeRoutine));
+    RoutineScheduler::Arm(state, [](void* p) noexcept { static_cast<Fn*>(p)->~Fn(); });
+    Routine r = (*fn)();
+    return RoutineScheduler::Start(this, std::move(r), std::move(state));
 }
 
 }  // namespace Engine

@@ -1,7 +1,10 @@
 #include "engine/core/Routine.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstring>
+#include <new>
 
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Component.h"
@@ -15,16 +18,39 @@ class RoutineState {
 public:
     enum class Wait : uint8_t { None, NextFrame, EndOfFrame, Scaled, Realtime, Condition, Operation, Routine };
 
+    static constexpr std::size_t kCallableRoom = 48;
+
     ~RoutineState() {
         if (root) root.destroy();
+        DestroyCallable();
     }
 
-    // What a resume reads first, together.
+    void DestroyCallable() noexcept {
+        if (auto destroy = std::exchange(destroyCallable, nullptr)) destroy(callable);
+        if (callable != nullptr && callable != callableRoom) ::operator delete(callable, std::align_val_t(callableAlign));
+        callable = nullptr;
+    }
+
+    struct Flags {
+        Wait wait = Wait::None;
+        bool running = false;
+        bool done = false;
+        bool stopped = false;
+    };
+    static_assert(sizeof(Flags) == 4);
+    // Flags as one word, so that a frame tests them with one compare.
+    uint32_t Word() const noexcept { return std::bit_cast<uint32_t>(f); }
+    static constexpr uint32_t kOver = std::bit_cast<uint32_t>(Flags{Wait{}, false, true, true});
+    static constexpr uint32_t kKindAndOver = std::bit_cast<uint32_t>(Flags{Wait{0xFF}, false, true, true});
+    static constexpr uint32_t kNextFrameLive = std::bit_cast<uint32_t>(Flags{Wait::NextFrame, false, false, false});
+
+    // What a step reads, together: the state, then the captures of the callable that made the routine.
     std::coroutine_handle<> current;
-    Wait wait = Wait::None;
-    bool running = false;
-    bool done = false;
-    bool stopped = false;
+    Flags f;
+    alignas(16) unsigned char callableRoom[kCallableRoom];
+    void* callable = nullptr;  // in callableRoom when it fits, else on the heap
+    void (*destroyCallable)(void*) noexcept = nullptr;
+    std::size_t callableAlign = 0;
     int64_t due = 0;
     Component* host = nullptr;
     // The scheduler's own reference while the routine is active; the wait lists hold plain pointers, and whoever
@@ -55,6 +81,7 @@ public:
 
     size_t size() const noexcept { return m_Size; }
     RoutineState* operator[](size_t i) const noexcept { return m_Data[i]; }
+    RoutineState* const* data() const noexcept { return m_Data; }
     void push_back(RoutineState* s) {
         if (m_Size == m_Capacity) [[unlikely]]
             Grow();
@@ -115,6 +142,7 @@ void DestroyFrames(RoutineState* s) {
     }
     s->current = {};
     s->keepAlive.reset();
+    s->DestroyCallable();
 }
 
 // Waiters of a stopped routine go on in the next frame phase.
@@ -123,29 +151,29 @@ void ReleaseWaiters(RoutineState* s) {
     std::vector<RoutineState*> waiters = std::move(s->waiters);
     s->waiters.clear();
     for (RoutineState* w : waiters) {
-        w->wait = RoutineState::Wait::NextFrame;
+        w->f.wait = RoutineState::Wait::NextFrame;
         g.frame[g.frameCurrent].push_back(w);
     }
 }
 
 void StopState(RoutineState* s) {
-    if (s->done || s->stopped) return;
-    s->stopped = true;
+    if (s->f.done || s->f.stopped) return;
+    s->f.stopped = true;
     --G().active;
     RoutineState::DetachFromHost(s);
-    if (!s->running) DestroyFrames(s);
+    if (!s->f.running) DestroyFrames(s);
     ReleaseWaiters(s);
 }
 
 void AfterStep(RoutineState* s, StepWait wait);
 
 // Files the routine after a step that ended in a next-frame wait; anything else goes to AfterStep.
-inline void Filed(RoutineState* s, StepWait wait, std::coroutine_handle<> handle) {
-    if (wait == StepWait::NextFrame && !(s->stopped | s->done)) [[likely]] {
+inline void Filed(RoutineState* s, StepWait wait, std::coroutine_handle<> handle, List& next) {
+    // Byte by byte: the step has just written the running flag, and a wider load would wait for that store.
+    if (wait == StepWait::NextFrame && !(s->f.stopped | s->f.done)) [[likely]] {
         s->current = handle;
-        s->wait = RoutineState::Wait::NextFrame;
-        Scheduler& g = G();
-        g.frame[g.frameCurrent].push_back(s);
+        s->f.wait = RoutineState::Wait::NextFrame;
+        next.push_back(s);
         return;
     }
     AfterStep(s, wait);
@@ -159,40 +187,41 @@ inline void Step(RoutineState* s) {
     const StepWait outerWait = g_Step.wait;
     g_Step.running = s;
     g_Step.wait = StepWait::None;
-    s->running = true;
+    s->f.running = true;
     s->current.resume();
-    s->running = false;
+    s->f.running = false;
     const StepWait wait = g_Step.wait;
     const std::coroutine_handle<> handle = g_Step.handle;
     g_Step.running = outerRunning;
     g_Step.handle = outerHandle;
     g_Step.wait = outerWait;
-    Filed(s, wait, handle);
+    Scheduler& g = G();
+    Filed(s, wait, handle, g.frame[g.frameCurrent]);
 }
 
-// The same from a frame phase, where no other step is running.
-inline void TopStep(RoutineState* s) {
+// The same from a frame phase, where no other step is running; next is the list for the next frame.
+inline void TopStep(RoutineState* s, List& next) {
     g_Step.running = s;
     g_Step.wait = StepWait::None;
-    s->running = true;
+    s->f.running = true;
     s->current.resume();
-    s->running = false;
+    s->f.running = false;
     const StepWait wait = g_Step.wait;
     g_Step.running = nullptr;
     g_Step.wait = StepWait::None;
-    Filed(s, wait, g_Step.handle);
+    Filed(s, wait, g_Step.handle, next);
 }
 
 // A routine taken off a wait list: its next step, or its end when it is over.
 inline void StepOrRelease(RoutineState* s) {
-    if (s->stopped || s->done)
+    if (s->f.stopped || s->f.done)
         Release(s);
     else
         Step(s);
 }
 
 void Finish(RoutineState* s) {
-    s->done = true;
+    s->f.done = true;
     --G().active;
     Component* host = s->host;
     std::exception_ptr ex = s->root ? s->root.promise().exception : nullptr;
@@ -205,10 +234,10 @@ void Finish(RoutineState* s) {
 }
 
 void AfterStep(RoutineState* s, StepWait wait) {
-    if (s->stopped) {
+    if (s->f.stopped) {
         DestroyFrames(s);
         if (wait != StepWait::Filed) Release(s);
-    } else if (s->done) {
+    } else if (s->f.done) {
         Finish(s);
         Release(s);
     } else if (wait == StepWait::None) {
@@ -246,7 +275,7 @@ RoutineState* Current(std::coroutine_handle<> h) {
 void Register(std::coroutine_handle<> h, RoutineState::Wait wait, List& list) {
     RoutineState* s = Current(h);
     if (s == nullptr) return;
-    s->wait = wait;
+    s->f.wait = wait;
     list.push_back(s);
     g_Step.wait = StepWait::Filed;
 }
@@ -266,7 +295,7 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handl
         if (g_Step.running != nullptr) g_Step.running->current = parent;
         return parent;
     }
-    if (g_Step.running != nullptr) g_Step.running->done = true;
+    if (g_Step.running != nullptr) g_Step.running->f.done = true;
     return std::noop_coroutine();
 }
 
@@ -278,15 +307,15 @@ std::coroutine_handle<> Routine::InlineAwaiter::await_suspend(std::coroutine_han
 
 // ---- RoutineHandle ----
 
-bool RoutineHandle::IsDone() const noexcept { return !m_State || m_State->done || m_State->stopped; }
+bool RoutineHandle::IsDone() const noexcept { return !m_State || m_State->f.done || m_State->f.stopped; }
 Component* RoutineHandle::Host() const noexcept { return m_State ? m_State->host : nullptr; }
 
-bool RoutineHandle::Awaiter::await_ready() const noexcept { return !target || target->done || target->stopped; }
+bool RoutineHandle::Awaiter::await_ready() const noexcept { return !target || target->f.done || target->f.stopped; }
 
 void RoutineHandle::Awaiter::await_suspend(std::coroutine_handle<> h) {
     RoutineState* s = Current(h);
     if (s == nullptr) return;
-    s->wait = RoutineState::Wait::Routine;
+    s->f.wait = RoutineState::Wait::Routine;
     target->waiters.push_back(s);
     g_Step.wait = StepWait::Filed;
     // The target must not be kept by the waiting frame, or the two would keep each other.
@@ -333,15 +362,32 @@ void WaitForOperation::await_suspend(std::coroutine_handle<> h) {
 
 // ---- scheduler ----
 
-RoutineHandle RoutineScheduler::Start(Component* host, Routine routine) {
+void* RoutineScheduler::Prepare(std::shared_ptr<RoutineState>& state, std::size_t size, std::size_t align) {
+    state = std::make_shared<RoutineState>();
+    if (size <= RoutineState::kCallableRoom && align <= alignof(std::max_align_t)) {
+        state->callable = state->callableRoom;
+    } else {
+        state->callable = ::operator new(size, std::align_val_t(align));
+        state->callableAlign = align;
+    }
+    return state->callable;
+}
+
+void RoutineScheduler::Arm(const std::shared_ptr<RoutineState>& state, void (*destroy)(void*) noexcept) noexcept {
+    state->destroyCallable = destroy;
+}
+
+RoutineHandle RoutineScheduler::Start(Component* host, Routine routine, std::shared_ptr<RoutineState> prepared) {
     if (!routine.IsValid()) return {};
     if (host == nullptr || host->IsDestroyed() || host->m_Destroying || host->SceneObjectPtr() == nullptr ||
         !host->SceneObjectPtr()->IsLive()) {
         const std::string name = host ? host->Name() : std::string();
         Log::Error("Routine could not be started because the scene object '" + name + "' is inactive.", host);
+        routine = Routine();  // its frames before the callable they may refer to
+        prepared.reset();
         return {};
     }
-    auto s = std::make_shared<RoutineState>();
+    auto s = prepared ? std::move(prepared) : std::make_shared<RoutineState>();
     s->root = routine.Release();
     s->current = s->root;
     s->host = host;
@@ -383,19 +429,21 @@ void RoutineScheduler::RunFrameWaits() {
     int64_t real = 0;
     bool haveReal = false;
     const size_t n = list.size();
+    RoutineState* const* const entries = list.data();  // steps never add to this list
     const bool top = g_Step.running == nullptr;
     for (size_t i = 0; i < n; ++i) {
-        RoutineState* s = list[i];
-        if (s->stopped | s->done) [[unlikely]] {
+        RoutineState* s = entries[i];
+        const uint32_t word = s->Word();
+        if ((word & RoutineState::kKindAndOver) == RoutineState::kNextFrameLive && top) [[likely]] {
+            TopStep(s, later);
+            continue;
+        }
+        if ((word & RoutineState::kOver) != 0) {
             Release(s);
             continue;
         }
-        if (s->wait == RoutineState::Wait::NextFrame && top) [[likely]] {
-            TopStep(s);
-            continue;
-        }
         bool ready = true;
-        switch (s->wait) {
+        switch (s->f.wait) {
             case RoutineState::Wait::Scaled: ready = scaled >= s->due; break;
             case RoutineState::Wait::Realtime:
                 if (!haveReal) {

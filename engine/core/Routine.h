@@ -17,6 +17,7 @@
 // its host is destroyed or its scene object deactivated. Disabling the host component does not stop it.
 // Lambdas used as routines must not rely on captures by reference that die before the routine ends.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -214,8 +215,14 @@ WaitForOperation operator co_await(const std::shared_ptr<Op>& op) noexcept {
 // The player's side of routines. Main thread only.
 class RoutineScheduler {
 public:
-    // Runs the first step at once; empty when the host cannot run routines (logged).
-    static RoutineHandle Start(Component* host, Routine routine);
+    // Runs the first step at once; empty when the host cannot run routines (logged). A prepared state (below)
+    // is used when given.
+    static RoutineHandle Start(Component* host, Routine routine, std::shared_ptr<RoutineState> prepared = nullptr);
+    // A new routine's state with room for the callable that makes the routine, so that a step finds the
+    // callable's captures beside the state: construct it at the returned address, then Arm with its destructor,
+    // which runs when the routine's frames go (or with the state, when it never starts).
+    static void* Prepare(std::shared_ptr<RoutineState>& state, std::size_t size, std::size_t align);
+    static void Arm(const std::shared_ptr<RoutineState>& state, void (*destroy)(void*) noexcept) noexcept;
     static void Stop(const RoutineHandle& handle);
     static void StopAll(Component* host);
     // Keeps an object (the callable that made the routine) alive until the routine is over.
