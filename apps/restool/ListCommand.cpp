@@ -8,6 +8,7 @@
 // member of the input, else the latest version of the kind.
 #include "apps/restool/Restool.h"
 
+#include "engine/base/Exceptions.h"
 #include "engine/io/File.h"
 #include "engine/io/MemoryStream.h"
 #include "resource/framework/base/UtilityZipUtil.h"
@@ -291,10 +292,13 @@ int Dump(const std::string& path) {
         else if (kind == "GFW") body = LocalToJson(s.readWrite.Deserialize(in));
         else body = PackToJson(s.resourcePack.Deserialize(in));
     } catch (const std::exception& e) {
-        // Where the reader stopped tells a damaged file from a wrong one.
-        const std::string at = in.LastReadOffset() >= 0 ? " at byte " + std::to_string(in.LastReadOffset()) : "";
+        // Where the reader stopped, and in which record, tells a damaged file from a wrong one.
+        const bool cut = dynamic_cast<const Engine::EndOfStreamException*>(&e) != nullptr;
+        std::string at = in.LastReadOffset() >= 0 ? " at byte " + std::to_string(in.LastReadOffset()) : "";
+        const std::string place = Runtime::BuiltinVersionListSerializer::LastReadPlace();
+        if (!place.empty()) at += " while reading " + place;
         Bad("'" + path + "' (" + kind + " version " + std::to_string(version) + ", " + std::to_string(bytes.size()) +
-            " bytes) is damaged" + at + ": " + e.what());
+            " bytes) is " + (cut ? "truncated" : "damaged") + at + ": " + e.what());
     }
     json out = {{"kind", kind}, {"version", version}};
     out.update(body);

@@ -109,13 +109,22 @@ TEST(RestoolList, BadInputExitsWithOneAndAMessage) {
     RestoolTest::Write(dir / "short.bin", "GF");
     RestoolTest::Write(dir / "cut.bin", std::string("GFU\x03\x02", 5));
     RestoolTest::Write(dir / "v9.bin", std::string("GFW\x09", 4));
+    // A list of 18 assets, cut inside the last one's name.
+    std::string eighteen = R"({"kind":"GFP","assets":[)";
+    for (int i = 0; i < 18; ++i) eighteen += (i ? ",{\"name\":\"a" : "{\"name\":\"a") + std::to_string(i) + "\"}";
+    RestoolTest::Write(dir / "eighteen.json", eighteen + "]}");
+    ASSERT_EQ(RunTool(dir.path, {"list", "build", dir / "eighteen.json", dir / "eighteen.bin"}).exitCode, 0);
+    const std::string whole = RestoolTest::Slurp(dir / "eighteen.bin");
+    RestoolTest::Write(dir / "cut-asset.bin", whole.substr(0, whole.size() - 7));
     struct Case {
         std::initializer_list<std::string> args;
         std::string message;
     } cases[] = {
         {{"list", "dump", dir / "missing.bin"}, "Could not find file"},
         {{"list", "dump", dir / "short.bin"}, "too short"},
-        {{"list", "dump", dir / "cut.bin"}, "(GFU version 3, 5 bytes) is damaged at byte 4: "},
+        {{"list", "dump", dir / "cut.bin"},
+         "(GFU version 3, 5 bytes) is truncated at byte 4 while reading the list's internal resource version: "},
+        {{"list", "dump", dir / "cut-asset.bin"}, "is truncated at byte 108 while reading asset 17's name: "},
         {{"list", "dump", dir / "v9.bin"}, "Deserialize callback '9' is not exist."},
         {{"list", "dump", dir / "not-json.json"}, "not a version list"},
         {{"list", "build", dir / "not-json.json", dir / "o"}, "not valid JSON"},

@@ -1,4 +1,5 @@
 #include "resource/runtime/helpers/BuiltinVersionListSerializer.h"
+#include "resource/runtime/helpers/ListReadPlace.h"
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/Utf16.h"
@@ -38,6 +39,12 @@ struct ReaderScope {
     explicit ReaderScope(Engine::Stream& s) : reader(s) {}
     ~ReaderScope() { reader.Close(); }
 };
+
+thread_local ListReadPlace t_ReadPlace;
+ListReadPlace& StartPlace(Engine::BinaryReader& r) {
+    t_ReadPlace = ListReadPlace{&r};
+    return t_ReadPlace;
+}
 
 Key NewKey() {
     Key key{};
@@ -144,12 +151,12 @@ struct Header {
     std::string variantPrefixUrl;
 };
 
-Header ReadHeader(Engine::BinaryReader& r) {
+Header ReadHeader(ListReadPlace& at) {
     Header h;
-    h.internalResourceVersion = r.ReadString();
-    h.key = ReadKey(r);
-    h.applicableGameVersion = ReadEncText(r, h.key);
-    h.variantPrefixUrl = ReadEncText(r, h.key);
+    h.internalResourceVersion = at("internal resource version").ReadString();
+    h.key = ReadKey(at("key"));
+    h.applicableGameVersion = ReadEncText(at("applicable game version"), h.key);
+    h.variantPrefixUrl = ReadEncText(at("variant prefix URL"), h.key);
     return h;
 }
 
@@ -185,11 +192,12 @@ template <typename List>
 List ReadV0(Engine::Stream& stream) {
     ReaderScope scope(stream);
     Engine::BinaryReader& r = scope.reader;
-    Header h = ReadHeader(r);
+    ListReadPlace& at = StartPlace(r);
+    Header h = ReadHeader(at);
     // Each asset entry takes at least 5 bytes (name and dependency count), each resource 15 (23).
     constexpr uint64_t kResourceBytes = kUpdatable<List> ? 23 : 15;
-    size_t assetCount = CheckedCount(r, r.ReadInt32(), 5);
-    size_t resourceCount = CheckedCount(r, r.ReadInt32(), kResourceBytes);
+    size_t assetCount = CheckedCount(r, at("asset count").ReadInt32(), 5);
+    size_t resourceCount = CheckedCount(r, at("resource count").ReadInt32(), kResourceBytes);
 
     struct RawResource {
         std::string name;
@@ -203,29 +211,30 @@ List ReadV0(Engine::Stream& stream) {
     std::vector<RawResource> raw;
     raw.reserve(resourceCount);
     for (size_t i = 0; i < resourceCount; ++i) {
+        at.Record("resource", i);
         RawResource res;
-        res.name = ReadEncText(r, h.key);
+        res.name = ReadEncText(at("name"), h.key);
         CheckName(res.name);
-        res.variant = ReadEnc(r, h.key);
-        res.loadType = r.ReadByte();
-        res.length = r.ReadInt32();
-        res.hashCode = r.ReadInt32();
+        res.variant = ReadEnc(at("variant"), h.key);
+        res.loadType = at("load type").ReadByte();
+        res.length = at("length").ReadInt32();
+        res.hashCode = at("hash code").ReadInt32();
         if constexpr (kUpdatable<List>) {
-            res.zipLength = r.ReadInt32();
-            res.zipHashCode = r.ReadInt32();
+            res.zipLength = at("zip length").ReadInt32();
+            res.zipHashCode = at("zip hash code").ReadInt32();
         }
         Key hashKey = HashKey(res.hashCode);
-        size_t m = CheckedCount(r, r.ReadInt32(), 5);
+        size_t m = CheckedCount(r, at("asset count").ReadInt32(), 5);
         if (pairs.size() + m > assetCount)
             throw ResFrameworkException(Utility::Text::Format(
                 "Version list is corrupt: it announces {0} assets but holds more.", static_cast<int64_t>(assetCount)));
         res.assetNames.reserve(m);
         for (size_t j = 0; j < m; ++j) {
-            std::string assetName = ReadEncText(r, hashKey);
-            size_t d = CheckedCount(r, r.ReadInt32(), 1);
+            std::string assetName = ReadEncText(at("asset name"), hashKey);
+            size_t d = CheckedCount(r, at("dependency count").ReadInt32(), 1);
             std::vector<std::string> dependencies;
             dependencies.reserve(d);
-            for (size_t k = 0; k < d; ++k) dependencies.push_back(ReadEncText(r, hashKey));
+            for (size_t k = 0; k < d; ++k) dependencies.push_back(ReadEncText(at("dependency name"), hashKey));
             res.assetNames.push_back(assetName);
             pairs.emplace_back(std::move(assetName), std::move(dependencies));
         }
@@ -236,14 +245,15 @@ List ReadV0(Engine::Stream& stream) {
                                                           static_cast<int64_t>(assetCount),
                                                           static_cast<int64_t>(pairs.size())));
 
-    size_t groupCount = CheckedCount(r, r.ReadInt32(), 5);
+    size_t groupCount = CheckedCount(r, at.Top("group count").ReadInt32(), 5);
     std::vector<typename List::ResourceGroup> groups;
     groups.reserve(groupCount);
     for (size_t i = 0; i < groupCount; ++i) {
-        std::string name = ReadEncText(r, h.key);
-        size_t k = CheckedCount(r, r.ReadInt32(), 2);
+        at.Record("group", i);
+        std::string name = ReadEncText(at("name"), h.key);
+        size_t k = CheckedCount(r, at("resource count").ReadInt32(), 2);
         std::vector<int32_t> indexes(k);
-        for (size_t j = 0; j < k; ++j) indexes[j] = r.ReadUInt16();
+        for (size_t j = 0; j < k; ++j) indexes[j] = at("resource indexes").ReadUInt16();
         groups.emplace_back(std::move(name), std::move(indexes));
     }
 
@@ -378,57 +388,60 @@ template <typename List>
 List ReadV123(Engine::Stream& stream, int version) {
     ReaderScope scope(stream);
     Engine::BinaryReader& r = scope.reader;
-    Header h = ReadHeader(r);
+    ListReadPlace& at = StartPlace(r);
+    Header h = ReadHeader(at);
     const uint64_t v3 = version >= 3 ? 1 : 0;
 
     std::vector<std::string> folders;
     if (version >= 3) {
-        size_t folderCount = CheckedCount(r, Read7(r), 1);
+        size_t folderCount = CheckedCount(r, Read7(at("folder count")), 1);
         folders.reserve(folderCount);
-        for (size_t i = 0; i < folderCount; ++i) folders.push_back(r.ReadString());
+        for (size_t i = 0; i < folderCount; ++i) folders.push_back(at.Top("folder names").ReadString());
     }
 
-    size_t assetCount = CheckedCount(r, Read7(r), 2 + v3);
+    size_t assetCount = CheckedCount(r, Read7(at.Top("asset count")), 2 + v3);
     std::vector<typename List::Asset> assets;
     assets.reserve(assetCount);
     FileName fileName;
     for (size_t i = 0; i < assetCount; ++i) {
+        at.Record("asset", i);
         if (version >= 3) {
-            fileName.Read(r, h.key);
-            std::vector<int32_t> dependencies = ReadIndexList(r);
-            int32_t folderIndex = Read7(r);
+            fileName.Read(at("name"), h.key);
+            std::vector<int32_t> dependencies = ReadIndexList(at("dependencies"));
+            int32_t folderIndex = Read7(at("folder index"));
             assets.emplace_back(JoinFolder(folders, folderIndex, fileName.View()), std::move(dependencies));
             assets.back().SetFolderIndex(folderIndex);
         } else {
-            std::string name = ReadEncText(r, h.key);
-            assets.emplace_back(std::move(name), ReadIndexList(r));
+            std::string name = ReadEncText(at("name"), h.key);
+            assets.emplace_back(std::move(name), ReadIndexList(at("dependencies")));
         }
     }
 
     constexpr uint64_t kResourceBytes = kUpdatable<List> ? 15 : 10;
-    size_t resourceCount = CheckedCount(r, Read7(r), kResourceBytes + (version >= 2 ? 1 : 0) + v3);
+    size_t resourceCount = CheckedCount(r, Read7(at.Top("resource count")), kResourceBytes + (version >= 2 ? 1 : 0) + v3);
     std::vector<typename List::Resource> resources;
     resources.reserve(resourceCount);
     for (size_t i = 0; i < resourceCount; ++i) {
-        std::string name = ReadEncText(r, h.key);
+        at.Record("resource", i);
+        std::string name = ReadEncText(at("name"), h.key);
         CheckName(name);
         std::string rawName;
-        if (version >= 3) fileName.Read(r, h.key);
-        else rawName = version >= 2 ? ReadEncText(r, h.key) : name;
-        std::optional<std::string> variant = ReadEnc(r, h.key);
-        std::optional<std::string> extension = ReadExtension(r, h.key);
-        uint8_t loadType = r.ReadByte();
-        int32_t length = Read7(r);
-        int32_t hashCode = r.ReadInt32();
+        if (version >= 3) fileName.Read(at("raw name"), h.key);
+        else rawName = version >= 2 ? ReadEncText(at("raw name"), h.key) : name;
+        std::optional<std::string> variant = ReadEnc(at("variant"), h.key);
+        std::optional<std::string> extension = ReadExtension(at("extension"), h.key);
+        uint8_t loadType = at("load type").ReadByte();
+        int32_t length = Read7(at("length"));
+        int32_t hashCode = at("hash code").ReadInt32();
         int32_t zipLength = 0, zipHashCode = 0;
         if constexpr (kUpdatable<List>) {
-            zipLength = Read7(r);
-            zipHashCode = r.ReadInt32();
+            zipLength = Read7(at("zip length"));
+            zipHashCode = at("zip hash code").ReadInt32();
         }
-        std::vector<int32_t> assetIndexes = ReadIndexList(r);
+        std::vector<int32_t> assetIndexes = ReadIndexList(at("asset indexes"));
         int32_t folderIndex = 0;
         if (version >= 3) {
-            folderIndex = Read7(r);
+            folderIndex = Read7(at("folder index"));
             rawName = JoinFolder(folders, folderIndex, fileName.View());
         }
         resources.push_back(MakeResource<List>(std::move(name), std::move(rawName), std::move(variant),
@@ -439,15 +452,16 @@ List ReadV123(Engine::Stream& stream, int version) {
 
     std::vector<typename List::FileSystem> fileSystems;
     if (version >= 2) {
-        size_t fileSystemCount = CheckedCount(r, Read7(r), 2 + v3);
+        size_t fileSystemCount = CheckedCount(r, Read7(at.Top("file system count")), 2 + v3);
         fileSystems.reserve(fileSystemCount);
         for (size_t i = 0; i < fileSystemCount; ++i) {
-            fileName.Read(r, h.key);
-            std::vector<int32_t> indexes = ReadIndexList(r);
+            at.Record("file system", i);
+            fileName.Read(at("name"), h.key);
+            std::vector<int32_t> indexes = ReadIndexList(at("resource indexes"));
             int32_t folderIndex = 0;
             std::string name;
             if (version >= 3) {
-                folderIndex = Read7(r);
+                folderIndex = Read7(at("folder index"));
                 name = JoinFolder(folders, folderIndex, fileName.View());
             } else {
                 name = std::string(fileName.View());
@@ -457,12 +471,13 @@ List ReadV123(Engine::Stream& stream, int version) {
         }
     }
 
-    size_t groupCount = CheckedCount(r, Read7(r), 2);
+    size_t groupCount = CheckedCount(r, Read7(at.Top("group count")), 2);
     std::vector<typename List::ResourceGroup> groups;
     groups.reserve(groupCount);
     for (size_t i = 0; i < groupCount; ++i) {
-        std::string name = ReadEncText(r, h.key);
-        groups.emplace_back(std::move(name), ReadIndexList(r));
+        at.Record("group", i);
+        std::string name = ReadEncText(at("name"), h.key);
+        groups.emplace_back(std::move(name), ReadIndexList(at("resource indexes")));
     }
     return List(std::move(h.applicableGameVersion), std::move(h.internalResourceVersion), std::move(assets),
                 std::move(resources), std::move(fileSystems), std::move(groups), std::move(h.variantPrefixUrl));
@@ -528,7 +543,7 @@ bool WriteV123(Engine::Stream& stream, const List& list, int version) {
 
 bool ReadUpdatableHeader(Engine::Stream& stream, UpdatableVersionList& header) {
     ReaderScope scope(stream);
-    Header h = ReadHeader(scope.reader);
+    Header h = ReadHeader(StartPlace(scope.reader));
     header = UpdatableVersionList(std::move(h.applicableGameVersion), std::move(h.internalResourceVersion), {}, {}, {},
                                   {}, std::move(h.variantPrefixUrl));
     return true;
@@ -539,38 +554,41 @@ bool ReadUpdatableHeader(Engine::Stream& stream, UpdatableVersionList& header) {
 LocalVersionList ReadLocal(Engine::Stream& stream, int version) {
     ReaderScope scope(stream);
     Engine::BinaryReader& r = scope.reader;
-    std::string internalResourceVersion = r.ReadString();
-    Key key = ReadKey(r);
+    ListReadPlace& at = StartPlace(r);
+    std::string internalResourceVersion = at("internal resource version").ReadString();
+    Key key = ReadKey(at("key"));
     // Smallest stored resource of each version.
     static constexpr uint64_t kResourceBytes[] = {11, 9, 10, 11};
-    size_t count = version == 0 ? LenientCount(r, r.ReadInt32(), kResourceBytes[0])
-                                : LenientCount(r, Read7(r), kResourceBytes[version]);
+    size_t count = version == 0 ? LenientCount(r, at("resource count").ReadInt32(), kResourceBytes[0])
+                                : LenientCount(r, Read7(at("resource count")), kResourceBytes[version]);
     std::vector<LocalVersionList::Resource> resources;
     resources.reserve(count);
     for (size_t i = 0; i < count; ++i) {
-        std::string name = ReadEncText(r, key);
+        at.Record("resource", i);
+        std::string name = ReadEncText(at("name"), key);
         CheckName(name);
-        std::string rawName = version >= 2 ? ReadEncText(r, key) : name;
-        std::optional<std::string> variant = ReadEnc(r, key);
-        std::optional<std::string> extension = version >= 1 ? ReadExtension(r, key) : std::nullopt;
-        uint8_t loadType = r.ReadByte();
-        int32_t length = version == 0 ? r.ReadInt32() : Read7(r);
-        int32_t hashCode = r.ReadInt32();
-        uint8_t status = version >= 3 ? r.ReadByte() : LocalVersionList::NotAssign;
+        std::string rawName = version >= 2 ? ReadEncText(at("raw name"), key) : name;
+        std::optional<std::string> variant = ReadEnc(at("variant"), key);
+        std::optional<std::string> extension = version >= 1 ? ReadExtension(at("extension"), key) : std::nullopt;
+        uint8_t loadType = at("load type").ReadByte();
+        int32_t length = version == 0 ? at("length").ReadInt32() : Read7(at("length"));
+        int32_t hashCode = at("hash code").ReadInt32();
+        uint8_t status = version >= 3 ? at("status").ReadByte() : LocalVersionList::NotAssign;
         resources.emplace_back(std::move(name), std::move(rawName), std::move(variant), std::move(extension), loadType,
                                length, hashCode, status);
     }
     std::vector<LocalVersionList::FileSystem> fileSystems;
     bool isReady = false;
     if (version >= 2) {
-        size_t fileSystemCount = LenientCount(r, Read7(r), 2);
+        size_t fileSystemCount = LenientCount(r, Read7(at.Top("file system count")), 2);
         fileSystems.reserve(fileSystemCount);
         for (size_t i = 0; i < fileSystemCount; ++i) {
-            std::string name = ReadEncText(r, key);
-            fileSystems.emplace_back(std::move(name), ReadIndexList(r));
+            at.Record("file system", i);
+            std::string name = ReadEncText(at("name"), key);
+            fileSystems.emplace_back(std::move(name), ReadIndexList(at("resource indexes")));
         }
         // The flag is optional at the end: a list that stops after its packs is ready.
-        isReady = r.Remaining() > 0 ? r.ReadBoolean() : true;
+        isReady = r.Remaining() > 0 ? at.Top("ready flag").ReadBoolean() : true;
     }
     return LocalVersionList(std::move(internalResourceVersion), std::move(resources), std::move(fileSystems), isReady);
 }
@@ -700,28 +718,37 @@ bool BuiltinVersionListSerializer::LocalVersionListSerializeCallback_V3(Engine::
 
 // ---- resource-pack list -----------------------------------------------------------------------------------------
 
+std::string BuiltinVersionListSerializer::LastReadPlace() {
+    const ListReadPlace& place = t_ReadPlace;
+    if (place.reader == nullptr) return {};
+    if (place.table == nullptr) return std::string("the list's ") + place.field;
+    return std::string(place.table) + " " + std::to_string(place.index) + "'s " + place.field;
+}
+
 ResourcePackVersionList BuiltinVersionListSerializer::ResourcePackVersionListDeserializeCallback_V0(Engine::Stream& stream) {
     ReaderScope scope(stream);
     Engine::BinaryReader& r = scope.reader;
-    Key key = ReadKey(r);
-    int32_t offset = r.ReadInt32();
-    int64_t length = r.ReadInt64();
-    int32_t hashCode = r.ReadInt32();
-    size_t count = CheckedCount(r, Read7(r), 16);
+    ListReadPlace& at = StartPlace(r);
+    Key key = ReadKey(at("key"));
+    int32_t offset = at("offset").ReadInt32();
+    int64_t length = at("length").ReadInt64();
+    int32_t hashCode = at("hash code").ReadInt32();
+    size_t count = CheckedCount(r, Read7(at("resource count")), 16);
     std::vector<ResourcePackVersionList::Resource> resources;
     resources.reserve(count);
     for (size_t i = 0; i < count; ++i) {
-        std::string name = ReadEncText(r, key);
+        at.Record("resource", i);
+        std::string name = ReadEncText(at("name"), key);
         CheckName(name);
-        std::string rawName = ReadEncText(r, key);
-        std::optional<std::string> variant = ReadEnc(r, key);
-        std::optional<std::string> extension = ReadExtension(r, key);
-        uint8_t loadType = r.ReadByte();
-        int64_t resourceOffset = Read7L(r);
-        int32_t resourceLength = Read7(r);
-        int32_t resourceHashCode = r.ReadInt32();
-        int32_t zipLength = Read7(r);
-        int32_t zipHashCode = r.ReadInt32();
+        std::string rawName = ReadEncText(at("raw name"), key);
+        std::optional<std::string> variant = ReadEnc(at("variant"), key);
+        std::optional<std::string> extension = ReadExtension(at("extension"), key);
+        uint8_t loadType = at("load type").ReadByte();
+        int64_t resourceOffset = Read7L(at("offset"));
+        int32_t resourceLength = Read7(at("length"));
+        int32_t resourceHashCode = at("hash code").ReadInt32();
+        int32_t zipLength = Read7(at("zip length"));
+        int32_t zipHashCode = at("zip hash code").ReadInt32();
         resources.emplace_back(std::move(name), std::move(rawName), std::move(variant), std::move(extension), loadType,
                                resourceOffset, resourceLength, resourceHashCode, zipLength, zipHashCode);
     }

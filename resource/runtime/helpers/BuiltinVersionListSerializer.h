@@ -29,6 +29,10 @@ public:
     using LocalVersionList = Framework::Resource::LocalVersionList;
     using ResourcePackVersionList = Framework::Resource::ResourcePackVersionList;
 
+    // Where this thread's last list read stopped, as "asset 17's name" or "the list's key" (empty before any);
+    // meaningful after a read has failed.
+    static std::string LastReadPlace();
+
     // The extension that lists store as a none string.
     static constexpr const char* DefaultExtension = "dat";
     static constexpr int32_t CachedHashBytesLength = 4;
