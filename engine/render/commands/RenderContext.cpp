@@ -271,11 +271,8 @@ void RenderContext::RunClearRenderTarget(const CommandBuffer&, const RenderComma
     if (t.color) t.color->TexelsForWrite();
     if (t.depth) t.depth->TexelsForWrite();
     Rasterizer::ForEachTile(t, [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-        for (int32_t y = y0; y < y1; ++y)
-            for (int32_t x = x0; x < x1; ++x) {
-                if (c.ints[1] && t.color) t.color->Write(x, y, t.colorSlice, col);
-                if (c.ints[0] && t.depth) t.depth->Write(x, y, t.depthSlice, {depth, 0, 0, 1});
-            }
+        if (c.ints[1] && t.color) t.color->FillRect(x0, y0, x1, y1, t.colorSlice, col);
+        if (c.ints[0] && t.depth) t.depth->FillRect(x0, y0, x1, y1, t.depthSlice, {depth, 0, 0, 1});
     });
 }
 

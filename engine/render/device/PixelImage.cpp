@@ -86,6 +86,25 @@ void PixelImage::Fill(Color c) {
     }
 }
 
+void PixelImage::FillRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t slice, Color c) {
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, m_Width);
+    y1 = std::min(y1, m_Height);
+    if (x0 >= x1 || y0 >= y1 || slice < 0 || slice >= m_Slices) return;
+    const Color q = QuantiseColor(m_Format, c);
+    float* texels = TexelsForWrite();
+    for (int32_t y = y0; y < y1; ++y) {
+        float* t = texels + Index(x0, y, slice);
+        for (int32_t x = x0; x < x1; ++x, t += 4) {
+            t[0] = q.r;
+            t[1] = q.g;
+            t[2] = q.b;
+            t[3] = q.a;
+        }
+    }
+}
+
 Color PixelImage::Fetch(int32_t x, int32_t y, int32_t slice, TextureWrapMode wrap) const noexcept {
     return Read(Wrap(x, m_Width, wrap), Wrap(y, m_Height, wrap), Wrap(slice, m_Slices, wrap));
 }

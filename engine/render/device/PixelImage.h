@@ -52,6 +52,8 @@ public:
     // Quantised; out-of-range writes are dropped.
     void Write(int32_t x, int32_t y, int32_t slice, Color c);
     void Fill(Color c);
+    // Write(x, y, slice, c) over x0 <= x < x1, y0 <= y < y1, quantised once (out of range dropped).
+    void FillRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t slice, Color c);
     // Direct access for the rasteriser; takes storage when needed.
     float* TexelsForWrite();
     const float* Texels() const noexcept { return m_Texels.empty() ? nullptr : m_Texels.data(); }
