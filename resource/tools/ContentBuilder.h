@@ -37,7 +37,7 @@ struct ContentBuildOptions {
     // Gzip level of the served files and the list (0 stores, 1 is fastest, 12 smallest). A large file that
     // does not compress is stored whatever the level.
     int compressionLevel = 1;
-    // Called after each source file is read, hashed and compressed, with the number done and the total.
+    // Called after each source file is read, hashed, compressed and written, with the number done and the total.
     std::function<void(size_t done, size_t total)> progress;
 };
 
