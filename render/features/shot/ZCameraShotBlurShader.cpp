@@ -8,36 +8,47 @@ const int32_t& MainTex() {
     return id;
 }
 
-Engine::Color Diagonals(const Engine::ShaderContext& ctx, Engine::Vector2 uv) {
-    const Engine::Vector2Int size = ctx.TextureSize(MainTex());
-    const float hx = size.x > 0 ? 0.5f / static_cast<float>(size.x) : 0;
-    const float hy = size.y > 0 ? 0.5f / static_cast<float>(size.y) : 0;
-    return ctx.Sample(MainTex(), {uv.x - hx, uv.y - hy}) + ctx.Sample(MainTex(), {uv.x + hx, uv.y - hy}) +
-           ctx.Sample(MainTex(), {uv.x - hx, uv.y + hy}) + ctx.Sample(MainTex(), {uv.x + hx, uv.y + hy});
-}
+// The four taps half a texel away diagonally, summed.
+struct Diagonals {
+    Engine::TextureView src;
+    float hx, hy;
+    explicit Diagonals(const Engine::ShaderContext& ctx) : src(ctx.View(MainTex())) {
+        const Engine::Vector2Int size = src.size;
+        hx = size.x > 0 ? 0.5f / static_cast<float>(size.x) : 0;
+        hy = size.y > 0 ? 0.5f / static_cast<float>(size.y) : 0;
+    }
+    Engine::Color operator()(Engine::Vector2 uv) const {
+        return src.Sample({uv.x - hx, uv.y - hy}) + src.Sample({uv.x + hx, uv.y - hy}) +
+               src.Sample({uv.x - hx, uv.y + hy}) + src.Sample({uv.x + hx, uv.y + hy});
+    }
+};
 
-Engine::ShaderPass FullScreen(const char* name, Engine::FragmentFunction f) {
+Engine::ShaderPass FullScreen(const char* name, Engine::FragmentSetup setup) {
     Engine::ShaderPass p;
     p.name = name;
     p.depthTest = false;
     p.depthWrite = false;
     p.cull = Engine::CullMode::Off;
-    p.fragment = std::move(f);
+    p.setup = std::move(setup);
     return p;
 }
 }  // namespace
 
 Engine::Ref<Engine::Shader> ZCameraShotBlurShader::Register() {
-    auto down = [](const Engine::FragmentInput& in, const Engine::ShaderContext& ctx, Engine::Color& out) {
-        out = (ctx.Sample(MainTex(), in.uv) * 4.0f + Diagonals(ctx, in.uv)) * 0.125f;
-        return true;
+    auto down = [](const Engine::ShaderContext& ctx) {
+        return Engine::MakeFragmentProgram([d = Diagonals(ctx)](const Engine::FragmentInput& in, Engine::Color& out) {
+            out = (d.src.Sample(in.uv) * 4.0f + d(in.uv)) * 0.125f;
+            return true;
+        });
     };
-    auto up = [](const Engine::FragmentInput& in, const Engine::ShaderContext& ctx, Engine::Color& out) {
+    auto up = [](const Engine::ShaderContext& ctx) {
         static const int32_t brightness = Engine::PropertyId::Of("_Brightness");
-        const Engine::Color c = Diagonals(ctx, in.uv) * 0.25f;
-        const float b = ctx.GetFloat(brightness, 1);
-        out = Engine::Color(c.r * b, c.g * b, c.b * b, c.a);
-        return true;
+        return Engine::MakeFragmentProgram(
+            [d = Diagonals(ctx), b = ctx.GetFloat(brightness, 1)](const Engine::FragmentInput& in, Engine::Color& out) {
+                const Engine::Color c = d(in.uv) * 0.25f;
+                out = Engine::Color(c.r * b, c.g * b, c.b * b, c.a);
+                return true;
+            });
     };
     return Engine::Shader::Register(kName, {FullScreen("Down", down), FullScreen("Up", up)});
 }

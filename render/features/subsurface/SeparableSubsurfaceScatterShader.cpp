@@ -1,5 +1,7 @@
 #include "render/features/subsurface/SeparableSubsurfaceScatterShader.h"
 
+#include <memory>
+
 namespace DWEX::Rendering::Zell {
 
 namespace {
@@ -8,27 +10,39 @@ Engine::ShaderPass BlurPass(const char* name, int axis) {
     p.name = name;
     p.cull = Engine::CullMode::Off;
     p.depthWrite = false;
-    p.fragment = [axis](const Engine::FragmentInput& in, const Engine::ShaderContext& ctx, Engine::Color& out) {
+    p.setup = [axis](const Engine::ShaderContext& ctx) -> std::unique_ptr<Engine::FragmentProgram> {
         static const int32_t mainTex = Engine::PropertyId::Of("_MainTex"), kernelId = Engine::PropertyId::Of("_Kernel"),
                              scaleId = Engine::PropertyId::Of("_SSSScale");
-        const Engine::Vector2Int size = ctx.TextureSize(mainTex);
-        if (size.x <= 0 || size.y <= 0) return false;
+        struct State {
+            Engine::TextureView src;
+            Engine::Vector4 taps[11];
+            float sx, sy, du, dv;
+        } s;
+        s.src = ctx.View(mainTex);
+        const Engine::Vector2Int size = s.src.size;
+        if (size.x <= 0 || size.y <= 0) return Engine::MakeFragmentProgram([](const Engine::FragmentInput&, Engine::Color&) {
+            return false;
+        });
         const float scale = ctx.GetFloat(scaleId);
-        const float u = (static_cast<float>(in.x) + 0.5f) / static_cast<float>(size.x);
-        const float v = (static_cast<float>(in.y) + 0.5f) / static_cast<float>(size.y);
-        const float du = axis == 0 ? scale / static_cast<float>(size.x) : 0;
-        const float dv = axis == 1 ? scale / static_cast<float>(size.y) : 0;
-        Engine::Color sum(0, 0, 0, 0);
-        for (int32_t k = 0; k < 11; ++k) {
-            const Engine::Vector4 tap = ctx.GetVectorElement(kernelId, k);
-            const Engine::Color c = ctx.Sample(mainTex, {u + tap.w * du, v + tap.w * dv});
-            sum.r += tap.x * c.r;
-            sum.g += tap.y * c.g;
-            sum.b += tap.z * c.b;
-        }
-        sum.a = ctx.Sample(mainTex, {u, v}).a;
-        out = sum;
-        return true;
+        for (int32_t k = 0; k < 11; ++k) s.taps[k] = ctx.GetVectorElement(kernelId, k);
+        s.sx = static_cast<float>(size.x);
+        s.sy = static_cast<float>(size.y);
+        s.du = axis == 0 ? scale / s.sx : 0;
+        s.dv = axis == 1 ? scale / s.sy : 0;
+        return Engine::MakeFragmentProgram([s](const Engine::FragmentInput& in, Engine::Color& out) {
+            const float u = (static_cast<float>(in.x) + 0.5f) / s.sx;
+            const float v = (static_cast<float>(in.y) + 0.5f) / s.sy;
+            Engine::Color sum(0, 0, 0, 0);
+            for (const Engine::Vector4& tap : s.taps) {
+                const Engine::Color c = s.src.Sample({u + tap.w * s.du, v + tap.w * s.dv});
+                sum.r += tap.x * c.r;
+                sum.g += tap.y * c.g;
+                sum.b += tap.z * c.b;
+            }
+            sum.a = s.src.Sample({u, v}).a;
+            out = sum;
+            return true;
+        });
     };
     return p;
 }
