@@ -15,6 +15,7 @@
 #include "engine/render/pipeline/RenderPipeline.h"
 #include "render/features/ZRenderSettingsManager.h"
 #include "render/features/ZRenderer.h"
+#include "render/features/volumetric/VolumetricLightRenderPass.h"
 #include "render/features/volumetric/VolumetricLightShader.h"
 #include "testing/TestPlayer.h"
 
@@ -269,6 +270,50 @@ TEST_F(VolumetricExecuteTest, HomogeneousMediumMatchesTheClosedForm) {
             const float got = data->prepare.color->Image().Read(x, y).r;
             EXPECT_NEAR(got, expected, tolerance) << energy << " " << x << "," << y;
         }
+        ZRenderSettingsManager::Get().RemoveData(record);
+        Engine::RenderPipeline::SetAsset({});
+    }
+}
+
+// Media the march sees change along the ray: the centre pixel against the test's own step-by-step march of the
+// same samples (energy-conservative, the pixel's dither offset), and an opaque medium whose first step takes it all.
+TEST_F(VolumetricExecuteTest, VaryingAndOpaqueMediaMatchTheirStepByStepMarch) {
+    struct Case {
+        const char* name;
+        float extinction, heightFalloff, depthFalloff, pitch;
+        bool height;
+    };
+    const Case cases[] = {
+        {"depth falloff", 0.02f, 0, 20, 0, true},
+        {"height falloff, rays rising", 0.02f, 10, 0, -30, true},
+        {"height falloff, rays falling", 0.02f, 10, 0, 30, true},
+        {"opaque", 32, 0, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        Execute(9, 9);
+        Homogeneous(true);
+        camera->SetFieldOfView(1);
+        const Engine::Quaternion rotation = Engine::Quaternion::Euler(c.pitch, 0, 0);
+        camera->GetTransform()->SetPositionAndRotation({0, 0, 0}, rotation);
+        record->extinctionCoefficient = c.extinction;
+        record->enableExponentialHeightDensity = c.height;
+        record->fogHeightFalloff = c.heightFalloff;
+        record->fogDepthFalloff = c.depthFalloff;
+        Start();
+        ZRenderSettingsManager::Get().AddData(record);
+        Frame();
+        const float vy = (rotation * Engine::Vector3(0, 0, 1)).y;
+        const float j = static_cast<float>(VolumetricLightRenderPass::kDither[4 * 8 + 4]) / 256, ds = 100.0f / 32;
+        double transmittance = 1, sum = 0;
+        for (int i = 0; i < 32; ++i) {
+            const double t = (i + j) * ds;
+            const double rho = c.height ? std::exp(-c.heightFalloff / 1000 * vy * t - c.depthFalloff / 1000 * t) : 1;
+            const double decay = std::exp(-c.extinction * rho * ds);
+            sum += transmittance * (1 - decay);
+            transmittance *= decay;
+        }
+        const double expected = sum * 0.5 / (4 * 3.14159265);
+        EXPECT_NEAR(data->prepare.color->Image().Read(4, 4).r, expected, expected * 2e-3 + 2e-5) << c.name;
         ZRenderSettingsManager::Get().RemoveData(record);
         Engine::RenderPipeline::SetAsset({});
     }
