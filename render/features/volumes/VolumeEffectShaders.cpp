@@ -86,8 +86,8 @@ Vector3 Spiral(int32_t i, int32_t n) {
     return {r * std::cos(a), r * std::sin(a), zc};
 }
 
-// A texture of the draw read as the sampler reads it, clamped: inside the stored image straight from its
-// texels with the sampler's own arithmetic, elsewhere through the sampler.
+// A texture of the draw read as the sampler reads it, clamped: point taps inside the stored image straight from
+// its texels, elsewhere through the sampler.
 struct TextureReader {
     const Engine::PixelImage* image = nullptr;
     const float* texels = nullptr;
@@ -122,18 +122,8 @@ struct TextureReader {
         }
         return image ? image->Sample(uv, 0, kPoint) : Engine::Color(0, 0, 0, 0);
     }
-    float BilinearR(Engine::Vector2 uv) const {
-        const float px = uv.x * fw - 0.5f, py = uv.y * fh - 0.5f;
-        if (texels && px >= 0 && py >= 0 && px < fw - 1 && py < fh - 1) {
-            const int32_t x0 = static_cast<int32_t>(px), y0 = static_cast<int32_t>(py);
-            const float tx = px - static_cast<float>(x0), ty = py - static_cast<float>(y0);
-            const float* r0 = Texel(x0, y0);
-            const float* r1 = r0 + static_cast<size_t>(width) * 4;
-            const float a = r0[0] + (r0[4] - r0[0]) * tx, b = r1[0] + (r1[4] - r1[0]) * tx;
-            return a + (b - a) * ty;
-        }
-        return image ? image->Sample(uv, 0, kLinear).r : 0.0f;
-    }
+    // The image's own sampler inlines the bilinear taps inside it.
+    float BilinearR(Engine::Vector2 uv) const { return image ? image->Sample(uv, 0, kLinear).r : 0.0f; }
 };
 
 // Full-screen pixels of a row as the rasteriser centres them.

@@ -79,8 +79,8 @@ struct CameraView {
     }
 };
 
-// A texture of the draw read as the sampler reads it, clamped: inside the stored image straight from its
-// texels with the sampler's own arithmetic, elsewhere through the sampler.
+// A texture of the draw read as the sampler reads it, clamped: point taps inside the stored image straight from
+// its texels, elsewhere through the sampler.
 struct TextureReader {
     const Engine::PixelImage* image = nullptr;
     const float* texels = nullptr;
@@ -107,23 +107,8 @@ struct TextureReader {
         }
         return image ? image->Sample(uv, 0, kPoint) : Color(0, 0, 0, 0);
     }
-    Color Bilinear(Vector2 uv) const {
-        const float px = uv.x * fw - 0.5f, py = uv.y * fh - 0.5f;
-        if (texels && px >= 0 && py >= 0 && px < fw - 1 && py < fh - 1) {
-            const int32_t x0 = static_cast<int32_t>(px), y0 = static_cast<int32_t>(py);
-            const float tx = px - static_cast<float>(x0), ty = py - static_cast<float>(y0);
-            const float* r0 = Texel(x0, y0);
-            const float* r1 = r0 + static_cast<size_t>(width) * 4;
-            Color out;
-            float* o = &out.r;
-            for (int32_t k = 0; k < 4; ++k) {
-                const float a = r0[k] + (r0[k + 4] - r0[k]) * tx, b = r1[k] + (r1[k + 4] - r1[k]) * tx;
-                o[k] = a + (b - a) * ty;
-            }
-            return out;
-        }
-        return image ? image->Sample(uv, 0, kLinear) : Color(0, 0, 0, 0);
-    }
+    // The image's own sampler inlines the bilinear taps inside it.
+    Color Bilinear(Vector2 uv) const { return image ? image->Sample(uv, 0, kLinear) : Color(0, 0, 0, 0); }
 };
 
 // The main light's shadow map as one draw sees it; empty (all lit) without one.
