@@ -1,19 +1,22 @@
-// The resource check over 50,000 resources named by all three lists: reading the read-only, read-write
-// and remote lists from memory, merging them per resource and filling the manager's tables. A third of
-// the resources is current in the package, a third in the read-write folder, a third must be fetched.
+// The resource check over 12,500, 50,000 and 200,000 resources named by all three lists: reading the
+// read-only, read-write and remote lists from memory, merging them per resource and filling the manager's
+// tables. A third of the resources is current in the package, a third in the read-write folder, a third
+// must be fetched. The anchor, measured in the same iterations and alternating with the check, parses the
+// same three lists with the same serializers; "ratio" is the check's time over the anchor's.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "engine/io/MemoryStream.h"
 #include "resource/framework/versionlist/LocalVersionList.h"
 #include "resource/framework/update/ResourceChecker.h"
 #include "resource/framework/resource/ResourceManager.h"
 #include "resource/framework/update/UpdatableResources.h"
 #include "resource/framework/versionlist/UpdatableVersionList.h"
-#include "resource/runtime/helpers/BuiltinVersionListSerializer.h"
 #include "resource/tools/ToolVersionListSerializers.h"
 #include "testing/fixtures/ResourceWorld.h"
 
@@ -21,17 +24,16 @@ namespace {
 
 using namespace Travok::Managers::ResourceManagerV2;
 using namespace Travok::Managers::ResourceManagerV2::Framework::Resource;
-
-constexpr int kResources = 50000;
+using Clock = std::chrono::steady_clock;
 
 struct Lists {
     std::vector<uint8_t> readOnly, readWrite, remote;
-    Lists() {
+    explicit Lists(int count) {
         Runtime::ToolVersionListSerializers s;
         std::vector<UpdatableVersionList::Asset> assets;
         std::vector<UpdatableVersionList::Resource> remoteResources;
         std::vector<LocalVersionList::Resource> ro, rw;
-        for (int i = 0; i < kResources; ++i) {
+        for (int i = 0; i < count; ++i) {
             const std::string name = "assets/group" + std::to_string(i % 97) + "/resource" + std::to_string(i);
             assets.emplace_back(name + ".prefab", std::vector<int32_t>{});
             remoteResources.emplace_back(name, name, std::nullopt, std::nullopt, 0, 1000 + i, i, 900 + i, -i,
@@ -48,55 +50,91 @@ struct Lists {
         readWrite = b.ToArray();
         remote = c.ToArray();
     }
+    static const Lists& Of(int count) {
+        static std::map<int, std::unique_ptr<Lists>> built;
+        auto& lists = built[count];
+        if (!lists) lists = std::make_unique<Lists>(count);
+        return *lists;
+    }
 };
 
-void RegisterReaders(ResourceManager& manager) {
-    using B = Runtime::BuiltinVersionListSerializer;
-    Testing::ResourceWorld::RegisterSerializerCallbacks(manager);
-    (void)sizeof(B);
+std::shared_ptr<ResourceManager> NewManager() {
+    auto manager = std::make_shared<ResourceManager>();
+    manager->SetReadOnlyPath("/nonexistent/ro");
+    manager->SetReadWritePath("/nonexistent/rw");
+    manager->SetResourceMode(ResourceMode::Updatable);
+    Testing::ResourceWorld::RegisterSerializerCallbacks(*manager);
+    return manager;
 }
 
-void BM_CheckFiftyThousandResourcesInThreeLists(benchmark::State& state) {
-    static const Lists lists;
+template <typename Serializer>
+size_t Parse(const Serializer& serializer, const std::vector<uint8_t>& bytes) {
+    Engine::MemoryStream stream(std::span<const uint8_t>(bytes.data(), bytes.size()));
+    const auto list = serializer->Deserialize(stream);
+    return list.GetResources().size();
+}
+
+// The handlers parse each list and drop it before they return; the anchor does the same.
+size_t ParseAll(ResourceManager& manager, const Lists& lists) {
+    return Parse(manager.GetReadOnlyVersionListSerializer(), lists.readOnly) +
+           Parse(manager.GetReadWriteVersionListSerializer(), lists.readWrite) +
+           Parse(manager.GetUpdatableVersionListSerializer(), lists.remote);
+}
+
+void BM_ResourceCheckOfThreeLists(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const Lists& lists = Lists::Of(count);
     int32_t updates = 0;
-    double readOnlyMs = 0, readWriteMs = 0, remoteMs = 0;
+    double checkSeconds = 0, anchorSeconds = 0, remoteSeconds = 0;
+    long allocations = 0;
+    bool anchorFirst = false;
     for (auto _ : state) {
-        state.PauseTiming();
-        auto manager = std::make_shared<ResourceManager>();
-        manager->SetReadOnlyPath("/nonexistent/ro");
-        manager->SetReadWritePath("/nonexistent/rw");
-        manager->SetResourceMode(ResourceMode::Updatable);
-        RegisterReaders(*manager);
+        auto manager = NewManager();
         auto side = UpdatableResources::Attach(*manager);
         auto checker = std::make_shared<ResourceChecker>(*side);
         checker->ResourceCheckComplete = [&updates](const ResourceChecker::CheckCounts& c) { updates = c.updateCount; };
-        state.ResumeTiming();
 
-        const auto t0 = std::chrono::steady_clock::now();
+        const auto anchor = [&] {
+            const auto t0 = Clock::now();
+            benchmark::DoNotOptimize(ParseAll(*manager, lists));
+            anchorSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+        };
+        anchorFirst = !anchorFirst;
+        if (anchorFirst) anchor();
+        const long allocationsBefore = g_Allocations.load(std::memory_order_relaxed);
+        const auto t0 = Clock::now();
         checker->OnLoadReadOnlyVersionList(&lists.readOnly, "");
-        const auto t1 = std::chrono::steady_clock::now();
         checker->OnLoadReadWriteVersionList(&lists.readWrite, "");
-        const auto t2 = std::chrono::steady_clock::now();
+        const auto t1 = Clock::now();
         checker->OnLoadUpdatableVersionList("file:///remote", "/nonexistent/remote", &lists.remote, "");
-        const auto t3 = std::chrono::steady_clock::now();
-        readOnlyMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        readWriteMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
-        remoteMs += std::chrono::duration<double, std::milli>(t3 - t2).count();
+        const auto t2 = Clock::now();
+        allocations += g_Allocations.load(std::memory_order_relaxed) - allocationsBefore;
+        if (!anchorFirst) anchor();
+        const double seconds = std::chrono::duration<double>(t2 - t0).count();
+        checkSeconds += seconds;
+        remoteSeconds += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(seconds);
 
-        state.PauseTiming();
         checker.reset();
         manager->Shutdown();
-        side.reset();
-        manager.reset();
-        state.ResumeTiming();
     }
-    if (updates != kResources / 3) state.SkipWithError("the check did not see the expected statuses");
-    state.counters["resources"] = kResources;
-    state.counters["updates"] = updates;
-    state.counters["readOnly_ms"] = readOnlyMs / state.iterations();
-    state.counters["readWrite_ms"] = readWriteMs / state.iterations();
-    state.counters["remoteAndMerge_ms"] = remoteMs / state.iterations();
+    if (updates != count / 3) state.SkipWithError("the check did not see the expected statuses");
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["resources"] = count;
+    state.counters["ratio"] = anchorSeconds > 0 ? checkSeconds / anchorSeconds : 0;
+    state.counters["anchor_ms"] = anchorSeconds * 1e3 / iterations;
+    state.counters["remoteAndMerge_ms"] = remoteSeconds * 1e3 / iterations;
+    state.counters["ns_per_resource"] = checkSeconds * 1e9 / iterations / count;
+    state.counters["allocs_per_resource"] = static_cast<double>(allocations) / iterations / count;
 }
-BENCHMARK(BM_CheckFiftyThousandResourcesInThreeLists)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ResourceCheckOfThreeLists)
+    ->Arg(12500)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(0.5)
+    ->Repetitions(3)
+    ->DisplayAggregatesOnly(true);
 
 }  // namespace

@@ -194,6 +194,69 @@ TEST(ResourceCheck, SizeSumsDoNotOverflowThirtyTwoBits) {
     EXPECT_EQ(out.counts.updateTotalZipLength, 6300000000LL);
 }
 
+TEST(ResourceCheck, UnverifiedDownloadsAreDroppedOnlyForResourcesThatMayBeFetched) {
+    Testing::TestPlayer player;
+    UpdateRig rig(player);
+    rig.WriteSource("a.bin", "a");
+    rig.Build("1");
+    rig.Start();
+    Counts out;
+    auto checker = LooseChecker(rig, out);
+    std::vector<UpdatableVersionList::Resource> remote;
+    for (const char* name : {"a", "sub/b", "shipped"})
+        remote.emplace_back(name, name, std::nullopt, std::nullopt, 0, 10, 1, 10, 1, std::vector<int32_t>{});
+    const std::vector<LocalVersionList::Resource> readOnly{
+        {"shipped", "shipped", std::nullopt, std::nullopt, 0, 10, 1, kPacked}};
+    Runtime::ToolVersionListSerializers serializers;
+    Engine::MemoryStream readOnlyBytes;
+    serializers.readOnly.Serialize(readOnlyBytes, LocalVersionList("1", readOnly, {}, true));
+    const std::vector<uint8_t> readOnlyList = readOnlyBytes.ToArray();
+    const auto remoteList = SerializedRemote(UpdatableVersionList("1.0.0", "2", {}, remote, {}, {}));
+    Engine::Directory::CreateDirectories(rig.readWrite + "/sub");
+    for (const char* left : {"a.dat.download", "sub/b.dat.download", "shipped.dat.download", "stray.dat.download"})
+        Engine::File::WriteAllTextAtomic(rig.ReadWriteFile(left), "partial");
+
+    checker->OnLoadReadOnlyVersionList(&readOnlyList, "");
+    checker->OnLoadReadWriteVersionList(nullptr, "");
+    checker->OnLoadUpdatableVersionList("file:///r", rig.readWrite + "/none", &remoteList, "");
+    ASSERT_EQ(out.completions, 1) << out.failure;
+    EXPECT_EQ(out.counts.updateCount, 2);
+    EXPECT_FALSE(Engine::File::Exists(rig.ReadWriteFile("a.dat.download")));
+    EXPECT_FALSE(Engine::File::Exists(rig.ReadWriteFile("sub/b.dat.download")));
+    EXPECT_TRUE(Engine::File::Exists(rig.ReadWriteFile("shipped.dat.download"))) << "used from the package, no copy";
+    EXPECT_TRUE(Engine::File::Exists(rig.ReadWriteFile("stray.dat.download"))) << "no list names it";
+}
+
+TEST(ResourceCheck, PackNamesWhoseFileWouldLeaveTheFolderAreRefused) {
+    Testing::TestPlayer player;
+    UpdateRig rig(player);
+    rig.WriteSource("a.bin", "a");
+    rig.Build("1");
+    rig.Start();
+    const struct {
+        std::string pack;
+        bool used;
+    } cases[] = {{"p", true},       {"a/p", true},    {"a/", true},      {"..", true},     {"a/..", true},
+                 {"a\\", true},     {"../p", false},  {"/p", false},     {"a//p", false},  {"c:p", false},
+                 {"a/c:", false},   {"a\\..\\p", false}, {std::string("p\0q", 3), false}};
+    for (const auto& c : cases) {
+        Counts out;
+        auto checker = LooseChecker(rig, out);
+        const std::vector<UpdatableVersionList::Resource> remote{
+            {"r", "r", std::nullopt, std::nullopt, 0, 10, 1, 10, 1, std::vector<int32_t>{}}};
+        const auto remoteList = SerializedRemote(
+            UpdatableVersionList("1.0.0", "2", {}, remote, {UpdatableVersionList::FileSystem(c.pack, {0})}, {}));
+        checker->OnLoadReadOnlyVersionList(nullptr, "");
+        checker->OnLoadReadWriteVersionList(nullptr, "");
+        checker->OnLoadUpdatableVersionList("file:///r", rig.readWrite + "/none", &remoteList, "");
+        ASSERT_EQ(out.completions, 1) << out.failure;
+        EXPECT_EQ(out.counts.updateCount, c.used ? 1 : 0) << c.pack;
+        const Checker::CheckInfo* info = checker->GetCheckInfo(ResourceName("r", "r", std::nullopt, "dat"));
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->Status(), c.used ? CheckStatus::Update : CheckStatus::Unknown) << c.pack;
+    }
+}
+
 TEST(ResourceCheck, AMissingRemoteListEndsInTheFailureCallback) {
     Testing::TestPlayer player;
     UpdateRig rig(player);

@@ -1,6 +1,12 @@
 #include "resource/framework/update/ResourceChecker.h"
 
+#include <algorithm>
+#include <bit>
+#include <filesystem>
 #include <set>
+#include <string_view>
+#include <system_error>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/io/File.h"
@@ -33,10 +39,75 @@ ResourceName NameOf(const std::string& name, const std::string& rawName, const s
 
 bool InRange(int32_t index, size_t size) { return index >= 0 && static_cast<size_t>(index) < size; }
 
-// A pack name a list may carry: its file must stay inside the folder.
+// A pack name a list may carry: its file ("name.dat") must stay inside the folder. Judged without building
+// that name: the extension only lengthens the last segment, which is then never empty, "." or "..".
 bool SafePackName(const std::string& name) {
-    return name.empty() || Engine::IsSafeRelativePath(name + "." + ResourceManager::DefaultExtension);
+    if (name.empty()) return true;
+    const std::string_view view(name);
+    const size_t slash = view.find_last_of("/\\");
+    const std::string_view last = slash == std::string_view::npos ? view : view.substr(slash + 1);
+    if (last.find(':') != std::string_view::npos || last.find('\0') != std::string_view::npos) return false;
+    return slash == std::string_view::npos || Engine::IsSafeRelativePath(view.substr(0, slash));
 }
+
+// The folder part of a resource's full name; empty for the read-write folder itself.
+std::string_view FolderOf(std::string_view fullName) {
+    const size_t slash = fullName.find_last_of("/\\");
+    return slash == std::string_view::npos ? std::string_view() : fullName.substr(0, slash);
+}
+
+// The downloads a killed run left unverified in the read-write folder. Each folder the resources live in
+// is listed once, so that a resource costs no question to the file system unless such a file is there.
+class LeftDownloads {
+public:
+    LeftDownloads(const std::string& readWritePath, const std::deque<ResourceChecker::CheckInfo>& infos)
+        : m_ReadWritePath(readWritePath) {
+        std::unordered_set<std::string_view> folders;
+        std::string_view last;
+        bool any = false;
+        for (const ResourceChecker::CheckInfo& ci : infos) {
+            const std::string_view folder = FolderOf(ci.GetResourceName().FullName());
+            if (any && folder == last) continue;
+            any = true;
+            last = folder;
+            if (folders.insert(folder).second) List(folder);
+        }
+    }
+
+    // The staging path of the resource's file when that file may be there.
+    std::optional<std::string> Find(const std::string& fullName) const {
+        if (m_Found.empty() && m_Unlisted.empty()) return std::nullopt;
+        const std::optional<std::string> target = UpdateFiles::Join(m_ReadWritePath, fullName);
+        if (!target) return std::nullopt;
+        std::string path = UpdateFiles::DownloadingPath(*target);
+        if (m_Found.contains(path) || m_Unlisted.contains(FolderOf(fullName))) return path;
+        return std::nullopt;
+    }
+
+private:
+    void List(std::string_view folder) {
+        static constexpr std::string_view kSuffix = ".download";
+        const std::optional<std::string> path =
+            folder.empty() ? std::optional<std::string>(m_ReadWritePath) : UpdateFiles::Join(m_ReadWritePath, std::string(folder));
+        if (!path) return;
+        std::error_code error;
+        std::filesystem::directory_iterator it(*path, error);
+        for (const std::filesystem::directory_iterator end; !error && it != end; it.increment(error)) {
+            const std::string fileName = it->path().filename().string();
+            if (!fileName.ends_with(kSuffix)) continue;
+            std::string relative = folder.empty() ? fileName : std::string(folder) + "/" + fileName;
+            if (std::optional<std::string> found = UpdateFiles::Join(m_ReadWritePath, relative))
+                m_Found.insert(std::move(*found));
+        }
+        // A folder that is there but cannot be read is asked about file by file, as before.
+        if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory)
+            m_Unlisted.insert(folder);
+    }
+
+    const std::string& m_ReadWritePath;
+    std::unordered_set<std::string> m_Found;
+    std::unordered_set<std::string_view> m_Unlisted;
+};
 
 }  // namespace
 
@@ -113,13 +184,44 @@ std::string ResourceChecker::CheckInfo::ToString() const {
 
 void ResourceChecker::Reserve(size_t count) {
     // Most names are in every list: room for the largest list avoids regrowing the index per entry.
-    m_CheckInfoIndex.reserve(count + count / 8);
+    const size_t wanted = 2 * (count + count / 8);
+    if (wanted > m_Index.size()) RebuildIndex(std::bit_ceil(wanted));
 }
 
-ResourceChecker::NameKey ResourceChecker::KeyOf(const ResourceName& name) {
-    NameKey key{name.Name(), std::nullopt, name.Extension()};
-    if (name.Variant()) key.variant = std::string_view(*name.Variant());
-    return key;
+void ResourceChecker::RebuildIndex(size_t slotCount) {
+    std::vector<IndexSlot> slots(slotCount);
+    const size_t mask = slotCount - 1;
+    for (const IndexSlot& slot : m_Index) {
+        if (slot.position == kNoPosition) continue;
+        size_t at = slot.hash & mask;
+        while (slots[at].position != kNoPosition) at = (at + 1) & mask;
+        slots[at] = slot;
+    }
+    m_Index = std::move(slots);
+}
+
+void ResourceChecker::AddToIndex(size_t hash, size_t position) {
+    if (2 * m_CheckInfos.size() > m_Index.size()) RebuildIndex(std::max<size_t>(64, 2 * m_Index.size()));
+    const size_t mask = m_Index.size() - 1;
+    size_t at = hash & mask;
+    while (m_Index[at].position != kNoPosition) at = (at + 1) & mask;
+    m_Index[at] = IndexSlot{hash, position};
+}
+
+size_t ResourceChecker::FindPosition(const NameKey& key, size_t hash) const {
+    if (m_Index.empty()) return kNoPosition;
+    const size_t mask = m_Index.size() - 1;
+    for (size_t at = hash & mask; m_Index[at].position != kNoPosition; at = (at + 1) & mask) {
+        const IndexSlot& slot = m_Index[at];
+        if (slot.hash == hash && SameName(m_CheckInfos[slot.position].GetResourceName(), key)) return slot.position;
+    }
+    return kNoPosition;
+}
+
+bool ResourceChecker::SameName(const ResourceName& name, const NameKey& key) {
+    const std::optional<std::string>& variant = name.Variant();
+    return name.Name() == key.name && name.Extension() == key.extension &&
+           variant.has_value() == key.variant.has_value() && (!variant || *variant == *key.variant);
 }
 
 ResourceChecker::CheckInfo& ResourceChecker::GetOrAddCheckInfo(const std::string& name, const std::string& rawName,
@@ -129,20 +231,35 @@ ResourceChecker::CheckInfo& ResourceChecker::GetOrAddCheckInfo(const std::string
     const std::string& ext = extension ? *extension : kDefaultExtension;
     NameKey key{name, std::nullopt, ext};
     if (variant) key.variant = std::string_view(*variant);
-    if (auto it = m_CheckInfoIndex.find(key); it != m_CheckInfoIndex.end()) return *it->second;
+    if (m_NextPosition < m_CheckInfos.size()) {
+        CheckInfo& next = m_CheckInfos[m_NextPosition];
+        if (SameName(next.GetResourceName(), key)) {
+            ++m_NextPosition;
+            return next;
+        }
+    }
+    const size_t hash = NameKeyHash{}(key);
+    if (const size_t position = FindPosition(key, hash); position != kNoPosition) {
+        m_NextPosition = position + 1;
+        return m_CheckInfos[position];
+    }
     CheckInfo& info = m_CheckInfos.emplace_back(ResourceName(name, rawName, variant, ext));
-    m_CheckInfoIndex.emplace(KeyOf(info.GetResourceName()), &info);
+    AddToIndex(hash, m_CheckInfos.size() - 1);
+    m_NextPosition = m_CheckInfos.size();
     return info;
 }
 
 const ResourceChecker::CheckInfo* ResourceChecker::GetCheckInfo(const ResourceName& resourceName) const {
-    auto it = m_CheckInfoIndex.find(KeyOf(resourceName));
-    return it == m_CheckInfoIndex.end() ? nullptr : it->second;
+    NameKey key{resourceName.Name(), std::nullopt, resourceName.Extension()};
+    if (resourceName.Variant()) key.variant = std::string_view(*resourceName.Variant());
+    const size_t position = FindPosition(key, resourceName.Hash());
+    return position == kNoPosition ? nullptr : &m_CheckInfos[position];
 }
 
 void ResourceChecker::Shutdown() {
-    m_CheckInfoIndex.clear();
+    m_Index.clear();
     m_CheckInfos.clear();
+    m_NextPosition = 0;
 }
 
 void ResourceChecker::Guarded(const std::function<void()>& work) {
@@ -307,7 +424,8 @@ void ResourceChecker::OnLoadUpdatableVersionList(const std::string& fileUri, con
                         .SetCachedFileSystemName(fileSystem.Name());
                 }
             }
-            std::vector<bool> registered(resources.size(), false);
+            // The entry of each resource registered for this variant, so that its groups reuse its name.
+            std::vector<const CheckInfo*> registered(resources.size(), nullptr);
             const std::shared_ptr<ResourceGroup> defaultGroup = manager.GetOrAddResourceGroup(std::string());
             for (size_t i = 0; i < resources.size(); ++i) {
                 const auto& r = resources[i];
@@ -332,15 +450,22 @@ void ResourceChecker::OnLoadUpdatableVersionList(const std::string& fileUri, con
                 }
                 checkInfo.SetVersionInfo(static_cast<LoadType>(r.LoadType()), r.Length(), r.HashCode(), r.ZipLength(), r.ZipHashCode());
                 defaultGroup->AddResource(resourceName, r.Length(), r.ZipLength());
-                registered[i] = true;
+                registered[i] = &checkInfo;
             }
             for (const auto& group : list.GetResourceGroups()) {
                 const std::shared_ptr<ResourceGroup> resourceGroup = manager.GetOrAddResourceGroup(group.Name());
                 for (int32_t index : group.GetResourceIndexes()) {
-                    if (!InRange(index, resources.size()) || !registered[static_cast<size_t>(index)]) continue;
+                    if (!InRange(index, resources.size())) continue;
+                    const CheckInfo* checkInfo = registered[static_cast<size_t>(index)];
+                    if (checkInfo == nullptr) continue;
                     const auto& r = resources[static_cast<size_t>(index)];
-                    resourceGroup->AddResource(NameOf(r.Name(), r.RawName(), r.Variant(), r.Extension()), r.Length(),
-                                               r.ZipLength());
+                    const ResourceName& known = checkInfo->GetResourceName();
+                    // The group takes the remote list's raw name, as it always did.
+                    if (known.RawName() == r.RawName())
+                        resourceGroup->AddResource(known, r.Length(), r.ZipLength());
+                    else
+                        resourceGroup->AddResource(NameOf(r.Name(), r.RawName(), r.Variant(), r.Extension()), r.Length(),
+                                                   r.ZipLength());
                 }
             }
             m_UpdatableVersion = UpdateFiles::ParseInt64(list.InternalResourceVersion()).value_or(0);
@@ -369,6 +494,7 @@ void ResourceChecker::RefreshCheckInfoStatus() {
     // A moved resource's source goes only once the list records its new place: a process killed in between
     // finds it in the recorded place and the move is simply done again.
     std::vector<std::function<void()>> sourcesToDelete;
+    const LeftDownloads leftDownloads(readWritePath, m_CheckInfos);
 
     for (CheckInfo& ci : m_CheckInfos) {
         const ResourceName& name = ci.GetResourceName();
@@ -457,8 +583,7 @@ void ResourceChecker::RefreshCheckInfoStatus() {
         }
         if (ci.Status() != CheckStatus::StorageInReadOnly || w.m_Exist) {
             // A fetched file a killed run left unverified is never used: the next fetch starts over.
-            if (const std::optional<std::string> target = UpdateFiles::Join(readWritePath, name.FullName()))
-                UpdateFiles::TryDelete(UpdateFiles::DownloadingPath(*target));
+            if (const std::optional<std::string> left = leftDownloads.Find(name.FullName())) UpdateFiles::TryDelete(*left);
         }
         if (ci.NeedRemove()) {
             ++counts.removedCount;

@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Delegate.h"
@@ -154,11 +153,14 @@ private:
             return value;
         }
     };
-    static NameKey KeyOf(const ResourceName& name);
+    static bool SameName(const ResourceName& name, const NameKey& key);
     // Found by the list entry's own strings, so that names already known cost no copy.
     CheckInfo& GetOrAddCheckInfo(const std::string& name, const std::string& rawName,
                                  const std::optional<std::string>& variant, const std::optional<std::string>& extension);
     void Reserve(size_t count);
+    size_t FindPosition(const NameKey& key, size_t hash) const;
+    void AddToIndex(size_t hash, size_t position);
+    void RebuildIndex(size_t slotCount);
     bool IsCurrentVariant(const std::optional<std::string>& variant) const {
         return !variant.has_value() || variant == m_CurrentVariant;
     }
@@ -166,9 +168,19 @@ private:
     void RefreshCheckInfoStatus();
 
     UpdatableResources& m_Owner;
-    // A deque: the keys of the index point into the stored names, which must not move.
+    // A deque: the entries handed out must not move.
     std::deque<CheckInfo> m_CheckInfos;
-    std::unordered_map<NameKey, CheckInfo*, NameKeyHash> m_CheckInfoIndex;
+    // Positions in m_CheckInfos by name: open addressing over the cached hashes in one flat array, at most
+    // half full, so a lookup touches one slot and the entry it names.
+    struct IndexSlot {
+        size_t hash = 0;
+        size_t position = kNoPosition;
+    };
+    static constexpr size_t kNoPosition = static_cast<size_t>(-1);
+    std::vector<IndexSlot> m_Index;
+    // The lists of one build name their resources in much the same order: the entry after the last one
+    // found is tried before the index.
+    size_t m_NextPosition = 0;
     std::optional<std::string> m_CurrentVariant;
     bool m_IgnoreOtherVariant = false;
     bool m_UpdatableVersionListReady = false;

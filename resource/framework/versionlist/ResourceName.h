@@ -1,8 +1,11 @@
 #pragma once
 // ResourceName: the identity of one resource (asset bundle or binary file): name, variant, extension.
 // The raw name travels along but takes no part in equality, hashing or order.
+// Every table of the resource side keys on it, so copies share one immutable record: a copy costs a
+// reference count, not four strings.
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,29 +17,48 @@ public:
     // An empty name raises "Resource name is invalid.", an empty extension "Resource extension is invalid.".
     ResourceName(std::string name, std::string rawName, std::optional<std::string> variant, std::string extension);
 
-    const std::string& Name() const { return m_Name; }
-    const std::string& RawName() const { return m_RawName; }
+    const std::string& Name() const { return Record().name; }
+    const std::string& RawName() const {
+        const Data& d = Record();
+        return d.rawIsName ? d.name : d.rawName;
+    }
     // None for the common variant.
-    const std::optional<std::string>& Variant() const { return m_Variant; }
-    const std::string& Extension() const { return m_Extension; }
-    // "name.extension", or "name.variant.extension"; computed once.
-    const std::string& FullName() const;
+    const std::optional<std::string>& Variant() const { return Record().variant; }
+    const std::string& Extension() const { return Record().extension; }
+    // "name.extension", or "name.variant.extension".
+    const std::string& FullName() const { return Record().fullName; }
     const std::string& ToString() const { return FullName(); }
 
     // Ordinal comparison of names, then variants (none first), then extensions.
     int CompareTo(const ResourceName& other) const;
-    size_t Hash() const;
+    size_t Hash() const { return Record().hash; }
 
     friend bool operator==(const ResourceName& a, const ResourceName& b) {
-        return a.m_Name == b.m_Name && a.m_Variant == b.m_Variant && a.m_Extension == b.m_Extension;
+        if (a.m_Data == b.m_Data) return true;
+        const Data& x = a.Record();
+        const Data& y = b.Record();
+        return x.hash == y.hash && x.name == y.name && x.variant == y.variant && x.extension == y.extension;
     }
 
 private:
-    std::string m_Name;
-    std::string m_RawName;
-    std::optional<std::string> m_Variant;
-    std::string m_Extension;
-    mutable std::string m_CachedFullName;
+    // The name's first bytes sit beside its length, so that ordered tables mostly compare without
+    // reaching the name's own buffer.
+    static constexpr size_t kHeadSize = 32;
+    struct Data {
+        char head[kHeadSize] = {};
+        std::string name;
+        std::string rawName;  // empty when it equals the name
+        std::optional<std::string> variant;
+        std::string extension;
+        std::string fullName;
+        size_t hash = 0;
+        bool rawIsName = false;
+    };
+    static const Data& Empty();
+    static int NameOrder(const Data& a, const Data& b);
+    const Data& Record() const { return m_Data ? *m_Data : Empty(); }
+
+    std::shared_ptr<const Data> m_Data;
 };
 
 // The comparer every table keyed by resource name uses: less-than for ordered tables, hashing and
