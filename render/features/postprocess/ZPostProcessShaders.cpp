@@ -333,29 +333,73 @@ Setup EdgeBlend(float threshold) {
     };
 }
 
-Program GaussianDof(const ShaderContext& ctx) {
-    const Vector4 p = ctx.GetVector(PID("_CoCParams"));
-    const float span = std::max(p.y - p.x, 1e-4f);
-    return Make([p, span, depth = EyeDepth(ctx), src = ctx.View(kMainTex)](const FragmentInput& in, Color& out) {
-        const float coc = Sat((depth(in.uv) - p.x) / span) * p.z;
-        static constexpr float w[5] = {0.0625f, 0.25f, 0.375f, 0.25f, 0.0625f};
-        // The 5 x 5 taps share five columns and five rows.
-        float us[5], vs[5];
-        Engine::PixelImage::LinearTap tu[5], tv[5];
+// The pixel's uv in a full-screen row, as the rasteriser gives it.
+inline Vector2 RowUv(const Engine::FragmentRow& row, int32_t x) {
+    return {(static_cast<float>(x - row.originX) + 0.5f) / row.width, row.v};
+}
+
+// 5 x 5 Gaussian taps coc texels apart; the five rows of taps depend only on the row and coc, so a row keeps
+// them while coc stays the same.
+class GaussianDofProgram final : public Engine::FragmentProgram {
+public:
+    explicit GaussianDofProgram(const ShaderContext& ctx)
+        : m_P(ctx.GetVector(PID("_CoCParams"))), m_Span(std::max(m_P.y - m_P.x, 1e-4f)), m_Depth(ctx),
+          m_Src(ctx.View(kMainTex)) {}
+    bool Shade(const FragmentInput& in, Color& out) const override {
+        Rows rows;
+        const float coc = Coc(in.uv);
+        rows.Set(m_Src, in.uv.y, coc);
+        out = Blur(in.uv, coc, rows);
+        return true;
+    }
+    void ShadeRow(const Engine::FragmentRow& row, Color* out, bool* keep) const override {
+        Rows rows;
+        bool have = false;
+        float last = 0;
+        for (int32_t x = row.x0; x < row.x1; ++x) {
+            const Vector2 uv = RowUv(row, x);
+            const float coc = Coc(uv);
+            if (!have || !(coc == last)) rows.Set(m_Src, uv.y, coc);
+            have = true;
+            last = coc;
+            const auto i = static_cast<size_t>(x - row.x0);
+            out[i] = Blur(uv, coc, rows);
+            keep[i] = true;
+        }
+    }
+
+private:
+    static constexpr float kW[5] = {0.0625f, 0.25f, 0.375f, 0.25f, 0.0625f};
+    struct Rows {
+        float v[5];
+        Engine::PixelImage::LinearTap t[5];
+        void Set(const Engine::TextureView& src, float y, float coc) {
+            for (int k = 0; k < 5; ++k) {
+                v[k] = y + static_cast<float>(k - 2) * coc * src.texel.y;
+                t[k] = src.TapV(v[k]);
+            }
+        }
+    };
+    float Coc(Vector2 uv) const { return Sat((m_Depth(uv) - m_P.x) / m_Span) * m_P.z; }
+    Color Blur(Vector2 uv, float coc, const Rows& rows) const {
+        float us[5];
+        Engine::PixelImage::LinearTap tu[5];
         for (int k = 0; k < 5; ++k) {
-            const float d = static_cast<float>(k - 2) * coc;
-            us[k] = in.uv.x + d * src.texel.x;
-            vs[k] = in.uv.y + d * src.texel.y;
-            tu[k] = src.TapU(us[k]);
-            tv[k] = src.TapV(vs[k]);
+            us[k] = uv.x + static_cast<float>(k - 2) * coc * m_Src.texel.x;
+            tu[k] = m_Src.TapU(us[k]);
         }
         Color sum(0, 0, 0, 0);
         for (int j = 0; j < 5; ++j)
-            for (int i = 0; i < 5; ++i) sum = sum + src.Sample(tu[i], tv[j], {us[i], vs[j]}) * (w[i] * w[j]);
-        out = sum;
-        return true;
-    });
-}
+            for (int i = 0; i < 5; ++i)
+                sum = sum + m_Src.Sample(tu[i], rows.t[j], {us[i], rows.v[j]}) * (kW[i] * kW[j]);
+        return sum;
+    }
+    Vector4 m_P;
+    float m_Span;
+    EyeDepth m_Depth;
+    Engine::TextureView m_Src;
+};
+Program GaussianDof(const ShaderContext& ctx) { return std::make_unique<GaussianDofProgram>(ctx); }
 
 Engine::ShaderPass Bokeh(const char* name, int taps) {
     std::vector<Vector2> ring;
@@ -509,24 +553,66 @@ Program RadialBlur(const ShaderContext& ctx) {
     });
 }
 
-Engine::ShaderPass StrokeBlur(const char* name, int axis) {
-    return FS(name, [axis](const ShaderContext& ctx) {
+// Five taps step / 2 texels apart along one axis. The tap across the axis is shared by the five; along y the
+// five rows are the same for a whole row of pixels.
+template <int kAxis>
+class StrokeBlurProgram final : public Engine::FragmentProgram {
+public:
+    explicit StrokeBlurProgram(const ShaderContext& ctx) : m_Src(ctx.View(kMainTex)) {
         const Vector4 o = ctx.GetVector(PID("_StrokeOffsets"));
-        return Make([axis, step = axis == 0 ? o.x : o.y, src = ctx.View(kMainTex)](const FragmentInput& in, Color& out) {
-            // The other axis's tap is the same for all five.
-            const Engine::PixelImage::LinearTap fixed = axis == 0 ? src.TapV(in.uv.y + 0 * src.texel.y)
-                                                                  : src.TapU(in.uv.x + 0 * src.texel.x);
-            Color sum(0, 0, 0, 0);
-            for (int i = -2; i <= 2; ++i) {
-                const float d = static_cast<float>(i) * step / 2;
-                const float dx = axis == 0 ? d : 0, dy = axis == 1 ? d : 0;
-                const Vector2 uv{in.uv.x + dx * src.texel.x, in.uv.y + dy * src.texel.y};
-                sum = sum + (axis == 0 ? src.Sample(src.TapU(uv.x), fixed, uv) : src.Sample(fixed, src.TapV(uv.y), uv));
+        const float step = kAxis == 0 ? o.x : o.y;
+        for (int i = 0; i < 5; ++i) m_D[i] = static_cast<float>(i - 2) * step / 2;
+    }
+    bool Shade(const FragmentInput& in, Color& out) const override {
+        Taps along;
+        if constexpr (kAxis == 1) along.Set(m_Src, m_D, in.uv.y);
+        out = Blur(in.uv, along);
+        return true;
+    }
+    void ShadeRow(const Engine::FragmentRow& row, Color* out, bool* keep) const override {
+        Taps along;
+        if constexpr (kAxis == 1) along.Set(m_Src, m_D, row.v);
+        for (int32_t x = row.x0; x < row.x1; ++x) {
+            const auto i = static_cast<size_t>(x - row.x0);
+            out[i] = Blur(RowUv(row, x), along);
+            keep[i] = true;
+        }
+    }
+
+private:
+    struct Taps {
+        float v[5];
+        Engine::PixelImage::LinearTap t[5];
+        void Set(const Engine::TextureView& src, const float* d, float y) {
+            for (int k = 0; k < 5; ++k) {
+                v[k] = y + d[k] * src.texel.y;
+                t[k] = src.TapV(v[k]);
             }
-            out = sum * 0.2f;
-            return true;
-        });
-    });
+        }
+    };
+    Color Blur(Vector2 uv, const Taps& along) const {
+        Color sum(0, 0, 0, 0);
+        if constexpr (kAxis == 0) {
+            const float v = uv.y + 0 * m_Src.texel.y;
+            const Engine::PixelImage::LinearTap fixed = m_Src.TapV(v);
+            for (int k = 0; k < 5; ++k) {
+                const float u = uv.x + m_D[k] * m_Src.texel.x;
+                sum = sum + m_Src.Sample(m_Src.TapU(u), fixed, {u, v});
+            }
+        } else {
+            const float u = uv.x + 0 * m_Src.texel.x;
+            const Engine::PixelImage::LinearTap fixed = m_Src.TapU(u);
+            for (int k = 0; k < 5; ++k) sum = sum + m_Src.Sample(fixed, along.t[k], {u, along.v[k]});
+        }
+        return sum * 0.2f;
+    }
+    Engine::TextureView m_Src;
+    float m_D[5];
+};
+Engine::ShaderPass StrokeBlur(const char* name, int axis) {
+    if (axis == 0)
+        return FS(name, [](const ShaderContext& ctx) -> Program { return std::make_unique<StrokeBlurProgram<0>>(ctx); });
+    return FS(name, [](const ShaderContext& ctx) -> Program { return std::make_unique<StrokeBlurProgram<1>>(ctx); });
 }
 Program StrokeSolid(const ShaderContext& ctx) {
     return Make([s = ctx.GetColor(PID("_StrokeColor")), src = ctx.View(kMainTex)](const FragmentInput& in, Color& out) {
