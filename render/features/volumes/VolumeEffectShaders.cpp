@@ -40,6 +40,8 @@ inline F4 Sqrt(F4 v) {
 #endif
 }
 inline F4 Length(F4 x, F4 y, F4 z) { return Sqrt(x * x + y * y + z * z); }
+inline F4 Abs(F4 v) { return std::bit_cast<F4>(std::bit_cast<I4>(v) & I4{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff}); }
+inline bool Any(I4 mask) { return (mask[0] | mask[1] | mask[2] | mask[3]) != 0; }
 // Row r of a matrix times (x, y, z, 1), summed in the engine's order.
 inline F4 Row(const Engine::Matrix4x4& m, int32_t r, F4 x, F4 y, F4 z) {
     return Splat(m.At(r, 0)) * x + Splat(m.At(r, 1)) * y + Splat(m.At(r, 2)) * z + Splat(m.At(r, 3));
@@ -122,8 +124,19 @@ struct TextureReader {
         }
         return image ? image->Sample(uv, 0, kPoint) : Engine::Color(0, 0, 0, 0);
     }
-    // The image's own sampler inlines the bilinear taps inside it.
-    float BilinearR(Engine::Vector2 uv) const { return image ? image->Sample(uv, 0, kLinear).r : 0.0f; }
+    // The red channel alone of a bilinear sample, the sampler's arithmetic.
+    float BilinearR(Engine::Vector2 uv) const {
+        const float px = uv.x * fw - 0.5f, py = uv.y * fh - 0.5f;
+        if (texels && px >= 0 && py >= 0 && px < fw - 1 && py < fh - 1) {
+            const int32_t x0 = static_cast<int32_t>(px), y0 = static_cast<int32_t>(py);
+            const float tx = px - static_cast<float>(x0), ty = py - static_cast<float>(y0);
+            const float* r0 = Texel(x0, y0);
+            const float* r1 = r0 + static_cast<size_t>(width) * 4;
+            const float a = r0[0] + (r0[4] - r0[0]) * tx, b = r1[0] + (r1[4] - r1[0]) * tx;
+            return a + (b - a) * ty;
+        }
+        return image ? image->Sample(uv, 0, kLinear).r : 0.0f;
+    }
 };
 
 // Full-screen pixels of a row as the rasteriser centres them.
@@ -185,7 +198,7 @@ private:
 };
 
 // The occlusion with the draw's values, its camera and its sample kernel worked out once.
-class OcclusionProgram final : public PixelProgram<OcclusionProgram> {
+class OcclusionProgram final : public Engine::FragmentProgram {
 public:
     static constexpr int32_t kMaxSamples = 32;
 
@@ -214,72 +227,112 @@ public:
         }
     }
 
-    Engine::Color At(Engine::Vector2 uv) const {
-        const float z = m_Depth.PointR(uv);
-        if (!m_Depth.Bound() || z >= 0.999999f) return {1, 1, 1, 1};
-        const Vector3 p = WorldAt(uv, z);
-        // The normal from the nearer neighbour on each axis, so edges do not bend it.
-        // The four neighbours (+x, -x, +y, -y) in one go.
-        const F4 nu = Splat(uv.x) + F4{m_Texel.x, -m_Texel.x, 0, 0}, nv = Splat(uv.y) + F4{0, 0, m_Texel.y, -m_Texel.y};
-        const F4 nd{m_Depth.PointR({nu[0], nv[0]}), m_Depth.PointR({nu[1], nv[1]}), m_Depth.PointR({nu[2], nv[2]}),
-                    m_Depth.PointR({nu[3], nv[3]})};
-        F4 wx, wy, wz;
-        m_View.WorldAt4(nu, nv, nd, wx, wy, wz);
-        const Vector3 px1(wx[0], wy[0], wz[0]), px0(wx[1], wy[1], wz[1]);
-        const Vector3 py1(wx[2], wy[2], wz[2]), py0(wx[3], wy[3], wz[3]);
-        const Vector3 dx = (px1 - p).SqrMagnitude() < (p - px0).SqrMagnitude() ? px1 - p : p - px0;
-        const Vector3 dy = (py1 - p).SqrMagnitude() < (p - py0).SqrMagnitude() ? py1 - p : p - py0;
-        Vector3 n = Vector3::Cross(dx, dy).Normalized();
-        if (Vector3::Dot(n, m_Camera - p) < 0) n = n * -1.0f;
-        const Vector3 helper = std::fabs(n.y) < 0.99f ? Vector3(0, 1, 0) : Vector3(1, 0, 0);
-        const Vector3 t = Vector3::Cross(helper, n).Normalized(), b = Vector3::Cross(n, t);
-        const Engine::Matrix4x4& vp = m_View.viewProjection;
-        const Vector3 c = m_Camera;
-        float occluded = 0;
-        // Four samples at a time in the same arithmetic as one by one: first every sample's screen position and
-        // stored depth (the scattered reads issued together), then the tests, summed in sample order.
-        constexpr int32_t kBlocks = kMaxSamples / 4;
-        F4 sx[kBlocks], sy[kBlocks], sz[kBlocks], ux[kBlocks], uy[kBlocks];
-        float stored[kMaxSamples];
-        bool valid[kMaxSamples];
-        const int32_t blocks = (m_Count + 3) / 4;
-        for (int32_t j = 0; j < blocks; ++j) {
-            const int32_t i0 = j * 4;
-            const F4 hx = Load4(m_OffsetX + i0), hy = Load4(m_OffsetY + i0), hz = Load4(m_OffsetZ + i0);
-            sx[j] = Splat(p.x) + (Splat(t.x) * hx + Splat(b.x) * hy + Splat(n.x) * hz);
-            sy[j] = Splat(p.y) + (Splat(t.y) * hx + Splat(b.y) * hy + Splat(n.y) * hz);
-            sz[j] = Splat(p.z) + (Splat(t.z) * hx + Splat(b.z) * hy + Splat(n.z) * hz);
-            const F4 cw = Row(vp, 3, sx[j], sy[j], sz[j]);
-            ux[j] = Row(vp, 0, sx[j], sy[j], sz[j]) / cw * Splat(0.5f) + Splat(0.5f);
-            uy[j] = Row(vp, 1, sx[j], sy[j], sz[j]) / cw * Splat(0.5f) + Splat(0.5f);
-            for (int32_t k = 0; k < 4; ++k) {
-                const int32_t i = i0 + k;
-                const float u = ux[j][k], v = uy[j][k];
-                valid[i] = i < m_Count && cw[k] > 0 && !(u < 0 || u > 1 || v < 0 || v > 1);
-                stored[i] = valid[i] ? m_Depth.PointR({u, v}) : 0.0f;
+    bool Shade(const Engine::FragmentInput& in, Engine::Color& out) const override {
+        const float ao = Occlusion(Splat(in.uv.x), in.uv.y, 1)[0];
+        out = {ao, ao, ao, 1};
+        return true;
+    }
+    void ShadeRow(const Engine::FragmentRow& row, Engine::Color* out, bool* keep) const override {
+        for (int32_t x = row.x0; x < row.x1; x += 4) {
+            const int32_t lanes = std::min(4, row.x1 - x);
+            F4 u;
+            for (int32_t k = 0; k < 4; ++k) u[k] = RowUv(row, x + std::min(k, lanes - 1)).x;
+            const F4 ao = Occlusion(u, row.v, lanes);
+            for (int32_t k = 0; k < lanes; ++k) {
+                const auto i = static_cast<size_t>(x - row.x0 + k);
+                out[i] = {ao[k], ao[k], ao[k], 1};
+                keep[i] = true;
             }
         }
-        for (int32_t j = 0; j < blocks; ++j) {
-            const int32_t i0 = j * 4;
-            F4 qx, qy, qz;
-            m_View.WorldAt4(ux[j], uy[j], Load4(stored + i0), qx, qy, qz);
-            // Distances along the view ray: the buffer's point in front of the sample occludes it.
-            const F4 sampleDistance = Length(sx[j] - Splat(c.x), sy[j] - Splat(c.y), sz[j] - Splat(c.z));
-            const F4 storedDistance = Length(qx - Splat(c.x), qy - Splat(c.y), qz - Splat(c.z));
-            const F4 gap = Length(Splat(p.x) - qx, Splat(p.y) - qy, Splat(p.z) - qz);
-            for (int32_t k = 0; k < 4; ++k) {
-                if (!valid[i0 + k] || !(storedDistance[k] + m_DepthBias < sampleDistance[k])) continue;
-                const float check = gap[k] > 0 ? std::clamp(m_Radius / gap[k], 0.0f, 1.0f) : 1.0f;
-                occluded += 1 - m_RangeStrength * (1 - check);
-            }
-        }
-        float ao = 1 - m_Intensity * occluded / static_cast<float>(m_Count);
-        ao = std::clamp((ao - 0.5f) * m_Contrast + 0.5f, 0.0f, 1.0f);
-        return {ao, ao, ao, 1};
     }
 
 private:
-    Vector3 WorldAt(Engine::Vector2 uv, float depth) const { return m_View.WorldAt(uv, depth); }
+    // Three coordinates of four points.
+    struct P4 {
+        F4 x, y, z;
+        P4 operator-(const P4& o) const { return {x - o.x, y - o.y, z - o.z}; }
+        F4 SqrMagnitude() const { return x * x + y * y + z * z; }
+        static P4 Cross(const P4& a, const P4& b) {
+            return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+        }
+        // Vector3::Normalized lane by lane: zero below the engine's epsilon.
+        P4 Normalized() const {
+            const F4 m = Sqrt(SqrMagnitude());
+            const I4 keep = m > Splat(Engine::kVectorEpsilon);
+            return {Select(keep, x / m, Splat(0)), Select(keep, y / m, Splat(0)), Select(keep, z / m, Splat(0))};
+        }
+        static P4 Pick(I4 mask, const P4& a, const P4& b) {
+            return {Select(mask, a.x, b.x), Select(mask, a.y, b.y), Select(mask, a.z, b.z)};
+        }
+    };
+    P4 WorldAt(F4 u, F4 v, F4 depth) const {
+        P4 p;
+        m_View.WorldAt4(u, v, depth, p.x, p.y, p.z);
+        return p;
+    }
+    F4 DepthAt(F4 u, F4 v) const {
+        return F4{m_Depth.PointR({u[0], v[0]}), m_Depth.PointR({u[1], v[1]}), m_Depth.PointR({u[2], v[2]}),
+                  m_Depth.PointR({u[3], v[3]})};
+    }
+
+    // The occlusion of four pixels of a row, lane by lane the arithmetic of one pixel.
+    F4 Occlusion(F4 u, float v, int32_t lanes) const {
+        const F4 vv = Splat(v);
+        const F4 z = DepthAt(u, vv);
+        const I4 sky = z >= Splat(0.999999f);
+        bool any = false;
+        for (int32_t k = 0; k < lanes; ++k) any = any || !sky[k];
+        if (!m_Depth.Bound() || !any) return Splat(1);
+        const P4 p = WorldAt(u, vv, z);
+        // The normal from the nearer neighbour on each axis, so edges do not bend it.
+        const F4 ux1 = u + Splat(m_Texel.x), ux0 = u + Splat(-m_Texel.x);
+        const F4 vy1 = vv + Splat(m_Texel.y), vy0 = vv + Splat(-m_Texel.y);
+        const P4 px1 = WorldAt(ux1, vv, DepthAt(ux1, vv)), px0 = WorldAt(ux0, vv, DepthAt(ux0, vv));
+        const P4 py1 = WorldAt(u, vy1, DepthAt(u, vy1)), py0 = WorldAt(u, vy0, DepthAt(u, vy0));
+        const P4 dx = P4::Pick((px1 - p).SqrMagnitude() < (p - px0).SqrMagnitude(), px1 - p, p - px0);
+        const P4 dy = P4::Pick((py1 - p).SqrMagnitude() < (p - py0).SqrMagnitude(), py1 - p, p - py0);
+        P4 n = P4::Cross(dx, dy).Normalized();
+        const Vector3 c = m_Camera;
+        const F4 facing = n.x * (Splat(c.x) - p.x) + n.y * (Splat(c.y) - p.y) + n.z * (Splat(c.z) - p.z);
+        n = P4::Pick(facing < Splat(0), P4{n.x * Splat(-1), n.y * Splat(-1), n.z * Splat(-1)}, n);
+        const I4 upright = Abs(n.y) < Splat(0.99f);
+        const P4 helper{Select(upright, Splat(0), Splat(1)), Select(upright, Splat(1), Splat(0)), Splat(0)};
+        const P4 t = P4::Cross(helper, n).Normalized(), b = P4::Cross(n, t);
+        const Engine::Matrix4x4& vp = m_View.viewProjection;
+        I4 live = ~sky;
+        for (int32_t k = lanes; k < 4; ++k) live[k] = 0;
+        F4 occluded = Splat(0);
+        for (int32_t i = 0; i < m_Count; ++i) {
+            const F4 hx = Splat(m_OffsetX[i]), hy = Splat(m_OffsetY[i]), hz = Splat(m_OffsetZ[i]);
+            const F4 sx = p.x + (t.x * hx + b.x * hy + n.x * hz);
+            const F4 sy = p.y + (t.y * hx + b.y * hy + n.y * hz);
+            const F4 sz = p.z + (t.z * hx + b.z * hy + n.z * hz);
+            const F4 cw = Row(vp, 3, sx, sy, sz);
+            const F4 su = Row(vp, 0, sx, sy, sz) / cw * Splat(0.5f) + Splat(0.5f);
+            const F4 sv = Row(vp, 1, sx, sy, sz) / cw * Splat(0.5f) + Splat(0.5f);
+            const I4 outside = (su < Splat(0)) | (su > Splat(1)) | (sv < Splat(0)) | (sv > Splat(1));
+            const I4 valid = live & (cw > Splat(0)) & ~outside;
+            F4 stored = Splat(0);
+            for (int32_t k = 0; k < 4; ++k)
+                if (valid[k]) stored[k] = m_Depth.PointR({su[k], sv[k]});
+            const P4 q = WorldAt(su, sv, stored);
+            // Distances along the view ray: the buffer's point in front of the sample occludes it.
+            const F4 sampleDistance = Length(sx - Splat(c.x), sy - Splat(c.y), sz - Splat(c.z));
+            const F4 storedDistance = Length(q.x - Splat(c.x), q.y - Splat(c.y), q.z - Splat(c.z));
+            const I4 hit = valid & (storedDistance + Splat(m_DepthBias) < sampleDistance);
+            if (!Any(hit)) continue;
+            const F4 gap = Length(p.x - q.x, p.y - q.y, p.z - q.z);
+            const F4 ratio = Splat(m_Radius) / gap;
+            const F4 clamped = Select(ratio < Splat(0), Splat(0), Select(Splat(1) < ratio, Splat(1), ratio));
+            const F4 check = Select(gap > Splat(0), clamped, Splat(1));
+            // Adding zero where nothing is hit leaves the sum as skipping the sample would.
+            occluded += Select(hit, Splat(1) - Splat(m_RangeStrength) * (Splat(1) - check), Splat(0));
+        }
+        F4 ao = Splat(1) - Splat(m_Intensity) * occluded / Splat(static_cast<float>(m_Count));
+        ao = (ao - Splat(0.5f)) * Splat(m_Contrast) + Splat(0.5f);
+        ao = Select(ao < Splat(0), Splat(0), Select(Splat(1) < ao, Splat(1), ao));
+        return Select(sky, Splat(1), ao);
+    }
 
     TextureReader m_Depth;
     Inverse m_View;
