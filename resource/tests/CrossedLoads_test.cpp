@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <future>
 #include <map>
+#include <thread>
 
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/AssetWorker.h"
 #include "engine/io/File.h"
 #include "resource/framework/resource/LoadResourceAgent.h"
 #include "resource/framework/resource/ResourceManager.h"
@@ -23,6 +29,32 @@ using namespace Travok::Managers::ResourceManagerV2::Framework::Resource;
 using Testing::FixtureAsset;
 using Testing::LoadAnswer;
 using Testing::LoadRecorder;
+
+// Holds every asset worker thread until it goes out of scope, so asynchronous reads and decodes started
+// meanwhile finish only afterwards.
+class WorkerGate {
+public:
+    WorkerGate() {
+        for (int i = 0; i < Engine::AssetWorker::kThreads; ++i)
+            Engine::AssetWorker::Run([opened = m_Opened, held = m_Held] {
+                held->fetch_add(1);
+                opened.wait();
+            });
+        while (m_Held->load() < Engine::AssetWorker::kThreads) std::this_thread::yield();
+    }
+    ~WorkerGate() { m_Open.set_value(); }
+    WorkerGate(const WorkerGate&) = delete;
+    WorkerGate& operator=(const WorkerGate&) = delete;
+
+private:
+    std::promise<void> m_Open;
+    std::shared_future<void> m_Opened = m_Open.get_future().share();
+    std::shared_ptr<std::atomic<int>> m_Held = std::make_shared<std::atomic<int>>(0);
+};
+
+void WaitForWorkers() {
+    while (Engine::AssetWorker::Busy() > 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
+}
 
 class CrossedLoads : public Testing::PackageWorldTest {
 protected:
@@ -124,14 +156,86 @@ TEST_F(CrossedLoads, AShortOrGarbageBundleFailsInTimeAndUnrelatedLoadsGoOn) {
     }
 }
 
+// A synchronous load whose own bundle, or a dependency's, is corrupt or missing answers none and leaves
+// nothing loading or held: a second synchronous load and a queued one are answered, and the pools empty.
+TEST_F(CrossedLoads, ASynchronousLoadWhoseBundleFailsLeavesNothingLoadingOrHeld) {
+    fixture.AddBundle("e", {FixtureAsset("assets/e.txt", "e")}, "pack1")
+        .AddBundle("bad", {FixtureAsset("assets/bad.txt", "bad")})
+        .AddBundle("f", {FixtureAsset("assets/f.txt", "f", {"assets/bad.txt", "assets/e.txt"})});
+    for (const bool missing : {false, true}) {
+        SCOPED_TRACE(missing ? "missing" : "corrupt");
+        StartWith({{"bad", std::vector<uint8_t>(20, 9)}});
+        if (missing) Engine::File::Delete(fixture.PathOf(readOnly, "bad"));
+        for (const char* name : {"assets/f.txt", "assets/bad.txt"}) {
+            for (int round = 0; round < 2; ++round) {
+                Travok::Managers::ResourceManagerV2::Framework::ResFrameworkObject asset;
+                ASSERT_NO_THROW(asset = Manager().LoadAssetImmediate(name, nullptr)) << name << " round " << round;
+                EXPECT_FALSE(asset) << name;
+            }
+            for (const char* member : {"assets/f.txt", "assets/bad.txt"})
+                if (const auto object = Manager().AssetPool()->Peek(std::string(member))) {
+                    EXPECT_FALSE(object->IsLoading()) << member << " after " << name;
+                }
+            for (const auto& info : Assets()) EXPECT_EQ(info.SpawnCount(), 0) << info.Name() << " after " << name;
+        }
+        // The good dependency was loaded on the way and is served from its pack as before.
+        EXPECT_EQ(LoadRecorder::TextOf(Manager().LoadAssetImmediate("assets/e.txt", nullptr)), "e");
+        Manager().UnloadAsset("assets/e.txt", nullptr);
+        EXPECT_EQ(Load("assets/f.txt").status, LoadResourceStatus::DependencyError);
+        Manager().ForceRelease();
+        EXPECT_TRUE(Assets().empty());
+        EXPECT_TRUE(Resources().empty());
+        world.reset();
+    }
+}
+
+// A synchronous load of an asset whose queued load is at its read or at its asset load: the queued request
+// is answered once, and no second bundle is left behind by the read that finished after the synchronous one.
+TEST_F(CrossedLoads, ASynchronousLoadDuringAQueuedLoadOfTheSameAssetIsAnsweredOnce) {
+    fixture.AddBundle("x", {FixtureAsset("assets/x.txt", "x")});
+    for (const int frames : {0, 1, 2}) {
+        SCOPED_TRACE(frames);
+        StartPackage();
+        const size_t bundlesBefore = Engine::AssetBundle::GetAllLoadedAssetBundles().size();
+        LoadRecorder queued;
+        Manager().LoadAsset("assets/x.txt", queued.Asset());
+        for (int i = 0; i < frames; ++i) {
+            player.Step();
+            WaitForWorkers();
+        }
+        Travok::Managers::ResourceManagerV2::Framework::ResFrameworkObject immediate;
+        {
+            const WorkerGate gate;
+            player.Step();
+            immediate = Manager().LoadAssetImmediate("assets/x.txt", nullptr);
+            ASSERT_TRUE(immediate);
+        }
+        // What the held workers were asked meanwhile finishes before the next frame looks.
+        WaitForWorkers();
+        ASSERT_TRUE(Until([&] { return queued.Answered() && Idle(); }));
+        WaitForWorkers();
+        player.Steps(3);
+        ASSERT_EQ(queued.answers.size(), 1u);
+        ASSERT_EQ(queued.Last().kind, LoadAnswer::Kind::Success) << queued.Last().message;
+        EXPECT_EQ(LoadRecorder::TextOf(queued.Last().asset), "x");
+        Manager().UnloadAsset(queued.Last().asset);
+        Manager().UnloadAsset(immediate);
+        Manager().ForceRelease();
+        EXPECT_TRUE(Assets().empty());
+        EXPECT_TRUE(Resources().empty());
+        EXPECT_EQ(Engine::AssetBundle::GetAllLoadedAssetBundles().size(), bundlesBefore);
+        world.reset();
+        Testing::RestoreTreeWritable(readOnly);
+    }
+}
+
 // Random interleavings of loads (queued, rapid and immediate), unloads by handle and by name, forced releases
 // and frames over two requests for the same asset, shared dependencies, a corrupt and a missing bundle. After
 // every step each request has at most one answer, for its own name; whenever nothing is in flight the
 // reference counts equal the closures the live requests hold; at the end every request is answered, no agent
 // is busy, and once the held assets are given back the pools are empty. Fixed seeds, and one more from
-// TRAVOK_CROSSED_LOADS_SEED when set. Disabled: under load a request can still be answered twice (seed 1, a
-// dependency of assets/d.txt), a timing-dependent fault not yet found; run it with --gtest_also_run_disabled_tests.
-TEST_F(CrossedLoads, DISABLED_RandomInterleavingsAnswerEveryRequestOnceAndLeaveThePoolsEmpty) {
+// TRAVOK_CROSSED_LOADS_SEED when set. A failure names the steps that led to it.
+TEST_F(CrossedLoads, RandomInterleavingsAnswerEveryRequestOnceAndLeaveThePoolsEmpty) {
     fixture.AddBundle("c", {FixtureAsset("assets/c.txt", "c")})
         .AddBundle("b", {FixtureAsset("assets/b.txt", "b", {"assets/c.txt"})})
         .AddBundle("a", {FixtureAsset("assets/a.txt", "a", {"assets/b.txt", "assets/c.txt"})})
@@ -207,18 +311,22 @@ TEST_F(CrossedLoads, DISABLED_RandomInterleavingsAnswerEveryRequestOnceAndLeaveT
                 EXPECT_EQ(info.SpawnCount(), it == expected.end() ? 0 : it->second) << info.Name() << " at step " << step;
             }
         };
+        std::string history;
         for (int step = 0; step < 1500; ++step) {
             const uint32_t op = next(16);
+            history += " " + std::to_string(step) + ":";
             if (op < 6) {
                 Request r{names[next(static_cast<uint32_t>(names.size()))], std::make_unique<LoadRecorder>()};
                 if (op < 2)
                     Manager().LoadAssetRapid(r.name, r.recorder->Asset());
                 else
                     Manager().LoadAsset(r.name, r.recorder->Asset());
+                history += (op < 2 ? "rapid#" : "load#") + std::to_string(requests.size()) + "=" + r.name;
                 requests.push_back(std::move(r));
             } else if (op == 6) {
                 // Synchronous loads of sound assets, also while queued loads of them run.
                 Request r{good[next(static_cast<uint32_t>(good.size()))].first, std::make_unique<LoadRecorder>()};
+                history += "now#" + std::to_string(requests.size()) + "=" + r.name;
                 const auto asset = Manager().LoadAssetImmediate(r.name, nullptr);
                 ASSERT_TRUE(asset) << r.name << " at step " << step;
                 LoadAnswer answer;
@@ -227,15 +335,19 @@ TEST_F(CrossedLoads, DISABLED_RandomInterleavingsAnswerEveryRequestOnceAndLeaveT
                 r.recorder->answers.push_back(std::move(answer));
                 requests.push_back(std::move(r));
             } else if (op < 10 && !requests.empty()) {
-                giveBack(requests[next(static_cast<uint32_t>(requests.size()))], op == 9);
+                const uint32_t which = next(static_cast<uint32_t>(requests.size()));
+                history += (op == 9 ? "unload-name#" : "unload#") + std::to_string(which);
+                giveBack(requests[which], op == 9);
             } else if (op == 10) {
+                history += "release";
                 Manager().ForceRelease();
             } else {
+                history += "frame";
                 player.Step();
                 if (allAnswered() && Idle()) checkCounts(step);
             }
             for (Request& r : requests) {
-                ASSERT_LE(r.recorder->answers.size(), 1u) << r.name << " at step " << step;
+                ASSERT_LE(r.recorder->answers.size(), 1u) << r.name << " at step " << step << ", after" << history;
                 if (!r.recorder->Answered() || r.checked) continue;
                 r.checked = true;
                 ASSERT_EQ(r.recorder->Last().name, r.name) << "at step " << step;

@@ -119,8 +119,10 @@ bool LoadResourceAgent::IsResourceLoading(const std::string& resourceName) {
 void LoadResourceAgent::ForgetResourcePath(const std::string& resourceName) { s_CachedResourceNames().erase(resourceName); }
 
 bool LoadResourceAgent::HasTask(const char* caller) const {
-    if (m_Task) return true;
-    ResourceEngine::LogWarning("[LoadResourceAgent.{0}]m_Task == null, async callback fired after Reset", caller);
+    if (m_Task && !m_Task->Done()) return true;
+    ResourceEngine::LogWarning(m_Task ? "[LoadResourceAgent.{0}]m_Task is done, async callback fired after it ended"
+                                      : "[LoadResourceAgent.{0}]m_Task == null, async callback fired after Reset",
+                               caller);
     return false;
 }
 
@@ -278,13 +280,22 @@ void LoadResourceAgent::Update(float, float) {
         if (!m_ReadingResource) FailDependencyWaiter(*assetObject);
         return;
     }
-    if (!resourceObjectReady) OnResourceObjectReady(assetObject->Resource());
-    // Loaded by another request meanwhile: answer with it.
-    if (m_Task && !m_Task->Done() && assetObject->IsLoaded()) {
-        ReleaseLoadingAssetName();
-        if (!m_Task->IsScene()) OnAssetObjectReady(assetObject);
-        m_Task->SetDone(true);
+    if (assetObject->IsLoaded()) {
+        AnswerLoadedMeanwhile(assetObject);
+        return;
     }
+    if (!resourceObjectReady) OnResourceObjectReady(assetObject->Resource());
+    if (m_Task && !m_Task->Done() && assetObject->IsLoaded()) AnswerLoadedMeanwhile(assetObject);
+}
+
+void LoadResourceAgent::AnswerLoadedMeanwhile(const std::shared_ptr<AssetObject>& assetObject) {
+    // Another request (a synchronous load, say) loaded it while this agent's read or asset load was still out:
+    // that work is dropped now, or its completion would answer the task a second time before the pool
+    // takes the finished task off this agent in the next frame.
+    m_Helper->Reset();
+    ReleaseLoadingAssetName();
+    if (!m_Task->IsScene()) OnAssetObjectReady(assetObject);
+    m_Task->SetDone(true);
 }
 
 bool LoadResourceAgent::FailDependencyWaiter(AssetObject& assetObject) {

@@ -56,6 +56,7 @@ private:
     // Answers the task with the failure of an asset it waits for through its dependencies; false when none
     // failed.
     bool FailDependencyWaiter(AssetObject& assetObject);
+    void AnswerLoadedMeanwhile(const std::shared_ptr<AssetObject>& assetObject);
 
     void OnLoadResourceAgentHelperUpdate(const LoadResourceAgentHelperUpdateEventArgs& e);
     void OnLoadResourceAgentHelperReadFileComplete(const LoadResourceAgentHelperReadFileCompleteEventArgs& e);
