@@ -6,7 +6,8 @@
 //   asset loads    answered at once when loaded; otherwise a task per asset whose resources are not loaded
 //   scenes         loaded additively out of their bundles; unloaded through the resource helper
 //   binaries       raw bytes of binary resources, from files (asynchronous) or file packs (at once)
-//   synchronous    LoadAssetImmediate loads an asset with its closure within the call
+//   synchronous    LoadAssetImmediate loads an asset with its closure within the call; none, with nothing
+//                  left loading or held, when a bundle of the closure cannot be opened
 //   decryption     the default: XOR with the resource's hash code, quick (first 220 bytes) or full
 //
 // Main thread only.
@@ -191,7 +192,8 @@ private:
                              const std::shared_ptr<LoadResourceTaskBase>& mainTask,
                              const ResFrameworkUserData& userData, bool rapidly);
     void WithdrawQueuedDependencies();
-    void LoadAssetObjectImmediate(const std::shared_ptr<AssetObject>& assetObject, bool dependency);
+    // False when a bundle of the closure could not be opened (logged); the objects are left as they were.
+    bool LoadAssetObjectImmediate(const std::shared_ptr<AssetObject>& assetObject, bool dependency);
     void FailLoad(const LoadAssetCallbacks& callbacks, const std::string& assetName, LoadResourceStatus status,
                   const std::string& message, const ResFrameworkUserData& userData);
     void FailScene(const LoadSceneCallbacks& callbacks, const std::string& sceneAssetName, LoadResourceStatus status,

@@ -240,25 +240,47 @@ ResFrameworkObject ResourceLoader::LoadAssetImmediate(const std::string& assetNa
     const std::string name = ResourceManager::FixName(assetName);
     const std::shared_ptr<AssetObject> assetObject = CreateOrSpawnAssetObject(name, assetType);
     if (!assetObject) return ResFrameworkObject();
-    if (!assetObject->IsLoaded()) LoadAssetObjectImmediate(assetObject, false);
+    if (!assetObject->IsLoaded() && !LoadAssetObjectImmediate(assetObject, false)) {
+        // The caller gets no handle to give back: the references the walk took go back now.
+        GiveBackWalk(assetObject);
+        return ResFrameworkObject();
+    }
     ResFrameworkObject target = assetObject->GetRealAsset();
     return ResourceEngine::IsEngineObject(target) ? target : ResFrameworkObject();
 }
 
-void ResourceLoader::LoadAssetObjectImmediate(const std::shared_ptr<AssetObject>& assetObject, bool dependency) {
-    if (assetObject->IsLoaded()) return;
+bool ResourceLoader::LoadAssetObjectImmediate(const std::shared_ptr<AssetObject>& assetObject, bool dependency) {
+    if (assetObject->IsLoaded()) return true;
+    const bool asyncBefore = assetObject->IsLoading() && assetObject->IsLoadAsync();
     if (assetObject->IsLoading()) {
-        if (!assetObject->IsLoadAsync()) return;
+        // Met again within this load (a dependency cycle): its resource decides.
+        if (!asyncBefore) return true;
         ResourceEngine::EngineWarning("Asset already async loading");
     }
+    // A failed load leaves the object as it found it: idle, or still in the hands of its asynchronous load.
+    auto fail = [&] {
+        if (asyncBefore)
+            assetObject->OnLoading(true);
+        else
+            assetObject->OnLoadError();
+        return false;
+    };
     assetObject->OnLoading(false);
     for (const auto& dependencyObject : assetObject->DependencyAssets())
-        if (!dependencyObject->IsLoaded()) LoadAssetObjectImmediate(dependencyObject, true);
+        if (!dependencyObject->IsLoaded() && !LoadAssetObjectImmediate(dependencyObject, true)) return fail();
 
     const std::shared_ptr<ResourceObject>& resource = assetObject->Resource();
     if (!resource->IsResourceLoaded()) {
-        if (resource->IsLoading() && resource->IsLoadAsync())
+        const bool resourceAsyncBefore = resource->IsLoading() && resource->IsLoadAsync();
+        if (resourceAsyncBefore)
             ResourceEngine::EngineWarning("call sync load resource, already async loading. " + resource->DisplayName());
+        auto failResource = [&] {
+            if (resourceAsyncBefore)
+                resource->OnLoading(true);
+            else
+                resource->SetIsLoading(false);
+            return fail();
+        };
         resource->OnLoading(false);
         const std::shared_ptr<ResourceInfo>& info = resource->GetResourceInfo();
         const ResourceName& resourceName = info->GetResourceName();
@@ -292,7 +314,7 @@ void ResourceLoader::LoadAssetObjectImmediate(const std::shared_ptr<AssetObject>
             }
             if (!bytes) {
                 ResourceEngine::EngineError("load asset bundle file error. bundle: " + resourceName.FullName());
-                return;
+                return failResource();
             }
             CurrentDecryptResourceCallback()(*bytes, 0, static_cast<int32_t>(bytes->size()), resourceName.Name(),
                                              resourceName.Variant().value_or(std::string()), resourceName.Extension(),
@@ -311,7 +333,7 @@ void ResourceLoader::LoadAssetObjectImmediate(const std::shared_ptr<AssetObject>
         }
         if (!bundle) {
             ResourceEngine::EngineError("asset bundle null: " + resourceName.FullName());
-            return;
+            return failResource();
         }
         resource->OnLoaded(std::move(bundle));
     }
@@ -321,6 +343,7 @@ void ResourceLoader::LoadAssetObjectImmediate(const std::shared_ptr<AssetObject>
         else
             assetObject->LoadAsset();
     }
+    return true;
 }
 
 }  // namespace Travok::Managers::ResourceManagerV2::Framework::Resource
