@@ -346,14 +346,14 @@ public:
         : m_P(ctx.GetVector(PID("_CoCParams"))), m_Span(std::max(m_P.y - m_P.x, 1e-4f)), m_Depth(ctx),
           m_Src(ctx.View(kMainTex)) {}
     bool Shade(const FragmentInput& in, Color& out) const override {
-        Rows rows;
+        Rows rows{};
         const float coc = Coc(in.uv);
         rows.Set(m_Src, in.uv.y, coc);
         out = Blur(in.uv, coc, rows);
         return true;
     }
     void ShadeRow(const Engine::FragmentRow& row, Color* out, bool* keep) const override {
-        Rows rows;
+        Rows rows{};
         bool have = false;
         float last = 0;
         for (int32_t x = row.x0; x < row.x1; ++x) {
@@ -564,13 +564,13 @@ public:
         for (int i = 0; i < 5; ++i) m_D[i] = static_cast<float>(i - 2) * step / 2;
     }
     bool Shade(const FragmentInput& in, Color& out) const override {
-        Taps along;
+        Taps along{};
         if constexpr (kAxis == 1) along.Set(m_Src, m_D, in.uv.y);
         out = Blur(in.uv, along);
         return true;
     }
     void ShadeRow(const Engine::FragmentRow& row, Color* out, bool* keep) const override {
-        Taps along;
+        Taps along{};
         if constexpr (kAxis == 1) along.Set(m_Src, m_D, row.v);
         for (int32_t x = row.x0; x < row.x1; ++x) {
             const auto i = static_cast<size_t>(x - row.x0);
