@@ -1,18 +1,23 @@
 // A full update from the loopback server, through the updater (three download agents, at most one
 // download started per frame, every file verified, placed and recorded), against the curl command's
 // parallel mode fetching the same served files with the same number of transfers in flight, in the same
-// run: 2,000 small resources, and 20 resources of 50 MB.
+// run: 2,000 small resources, and 20 resources of 50 MB. Each round runs both, taking turns at going
+// first; the counters are medians over the rounds: update_s, curl_s and ratio (update / curl).
 //
-// Frames run back to back (no frame pacing), so the frame rate is what the machine sustains; it is
-// reported with each run. Everything written goes to a temporary folder that is removed afterwards.
+// Frames run back to back (no frame pacing), following the real clock. One download start per frame
+// bounds the updater at frames_per_s files a second; unpaced, that bound lies far above what the network
+// gives, so it does not bind here (the label says so, or says that it did). Everything written goes to
+// a temporary folder that is removed afterwards.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "testing/fixtures/UpdateTestRig.h"
 
@@ -54,58 +59,57 @@ struct Content {
     }
 };
 
-// One update in a fresh player: the content is built (outside the timing), the list fetched and checked,
-// then the group update is timed.
-void RunUpdate(benchmark::State& state, Content& content) {
-    double frames = 0, seconds = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        Testing::TestPlayer player;
-        UpdateTest::UpdateRig rig(player, Testing::LoopbackServer::Options{.keepAlive = true});
-        std::filesystem::remove_all(rig.source);
-        std::filesystem::copy(content.source, rig.source, std::filesystem::copy_options::recursive);
-        rig.Build("2");
-        rig.Start();
-        if (!rig.UpdateVersionList() || rig.Check().updateCount != content.files) {
-            state.SkipWithError("the version list or the check failed");
-            return;
-        }
-        int done = 0;
-        bool result = false;
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        rig.updatableSide->UpdateResources([&](const std::shared_ptr<IResourceGroup>&, bool r) {
-            ++done;
-            result = r;
-        });
-        // Frames follow the real clock, so that the download time-outs measure real silence.
-        int64_t frameCount = 0;
-        auto last = start;
-        while (done == 0) {
-            const auto now = std::chrono::steady_clock::now();
-            player.Step(std::chrono::duration<double>(now - last).count());
-            last = now;
-            ++frameCount;
-            if (now - start > std::chrono::seconds(300)) break;
-        }
-        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.PauseTiming();
-        if (!result) state.SkipWithError("the update failed or did not finish");
-        frames += static_cast<double>(frameCount);
-        seconds += elapsed;
-        state.SetIterationTime(elapsed);
-        rig.Stop();
-        std::filesystem::remove_all(rig.content);
-        std::filesystem::remove_all(rig.readWrite);
-        state.ResumeTiming();
-    }
-    state.counters["files_per_s"] = benchmark::Counter(static_cast<double>(content.files) * state.iterations() / seconds);
-    state.counters["MB_per_s"] = benchmark::Counter(static_cast<double>(content.bytes) * state.iterations() / seconds / 1e6);
-    state.counters["frames_per_s"] = benchmark::Counter(frames / seconds);
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
 }
 
-// curl over the same served files with as many transfers in flight as the updater has agents.
-void RunCurl(benchmark::State& state, Content& content) {
+struct UpdateRound {
+    bool ok = false;
+    double seconds = 0;
+    double frames = 0;
+};
+
+// One update in a fresh player: the content is built, the list fetched and checked (none of it timed),
+// then the group update is timed.
+UpdateRound RunUpdate(Content& content) {
+    UpdateRound round;
+    Testing::TestPlayer player;
+    UpdateTest::UpdateRig rig(player, Testing::LoopbackServer::Options{.keepAlive = true});
+    std::filesystem::remove_all(rig.source);
+    std::filesystem::copy(content.source, rig.source, std::filesystem::copy_options::recursive);
+    rig.Build("2");
+    rig.Start();
+    if (!rig.UpdateVersionList() || rig.Check().updateCount != content.files) return round;
+    int done = 0;
+    bool result = false;
+    const auto start = std::chrono::steady_clock::now();
+    rig.updatableSide->UpdateResources([&](const std::shared_ptr<IResourceGroup>&, bool r) {
+        ++done;
+        result = r;
+    });
+    // Frames follow the real clock, so that the download time-outs measure real silence.
+    int64_t frameCount = 0;
+    auto last = start;
+    while (done == 0) {
+        const auto now = std::chrono::steady_clock::now();
+        player.Step(std::chrono::duration<double>(now - last).count());
+        last = now;
+        ++frameCount;
+        if (now - start > std::chrono::seconds(300)) break;
+    }
+    round.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    round.frames = static_cast<double>(frameCount);
+    round.ok = result;
+    rig.Stop();
+    std::filesystem::remove_all(rig.content);
+    std::filesystem::remove_all(rig.readWrite);
+    return round;
+}
+
+// curl over the same served files with as many transfers in flight as the updater has agents, written to
+// files as the updater writes them. Returns the seconds taken, or a negative value when curl failed.
+double RunCurl(Content& content) {
     Testing::TestPlayer player;
     UpdateTest::UpdateRig rig(player, Testing::LoopbackServer::Options{.keepAlive = true});
     std::filesystem::remove_all(rig.source);
@@ -125,23 +129,53 @@ void RunCurl(benchmark::State& state, Content& content) {
                 << "\"\n";
         }
     }
-    double seconds = 0;
+    std::filesystem::create_directories(out);
+    const std::string command = "curl --silent --fail --parallel --parallel-max " + std::to_string(kAgents) + " -K '" +
+                                config.string() + "' 2>/dev/null";
+    const auto start = std::chrono::steady_clock::now();
+    const bool ok = std::system(command.c_str()) == 0;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::filesystem::remove_all(out);
+    return ok ? seconds : -1;
+}
+
+void RunAgainstCurl(benchmark::State& state, Content& content) {
+    std::vector<double> updates, curls, ratios, frameRates;
     for (auto _ : state) {
-        std::filesystem::create_directories(out);
-        const auto start = std::chrono::steady_clock::now();
-        const std::string command = "curl --silent --fail --parallel --parallel-max " + std::to_string(kAgents) +
-                                    " -K '" + config.string() + "' 2>/dev/null";
-        if (std::system(command.c_str()) != 0) {
+        UpdateRound update;
+        double curl;
+        if (updates.size() % 2 == 0) {
+            update = RunUpdate(content);
+            curl = RunCurl(content);
+        } else {
+            curl = RunCurl(content);
+            update = RunUpdate(content);
+        }
+        if (curl < 0) {
             state.SkipWithError("the curl command failed (is the curl package installed?)");
             return;
         }
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.PauseTiming();
-        std::filesystem::remove_all(out);
-        state.ResumeTiming();
+        if (!update.ok) {
+            state.SkipWithError("the version list, the check or the update failed");
+            return;
+        }
+        updates.push_back(update.seconds);
+        curls.push_back(curl);
+        ratios.push_back(update.seconds / curl);
+        frameRates.push_back(update.frames / update.seconds);
+        state.SetIterationTime(update.seconds);
     }
-    state.counters["files_per_s"] = benchmark::Counter(static_cast<double>(content.files) * state.iterations() / seconds);
-    state.counters["MB_per_s"] = benchmark::Counter(static_cast<double>(content.bytes) * state.iterations() / seconds / 1e6);
+    const double update = Median(updates), frameRate = Median(frameRates);
+    state.counters["update_s"] = update;
+    state.counters["curl_s"] = Median(curls);
+    state.counters["ratio"] = Median(ratios);
+    state.counters["files_per_s"] = content.files / update;
+    state.counters["MB_per_s"] = static_cast<double>(content.bytes) / update / 1e6;
+    state.counters["frames_per_s"] = frameRate;
+    // With one start per frame and frames every 1/frameRate s, the starts alone would take files/frameRate.
+    const bool binds = content.files / frameRate > 0.1 * update;
+    state.SetLabel(binds ? "one download start per frame bounded this run at frames_per_s files/s"
+                         : "one download start per frame bounds files/s at frames_per_s; not binding here");
 }
 
 Content& Small() {
@@ -153,15 +187,11 @@ Content& Large() {
     return content;
 }
 
-void BM_Update2000Small(benchmark::State& state) { RunUpdate(state, Small()); }
-void BM_Curl2000Small(benchmark::State& state) { RunCurl(state, Small()); }
-void BM_Update20x50MB(benchmark::State& state) { RunUpdate(state, Large()); }
-void BM_Curl20x50MB(benchmark::State& state) { RunCurl(state, Large()); }
+void BM_Update2000Small(benchmark::State& state) { RunAgainstCurl(state, Small()); }
+void BM_Update20x50MB(benchmark::State& state) { RunAgainstCurl(state, Large()); }
 
 // The set-up and tear-down of each round (content build, player, folders) are not counted.
 BENCHMARK(BM_Update2000Small)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
-BENCHMARK(BM_Curl2000Small)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_Update20x50MB)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
-BENCHMARK(BM_Curl20x50MB)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_Update20x50MB)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 }  // namespace
