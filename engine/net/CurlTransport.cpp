@@ -40,6 +40,14 @@ public:
     std::atomic<int64_t> queuedBytes{0};     // body bytes posted and not yet delivered
     std::atomic<bool> wantsResume{false};    // the worker paused, or is about to; the main thread resumes it
 
+    // Body pieces on their way to the main thread, and emptied ones on their way back for reuse.
+    static constexpr size_t kSparePieces = 4;
+    std::mutex bodyLock;
+    std::vector<std::vector<uint8_t>> body;
+    std::vector<std::vector<uint8_t>> spare;
+    bool deliveryPosted = false;
+    std::vector<std::vector<uint8_t>> delivering;  // main thread only
+
     ~Transfer() {
         if (easy != nullptr) curl_easy_cleanup(easy);
         if (headerList != nullptr) curl_slist_free_all(headerList);
@@ -54,23 +62,66 @@ public:
         });
     }
 
-    // Posts one body piece. Its bytes count as queued until the main thread has taken them, delivered or not,
-    // so a cancelled transfer or a receiver that went away never leaves the count (and a paused body) behind.
-    void PostBody(std::vector<uint8_t> bytes) {
-        const auto n = static_cast<int64_t>(bytes.size());
+    // Queues one body piece. Pieces wait in the transfer's own queue, and one posted item delivers all that
+    // arrived by the time it runs, so a fast body costs one post per frame rather than one per piece. Their
+    // bytes count as queued until the main thread has taken them, delivered or not, so a cancelled transfer
+    // or a receiver that went away never leaves the count (and a paused body) behind.
+    void PushBody(const char* data, size_t length) {
+        std::vector<uint8_t> piece;
+        {
+            std::lock_guard<std::mutex> guard(bodyLock);
+            if (!spare.empty()) {
+                piece = std::move(spare.back());
+                spare.pop_back();
+            }
+        }
+        piece.assign(reinterpret_cast<const uint8_t*>(data), reinterpret_cast<const uint8_t*>(data) + length);
+        const auto n = static_cast<int64_t>(length);
         queuedBytes.fetch_add(n);
         const int64_t total = g_QueuedBodyBytes.fetch_add(n) + n;
         for (int64_t peak = g_PeakQueuedBodyBytes.load(); total > peak;)
             if (g_PeakQueuedBodyBytes.compare_exchange_weak(peak, total)) break;
-        MainThread::Post([self = shared_from_this(), bytes = std::move(bytes), n]() mutable {
-            struct Account {
-                Transfer& t;
-                int64_t n;
-                ~Account() { t.Taken(n); }
-            } account{*self, n};
-            if (self->cancelled.load(std::memory_order_acquire)) return;
-            if (auto s = self->sink.lock()) s->OnTransferData(std::move(bytes));
-        });
+        bool post;
+        {
+            std::lock_guard<std::mutex> guard(bodyLock);
+            body.push_back(std::move(piece));
+            post = !deliveryPosted;
+            deliveryPosted = true;
+        }
+        if (post) MainThread::Post([self = shared_from_this()] { self->DeliverBody(); });
+    }
+
+    // Main thread: hands every queued piece to the sink in order; emptied buffers go back to the worker.
+    void DeliverBody() {
+        {
+            std::lock_guard<std::mutex> guard(bodyLock);
+            delivering.swap(body);
+            deliveryPosted = false;
+        }
+        std::size_t i = 0;
+        try {
+            for (; i < delivering.size(); ++i) {
+                std::vector<uint8_t>& piece = delivering[i];
+                if (!cancelled.load(std::memory_order_acquire))
+                    if (auto s = sink.lock()) s->OnTransferData(piece.data(), piece.size());
+                Recycle(piece);
+            }
+        } catch (...) {
+            for (; i < delivering.size(); ++i) Recycle(delivering[i]);
+            delivering.clear();
+            throw;
+        }
+        delivering.clear();
+    }
+
+    void Recycle(std::vector<uint8_t>& piece) {
+        const auto n = static_cast<int64_t>(piece.size());
+        piece.clear();
+        {
+            std::lock_guard<std::mutex> guard(bodyLock);
+            if (spare.size() < kSparePieces) spare.push_back(std::move(piece));
+        }
+        Taken(n);
     }
 
     // Main thread: the main thread has taken `n` queued bytes; a paused body goes on.
@@ -101,6 +152,8 @@ public:
 };
 
 namespace {
+
+constexpr long kReceiveBufferBytes = 256 * 1024;
 
 // Cleared for good once the worker has been torn down at process exit, so late callers do not touch it.
 std::atomic<bool> g_WorkerGone{false};
@@ -139,8 +192,7 @@ size_t OnWrite(char* data, size_t size, size_t count, void* user) {
         }
         t->wantsResume.store(false);
     }
-    std::vector<uint8_t> bytes(reinterpret_cast<const uint8_t*>(data), reinterpret_cast<const uint8_t*>(data) + length);
-    t->PostBody(std::move(bytes));
+    t->PushBody(data, length);
     return length;
 }
 
@@ -338,6 +390,8 @@ private:
         }
         if (spec.timeoutMs > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(spec.timeoutMs));
         if (!spec.caBundlePath.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, spec.caBundlePath.c_str());
+        // Larger reads than curl's default mean fewer, larger pieces for the main thread to write out.
+        curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnWrite);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
         curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHeader);

@@ -3,6 +3,7 @@
 // handle. Callers describe a transfer, hand it over with a weak receiver, and get its events as work posted
 // to the main thread (Engine::MainThread), in order: headers once, body pieces, then the outcome. A receiver
 // that has gone away, or a transfer that was cancelled, gets nothing more.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -53,7 +54,8 @@ public:
     virtual ~TransferSink() = default;
     virtual void OnTransferHeaders(long responseCode, int64_t contentLength, std::string statusLine,
                                    HeaderList headers) = 0;
-    virtual void OnTransferData(std::vector<uint8_t> bytes) = 0;
+    // A piece of the body; the bytes are the transport's and valid during the call only.
+    virtual void OnTransferData(const uint8_t* data, std::size_t length) = 0;
     virtual void OnTransferDone(TransferOutcome outcome) = 0;
 };
 

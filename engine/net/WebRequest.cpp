@@ -323,15 +323,15 @@ void WebRequest::OnTransferHeaders(long responseCode, int64_t contentLength, std
         m_DownloadHandler->ReceiveContentLength(static_cast<uint64_t>(contentLength));
 }
 
-void WebRequest::OnTransferData(std::vector<uint8_t> bytes) {
+void WebRequest::OnTransferData(const uint8_t* data, std::size_t length) {
     if (m_Done || m_Disposed) return;
-    m_DownloadedBytes += bytes.size();
+    m_DownloadedBytes += length;
     if (m_Operation) m_Operation->SetProgress(DownloadProgress());
     if (!m_DownloadHandler) return;
     auto keep = shared_from_this();  // a handler may drop the last reference to us
     bool more;
     try {
-        more = m_DownloadHandler->Deliver(bytes.data(), bytes.size());
+        more = m_DownloadHandler->Deliver(data, length);
     } catch (...) {
         // A handler that fails cannot take the rest of the body: the request ends, and the failure goes on
         // to the frame's exception log.

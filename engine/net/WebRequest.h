@@ -146,7 +146,7 @@ private:
 
     void OnTransferHeaders(long responseCode, int64_t contentLength, std::string statusLine,
                            NetDetail::HeaderList headers) override;
-    void OnTransferData(std::vector<uint8_t> bytes) override;
+    void OnTransferData(const uint8_t* data, std::size_t length) override;
     void OnTransferDone(NetDetail::TransferOutcome outcome) override;
 
     std::string m_Url;
