@@ -1,8 +1,13 @@
 #include "engine/net/DownloadHandler.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace Engine {
 
@@ -36,6 +41,17 @@ void DownloadHandlerBuffer::ReceiveContentLength(uint64_t length) {
     // A hint only: a lying server must not make us reserve gigabytes up front.
     constexpr uint64_t kMaxReserve = 64ull << 20;
     m_Data.reserve(static_cast<std::size_t>(std::min(length, kMaxReserve)));
+#ifdef __linux__
+    // A large body is written once, front to back: in huge pages it costs a few hundred page faults
+    // instead of one per 4 KB, which would take more of the frame than copying the bytes.
+    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+    if (m_Data.capacity() >= 2 * kHugePage) {
+        const auto begin = reinterpret_cast<std::uintptr_t>(m_Data.data());
+        const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
+        const std::uintptr_t last = (begin + m_Data.capacity()) & ~(kHugePage - 1);
+        if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    }
+#endif
 }
 
 DownloadHandlerScript::DownloadHandlerScript() : m_Own(kDefaultBufferSize), m_Buffer(m_Own) {}
