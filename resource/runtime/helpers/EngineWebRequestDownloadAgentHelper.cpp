@@ -21,35 +21,28 @@ namespace Travok::Managers::ResourceManagerV2::Runtime {
 using namespace Framework;
 using namespace Framework::Download;
 
-// Hands each received piece to the helper that is still waiting for it.
+// Hands each received piece, where the transport left it, to the helper that is still waiting for it.
 class EngineWebRequestDownloadAgentHelper::DownloadHandler final
-    : public Engine::DownloadHandlerScript,
+    : public Engine::DownloadHandler,
       public std::enable_shared_from_this<EngineWebRequestDownloadAgentHelper::DownloadHandler> {
 public:
-    DownloadHandler(EngineWebRequestDownloadAgentHelper* owner, std::shared_ptr<Buffer> buffer)
-        : Engine::DownloadHandlerScript(std::span<uint8_t>(buffer->data(), buffer->size())),
-          m_Owner(owner),
-          m_Buffer(std::move(buffer)) {}
+    explicit DownloadHandler(EngineWebRequestDownloadAgentHelper* owner) : m_Owner(owner) {}
     void Detach() { m_Owner = nullptr; }
 
 protected:
     bool ReceiveData(const uint8_t* data, int length) override {
-        (void)data;
         // The owner may reset (and drop us) while handling the piece.
         auto keep = shared_from_this();
         if (m_Owner == nullptr) return false;
-        m_Owner->OnReceived(length);
+        m_Owner->OnReceived(data, length);
         return m_Owner != nullptr;
     }
 
 private:
     EngineWebRequestDownloadAgentHelper* m_Owner;
-    std::shared_ptr<Buffer> m_Buffer;
 };
 
-EngineWebRequestDownloadAgentHelper::EngineWebRequestDownloadAgentHelper() : m_CachedBytes(std::make_shared<Buffer>()) {
-    m_CachedBytes->fill(0);
-}
+EngineWebRequestDownloadAgentHelper::EngineWebRequestDownloadAgentHelper() = default;
 
 EngineWebRequestDownloadAgentHelper::~EngineWebRequestDownloadAgentHelper() { Dispose(); }
 
@@ -81,15 +74,17 @@ void EngineWebRequestDownloadAgentHelper::Send(const std::string& downloadUri, c
     auto request = Engine::WebRequest::Create(downloadUri, Engine::WebRequest::kMethodGet);
     if (ResourceSettings::DownloadRequestHeaderGzip()) request->SetRequestHeader("Accept-Encoding", "gzip");
     if (!range.empty()) request->SetRequestHeader("Range", range);
-    m_DownloadHandler = std::make_shared<DownloadHandler>(this, m_CachedBytes);
+    m_DownloadHandler = std::make_shared<DownloadHandler>(this);
     request->SetDownloadHandler(m_DownloadHandler);
     m_EngineWebRequest = request;
     request->SendWebRequest();
 }
 
-void EngineWebRequestDownloadAgentHelper::OnReceived(int length) {
+// The piece is written out once, as it arrived; its progress is reported in steps of at most
+// CachedBytesLength, as many and as large as a receive buffer of that size would have given.
+void EngineWebRequestDownloadAgentHelper::OnReceived(const uint8_t* data, int length) {
     {
-        auto e = DownloadAgentHelperUpdateBytesEventArgs::Create(std::span<const uint8_t>(m_CachedBytes->data(), m_CachedBytes->size()),
+        auto e = DownloadAgentHelperUpdateBytesEventArgs::Create(std::span<const uint8_t>(data, static_cast<size_t>(length)),
                                                                  0, length);
         struct Release {
             std::shared_ptr<DownloadAgentHelperUpdateBytesEventArgs>& e;
@@ -97,14 +92,18 @@ void EngineWebRequestDownloadAgentHelper::OnReceived(int length) {
         } release{e};
         m_DownloadAgentHelperUpdateBytesEventHandler.Invoke(*e);
     }
-    // The bytes handler may have ended the download.
-    if (!m_DownloadHandler) return;
-    auto e = DownloadAgentHelperUpdateLengthEventArgs::Create(length);
-    struct Release {
-        std::shared_ptr<DownloadAgentHelperUpdateLengthEventArgs>& e;
-        ~Release() { ReferencePool::Release(std::move(e)); }
-    } release{e};
-    m_DownloadAgentHelperUpdateLengthEventHandler.Invoke(*e);
+    for (int done = 0; done < length;) {
+        // The handlers may have ended the download.
+        if (!m_DownloadHandler) return;
+        const int step = std::min(length - done, CachedBytesLength);
+        done += step;
+        auto e = DownloadAgentHelperUpdateLengthEventArgs::Create(step);
+        struct Release {
+            std::shared_ptr<DownloadAgentHelperUpdateLengthEventArgs>& e;
+            ~Release() { ReferencePool::Release(std::move(e)); }
+        } release{e};
+        m_DownloadAgentHelperUpdateLengthEventHandler.Invoke(*e);
+    }
 }
 
 void EngineWebRequestDownloadAgentHelper::Poll() {
@@ -141,7 +140,6 @@ void EngineWebRequestDownloadAgentHelper::Reset() {
         m_EngineWebRequest->Dispose();
         m_EngineWebRequest.reset();
     }
-    m_CachedBytes->fill(0);
 }
 
 void EngineWebRequestDownloadAgentHelper::Dispose() {

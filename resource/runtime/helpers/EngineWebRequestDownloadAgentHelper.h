@@ -1,8 +1,8 @@
 #pragma once
-// EngineWebRequestDownloadAgentHelper: a download agent's helper over the engine's web request. The body
-// is streamed through one 4096-byte receive buffer; every chunk is reported as bytes, then as length, and
-// the end as completion or error once per frame's poll.
-#include <array>
+// EngineWebRequestDownloadAgentHelper: a download agent's helper over the engine's web request. Every
+// piece of the body is reported once as bytes, where the transport received it (so it is written out once,
+// with no copy on the way), then as lengths of at most CachedBytesLength each; the end is reported as
+// completion or error once per frame's poll.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,13 +50,11 @@ protected:
 
 private:
     class DownloadHandler;
-    using Buffer = std::array<uint8_t, CachedBytesLength>;
 
     void Send(const std::string& downloadUri, const std::string& range);
     void Dispose();
-    void OnReceived(int length);
+    void OnReceived(const uint8_t* data, int length);
 
-    std::shared_ptr<Buffer> m_CachedBytes;
     std::shared_ptr<Engine::WebRequest> m_EngineWebRequest;
     std::shared_ptr<DownloadHandler> m_DownloadHandler;
     bool m_Disposed = false;
