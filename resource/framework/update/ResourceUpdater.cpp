@@ -497,9 +497,11 @@ std::string ResourceUpdater::VerifyFile(const std::string& path, LoadType loadTy
         if (actualHashCode != hashCode)
             return Utility::Text::Format(std::string("Resource hash code error, need '{0}', ") + got + " '{1}'.", hashCode,
                                          actualHashCode);
-        file->SetLength(0);
+        // Written over the packed bytes and cut to length afterwards: emptying the file first would make the
+        // file system drop its pages and, on some, force them to disk at close.
         file->SetPosition(0);
         file->Write(buffer.Data(), buffer.Size());
+        if (static_cast<int64_t>(buffer.Size()) < zipLength) file->SetLength(static_cast<int64_t>(buffer.Size()));
         return std::string();
     }
     file->SetPosition(0);
