@@ -245,5 +245,53 @@ TEST_F(VolumesTest, OcclusionLeavesAFlatWallAndDarkensAConcaveCorner) {
     EXPECT_NEAR(data->color->Image().Read(8, 24).r, 0.8f, 2e-3f);
 }
 
+// The occlusion shades rows four pixels at a time: a row of any width, the tail too, gives each pixel what it
+// gets shaded alone.
+TEST(OcclusionProgramTest, RowsOfAnyWidthMatchPixelByPixel) {
+    constexpr int32_t kW = 13, kH = 7;
+    auto depth = Engine::MakeObject<Engine::RenderTexture>(
+        Engine::RenderTextureDesc(kW, kH, Engine::GraphicsFormat::R16F, 0), "Depth");
+    depth->Create();
+    for (int32_t y = 0; y < kH; ++y)
+        for (int32_t x = 0; x < kW; ++x) {
+            // Steps, slopes and a patch of sky.
+            const float z = x + y < 3 ? 1.0f : 0.9f + 0.01f * static_cast<float>((x * 3 + y) % 5);
+            depth->Image().Write(x, y, 0, {z, 0, 0, 0});
+        }
+    Engine::PropertySheet globals;
+    globals.SetTexture(Engine::PropertyId::Of("_CameraDepthTexture"), depth);
+    const Engine::Ref<Engine::Material> material = VolumeEffectShaders::CreateSSAOMaterial();
+    material->SetFloat("_Radius", 0.5f);
+    Engine::ShaderContext c;
+    c.material = &material->Values();
+    c.globals = &globals;
+    c.view = Engine::Matrix4x4::LookAt({0, 2, 0}, {0, 1, 10}, {0, 1, 0});
+    c.projection = Engine::Matrix4x4::Perspective(60, static_cast<float>(kW) / kH, 0.3f, 100);
+    c.targetSize = {kW, kH};
+    const std::unique_ptr<Engine::FragmentProgram> program = material->GetShader()->Pass(0).Bind(c);
+    ASSERT_TRUE(program);
+    for (int32_t width = 1; width <= kW; ++width)
+        for (int32_t y = 0; y < kH; ++y) {
+            Engine::FragmentRow row;
+            row.y = y;
+            row.x1 = width;
+            row.width = static_cast<float>(kW);
+            row.v = (static_cast<float>(y) + 0.5f) / kH;
+            Engine::Color out[kW];
+            bool keep[kW] = {};
+            program->ShadeRow(row, out, keep);
+            for (int32_t x = 0; x < width; ++x) {
+                Engine::FragmentInput in;
+                in.x = x;
+                in.y = y;
+                in.uv = {(static_cast<float>(x) + 0.5f) / kW, row.v};
+                Engine::Color alone;
+                ASSERT_TRUE(program->Shade(in, alone));
+                EXPECT_TRUE(keep[x]);
+                EXPECT_EQ(out[x].r, alone.r) << width << " " << x << "," << y;
+            }
+        }
+}
+
 }  // namespace
 }  // namespace DWEX::Rendering::Zell
