@@ -108,6 +108,32 @@ Color StripLut(const Engine::TextureView& lut, Color c, float size) {
     return Rgb(Lerp(read(slice), read(slice + 1), t), c.a);
 }
 
+// Samples at one uv, keeping the taps of the last two image sizes seen.
+class UvTaps {
+public:
+    explicit UvTaps(Vector2 uv) : m_Uv(uv) {}
+    Color operator()(const Engine::TextureView& t) {
+        if (!t.image) return {0, 0, 0, 0};
+        const int32_t w = t.image->Width(), h = t.image->Height();
+        int k = 0;
+        while (k < m_Count && !(m_W[k] == w && m_H[k] == h)) ++k;
+        if (k == m_Count) {
+            k = m_Count < 2 ? m_Count++ : 1;
+            m_W[k] = w;
+            m_H[k] = h;
+            m_U[k] = t.TapU(m_Uv.x);
+            m_V[k] = t.TapV(m_Uv.y);
+        }
+        return t.Sample(m_U[k], m_V[k], m_Uv);
+    }
+
+private:
+    Vector2 m_Uv;
+    int m_Count = 0;
+    int32_t m_W[2] = {0, 0}, m_H[2] = {0, 0};
+    Engine::PixelImage::LinearTap m_U[2] = {}, m_V[2] = {};
+};
+
 // What one uber draw reads: its keywords, values and textures.
 struct UberState {
     enum class Tone { None, ACES, Neutral, Filmic };
@@ -233,7 +259,9 @@ struct UberState {
             const float k = 1 + p2.x * r2;
             uv = {p1.x + dx * (1 + (k - 1) * p1.z), p1.y + dy * (1 + (k - 1) * p1.w)};
         }
-        Color c = src.Sample(uv);
+        // Textures sampled at uv share the taps of their width and height (full and reduced sizes recur).
+        UvTaps at(uv);
+        Color c = at(src);
         if (chroma) {
             const float a = chromaAmount;
             const Vector2 d{(uv.x - 0.5f) * a, (uv.y - 0.5f) * a};
@@ -243,26 +271,35 @@ struct UberState {
         if (tiltShift) {
             const float screen = Sat((std::fabs(uv.y - 0.5f) * 2 - maskRange / 3) / smooth);
             const float z = Sat(std::fabs((*depth)(uv) - focusDistance) * focusRange);
-            const Color blurred = tiltTex.Sample(uv) * tiltColor;
+            const Color blurred = at(tiltTex) * tiltColor;
             c = Rgb(Lerp(c, blurred, screen * z), c.a);
         }
         if (radial) {
             const float dx = uv.x - radialX, dy = uv.y - radialY;
             const float t = Sat((std::sqrt(dx * dx + dy * dy) - radialOffset) / radialRange);
-            c = Rgb(Lerp(c, radialTex.Sample(uv), t), c.a);
+            c = Rgb(Lerp(c, at(radialTex), t), c.a);
         }
-        if (fog) c = Rgb(Lerp(c, fogColor, fogTex.Sample(uv).r), c.a);
-        if (shaft) c = c + Rgb(shaftTex.Sample(uv) * shaftColor * shaftIntensity, 0);
-        if (stroke) c = c + Rgb(strokeTex.Sample(uv) * strokeStrength, 0);
+        if (fog) c = Rgb(Lerp(c, fogColor, at(fogTex).r), c.a);
+        if (shaft) c = c + Rgb(at(shaftTex) * shaftColor * shaftIntensity, 0);
+        if (stroke) c = c + Rgb(at(strokeTex) * strokeStrength, 0);
         if (bloom) {
             const Vector4 p = bloomParams;
-            Color b = bloomTex.Sample(uv);
-            if (hq)
-                b = (b * 4.0f + bloomTex.SampleOffset(uv, 1, 0) + bloomTex.SampleOffset(uv, -1, 0) +
-                     bloomTex.SampleOffset(uv, 0, 1) + bloomTex.SampleOffset(uv, 0, -1)) * 0.125f;
+            Color b = at(bloomTex);
+            if (hq && bloomTex.image) {
+                // The cross keeps the centre's row for its horizontal taps and its column for the vertical.
+                const Engine::TextureView& t = bloomTex;
+                const Engine::PixelImage::LinearTap u = t.TapU(uv.x + 0 * t.texel.x), v = t.TapV(uv.y + 0 * t.texel.y);
+                const float l = uv.x + -1 * t.texel.x, r = uv.x + 1 * t.texel.x;
+                const float d = uv.y + -1 * t.texel.y, up = uv.y + 1 * t.texel.y;
+                const float cu = uv.x + 0 * t.texel.x, cv = uv.y + 0 * t.texel.y;
+                b = (b * 4.0f + t.Sample(t.TapU(r), v, {r, cv}) + t.Sample(t.TapU(l), v, {l, cv}) +
+                     t.Sample(u, t.TapV(up), {cu, up}) + t.Sample(u, t.TapV(d), {cu, d})) * 0.125f;
+            } else if (hq) {
+                b = Color(0, 0, 0, 0);
+            }
             const Color tinted(b.r * p.y * p.x, b.g * p.z * p.x, b.b * p.w * p.x, 0);
             c = c + tinted;
-            if (dirt) c = c + Rgb(tinted * dirtTex.Sample(uv) * dirtIntensity, 0);
+            if (dirt) c = c + Rgb(tinted * at(dirtTex) * dirtIntensity, 0);
         }
         {
             // Vignette: with intensity 0 the factor is 1.
