@@ -314,25 +314,63 @@ TEST_F(ExecuteMode, SamplersAtTexelCentresAndEdges) {
 }
 
 TEST_F(ExecuteMode, SamplingAReleasedTextureReadsTransparentBlackAndLogsOnce) {
-    LogCapture log;
     const int32_t mainTex = PropertyId::Of("_Gone");
-    auto gone = Target(4, 4);
-    gone->Image().Fill(Color::white);
-    gone->Release();
-    auto material = MakeObject<Material>(
-        Shader::Register("Test/Gone", {Pass([mainTex](const FragmentInput& in, const ShaderContext& ctx, Color& out) {
-                             out = ctx.Sample(mainTex, in.uv);
-                             return true;
-                         })}));
-    material->SetTexture(mainTex, gone);
-    auto rt = Target(8, 8, GraphicsFormat::RGBA8);
-    rt->Image().Fill(Color::white);
-    CommandBuffer cmd("Gone");
-    cmd.Blit(RenderTargetIdentifier(), rt, material, 0);
-    RenderContext ctx;
-    ctx.ExecuteCommandBuffer(cmd);
-    EXPECT_EQ(rt->Image().Read(3, 3), Color(0, 0, 0, 0));
-    EXPECT_EQ(log.Count(LogType::Warning), 1);
+    // Per pixel through the context, and once per draw through a view.
+    ShaderPass bound = Pass(nullptr);
+    bound.setup = [mainTex](const ShaderContext& ctx) {
+        return MakeFragmentProgram([tex = ctx.View(mainTex)](const FragmentInput& in, Color& out) {
+            out = tex.Sample(in.uv);
+            return true;
+        });
+    };
+    const ShaderPass passes[] = {Pass([mainTex](const FragmentInput& in, const ShaderContext& ctx, Color& out) {
+                                     out = ctx.Sample(mainTex, in.uv);
+                                     return true;
+                                 }),
+                                 bound};
+    for (const ShaderPass& pass : passes) {
+        LogCapture log;
+        auto gone = Target(4, 4);
+        gone->Image().Fill(Color::white);
+        gone->Release();
+        auto material = MakeObject<Material>(Shader::Register("Test/Gone", {pass}));
+        material->SetTexture(mainTex, gone);
+        auto rt = Target(8, 8, GraphicsFormat::RGBA8);
+        rt->Image().Fill(Color::white);
+        CommandBuffer cmd("Gone");
+        cmd.Blit(RenderTargetIdentifier(), rt, material, 0);
+        RenderContext ctx;
+        ctx.ExecuteCommandBuffer(cmd);
+        EXPECT_EQ(rt->Image().Read(3, 3), Color(0, 0, 0, 0)) << (pass.setup ? "view" : "context");
+        EXPECT_EQ(log.Count(LogType::Warning), 1) << (pass.setup ? "view" : "context");
+    }
+}
+
+TEST_F(ExecuteMode, CopyTextureStoresWhatTheDestinationFormatHolds) {
+    struct CopyCase {
+        GraphicsFormat from, to;
+        bool written;  // false: the source never took storage
+    };
+    const CopyCase cases[] = {{GraphicsFormat::RGBA16F, GraphicsFormat::RGBA8, true},
+                              {GraphicsFormat::RGBA16F, GraphicsFormat::R11G11B10F, true},
+                              {GraphicsFormat::RGBA8, GraphicsFormat::RGBA16F, true},
+                              {GraphicsFormat::RGBA16F, GraphicsFormat::RGBA8_SRGB, true},
+                              {GraphicsFormat::R8, GraphicsFormat::RGBA16F, false}};
+    for (const CopyCase& c : cases) {
+        auto src = Target(5, 3, c.from), dst = Target(5, 3, c.to);
+        if (c.written)
+            for (int32_t y = 0; y < 3; ++y)
+                for (int32_t x = 0; x < 5; ++x)
+                    src->Image().Write(x, y, 0, {0.13f * static_cast<float>(x), 1.7f - 0.6f * static_cast<float>(y), -0.2f, 0.4f});
+        CommandBuffer cmd("Copy");
+        cmd.CopyTexture(src, dst);
+        RenderContext ctx;
+        ctx.ExecuteCommandBuffer(cmd);
+        for (int32_t y = 0; y < 3; ++y)
+            for (int32_t x = 0; x < 5; ++x)
+                ASSERT_EQ(dst->Image().Read(x, y), QuantiseColor(c.to, src->Image().Read(x, y)))
+                    << GraphicsFormatName(c.from) << " -> " << GraphicsFormatName(c.to) << " at " << x << "," << y;
+    }
 }
 
 TEST_F(ExecuteMode, Texture2DAssetsAreSampledAsSrgb) {
