@@ -109,14 +109,14 @@ struct TextureReader {
     }
     bool Bound() const { return size.x > 0; }
     const float* Texel(int32_t x, int32_t y) const { return texels + (static_cast<size_t>(y) * width + x) * 4; }
-    float PointR(Engine::Vector2 uv) const {
+    ENGINE_ALWAYS_INLINE float PointR(Engine::Vector2 uv) const {
         const float fx = uv.x * fw, fy = uv.y * fh;
         if (texels && fx >= 0 && fy >= 0 && fx < fw && fy < fh) {
             return *Texel(static_cast<int32_t>(fx), static_cast<int32_t>(fy));
         }
         return image ? image->Sample(uv, 0, kPoint).r : 0.0f;
     }
-    Engine::Color Point(Engine::Vector2 uv) const {
+    ENGINE_ALWAYS_INLINE Engine::Color Point(Engine::Vector2 uv) const {
         const float fx = uv.x * fw, fy = uv.y * fh;
         if (texels && fx >= 0 && fy >= 0 && fx < fw && fy < fh) {
             const float* t = Texel(static_cast<int32_t>(fx), static_cast<int32_t>(fy));
@@ -125,7 +125,7 @@ struct TextureReader {
         return image ? image->Sample(uv, 0, kPoint) : Engine::Color(0, 0, 0, 0);
     }
     // The red channel alone of a bilinear sample, the sampler's arithmetic.
-    float BilinearR(Engine::Vector2 uv) const {
+    ENGINE_ALWAYS_INLINE float BilinearR(Engine::Vector2 uv) const {
         const float px = uv.x * fw - 0.5f, py = uv.y * fh - 0.5f;
         if (texels && px >= 0 && py >= 0 && px < fw - 1 && py < fh - 1) {
             const int32_t x0 = static_cast<int32_t>(px), y0 = static_cast<int32_t>(py);

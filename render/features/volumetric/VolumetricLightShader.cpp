@@ -4,11 +4,13 @@
 #include <bit>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Time.h"
 #include "engine/render/commands/Rasterizer.h"
 #include "engine/render/device/DeviceTexture.h"
 #include "engine/render/device/PropertyId.h"
+#include "engine/render/device/RenderDevice.h"
 
 namespace Travok::Zell::Runtime {
 
@@ -99,7 +101,7 @@ struct TextureReader {
         fh = static_cast<float>(image->Height());
     }
     const float* Texel(int32_t x, int32_t y) const { return texels + (static_cast<size_t>(y) * width + x) * 4; }
-    Color Point(Vector2 uv) const {
+    ENGINE_ALWAYS_INLINE Color Point(Vector2 uv) const {
         const float fx = uv.x * fw, fy = uv.y * fh;
         if (texels && fx >= 0 && fy >= 0 && fx < fw && fy < fh) {
             const float* t = Texel(static_cast<int32_t>(fx), static_cast<int32_t>(fy));
@@ -108,7 +110,7 @@ struct TextureReader {
         return image ? image->Sample(uv, 0, kPoint) : Color(0, 0, 0, 0);
     }
     // The image's own sampler inlines the bilinear taps inside it.
-    Color Bilinear(Vector2 uv) const { return image ? image->Sample(uv, 0, kLinear) : Color(0, 0, 0, 0); }
+    ENGINE_ALWAYS_INLINE Color Bilinear(Vector2 uv) const { return image ? image->Sample(uv, 0, kLinear) : Color(0, 0, 0, 0); }
 };
 
 // The main light's shadow map as one draw sees it; empty (all lit) without one.
@@ -144,7 +146,7 @@ struct ShadowLookup {
                 toShadow * Engine::Vector4(direction.x, direction.y, direction.z, 0)};
     }
     // Visibility at four distances along the ray.
-    F4 Visibility4(const Ray& r, F4 t) const {
+    ENGINE_ALWAYS_INLINE F4 Visibility4(const Ray& r, F4 t) const {
         if (!map) return Splat(1);
         const F4 hw = Splat(r.origin.w) + Splat(r.direction.w) * t;
         const F4 k = Select(hw == Splat(0), Splat(1), Splat(1) / hw);
@@ -373,6 +375,18 @@ public:
         const float sd = std::max(1e-3f, c.GetFloat(deviation, 1.5f));
         m_Factor = c.GetFloat(factor, 0.5f);
         for (int32_t i = 0; i <= 4; ++i) m_Taps[i] = std::exp(-static_cast<float>(i * i) / (2 * sd * sd));
+        // Down a column each distance serves nine pixels of other rows: worked out once per pixel of the target.
+        if (!horizontal && c.targetSize.x > 0 && c.targetSize.y > 0) {
+            m_EyeW = c.targetSize.x;
+            m_EyeH = c.targetSize.y;
+            m_Eye.resize(static_cast<size_t>(m_EyeW) * static_cast<size_t>(m_EyeH));
+            const float fw = static_cast<float>(m_EyeW), fh = static_cast<float>(m_EyeH);
+            Engine::RenderDevice::ParallelFor(m_EyeH, [&](int32_t y) {
+                float* row = m_Eye.data() + static_cast<size_t>(y) * static_cast<size_t>(m_EyeW);
+                const float v = (static_cast<float>(y) + 0.5f) / fh;
+                for (int32_t x = 0; x < m_EyeW; ++x) row[x] = EyeDepth({(static_cast<float>(x) + 0.5f) / fw, v});
+            });
+        }
     }
 
     bool Shade(const Engine::FragmentInput& in, Color& out) const override {
@@ -409,6 +423,30 @@ public:
             }
             for (int32_t i = 0; i < n; ++i) {
                 out[i] = Combine(depths + i, colors + i, inside + i);
+                keep[i] = true;
+            }
+            return;
+        }
+        if (!m_Eye.empty() && row.width == static_cast<float>(m_EyeW) && row.originX >= 0 &&
+            row.x1 - row.originX <= m_EyeW) {
+            const int32_t r = std::clamp(static_cast<int32_t>(row.v * static_cast<float>(m_EyeH)), 0, m_EyeH - 1);
+            const float fh = static_cast<float>(m_EyeH);
+            for (int32_t x = row.x0; x < row.x1; ++x) {
+                const int32_t column = x - row.originX;
+                const float u = RowUv(row, x).x;
+                float depths[9];
+                Color colors[9];
+                bool inside[9];
+                for (int32_t i = 0; i < 9; ++i) {
+                    const int32_t tapRow = r + i - 4;
+                    inside[i] = tapRow >= 0 && tapRow < m_EyeH;
+                    if (!inside[i]) continue;
+                    depths[i] = m_Eye[static_cast<size_t>(tapRow) * static_cast<size_t>(m_EyeW) +
+                                      static_cast<size_t>(column)];
+                    colors[i] = m_Source.Point({u, (static_cast<float>(tapRow) + 0.5f) / fh});
+                }
+                const auto i = static_cast<size_t>(x - row.x0);
+                out[i] = Combine(depths, colors, inside);
                 keep[i] = true;
             }
             return;
@@ -457,6 +495,8 @@ private:
     Engine::Vector4 m_RenderSize;
     float m_Factor = 0.5f;
     float m_Taps[5] = {};
+    std::vector<float> m_Eye;  // eye distances of the target's pixels (vertical pass)
+    int32_t m_EyeW = 0, m_EyeH = 0;
 };
 
 class BlendProgram final : public Engine::FragmentProgram {
