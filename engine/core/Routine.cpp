@@ -453,11 +453,22 @@ void RoutineScheduler::RunFrameWaits() {
                 ready = real >= s->due;
                 break;
             case RoutineState::Wait::Condition:
+                // The predicate lives in the routine's frame and may stop the routine: the frame goes only
+                // once the predicate has returned.
+                s->f.running = true;
                 try {
                     ready = s->test(s->testContext);
                 } catch (...) {
+                    s->f.running = false;
                     Log::Exception(std::current_exception(), s->host);
                     StopState(s);
+                    DestroyFrames(s);
+                    Release(s);
+                    continue;
+                }
+                s->f.running = false;
+                if (s->f.stopped) {
+                    DestroyFrames(s);
                     Release(s);
                     continue;
                 }
