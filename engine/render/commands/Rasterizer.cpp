@@ -50,8 +50,19 @@ void WriteRow(const RasterTarget& t, const ShaderPass& pass, int32_t x0, int32_t
     if (!img || t.colorSlice < 0 || t.colorSlice >= img->Slices()) return;
     const auto n = static_cast<size_t>(x1 - x0);
     float* dst = img->TexelsForWrite() + img->Index(x0, y, t.colorSlice);
-    float staged[Rasterizer::kTileSize * 4];
     const bool plain = pass.blend == BlendMode::Off && pass.colorMask == 0xF;
+    if (plain && std::all_of(keep, keep + n, [](bool k) { return k; })) {
+        // The common case: the row goes straight in and is quantised in place.
+        for (size_t i = 0; i < n; ++i) {
+            dst[i * 4] = src[i].r;
+            dst[i * 4 + 1] = src[i].g;
+            dst[i * 4 + 2] = src[i].b;
+            dst[i * 4 + 3] = src[i].a;
+        }
+        QuantiseTexels(img->Format(), dst, n);
+        return;
+    }
+    float staged[Rasterizer::kTileSize * 4];
     for (size_t i = 0; i < n; ++i) {
         Color c = src[i];
         if (!plain) {
