@@ -5,17 +5,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 
-#include "engine/player/Application.h"
-#include "launcher/support/AppConfig.h"
 #include "platform/sdk/SDKAgent.h"
 #include "platform/sdk/SDKManager.h"
 #include "platform/sdk/SDKPlatform.h"
 #include "platform/tracing/PlayerReportInfo.h"
 #include "testing/TestPlayer.h"
+#include "testing/sdk/SdkAppConfig.h"
 
 namespace {
 
@@ -26,16 +23,7 @@ struct Facade {
         Testing::TestPlayerOptions options;
         options.platform = Engine::RuntimePlatform::LinuxPlayer;
         player = std::make_unique<Testing::TestPlayer>(options);
-        const std::filesystem::path dir = Engine::Application::DataPath() + "/Resources";
-        std::filesystem::create_directories(dir);
-        const nlohmann::ordered_json config = {
-            {"bundleVersion", "1.0.0"}, {"bundleVersionCode", 1}, {"channel", "Dev"}, {"isLog", false},
-            {"isSDK", true}, {"showDebugBtn", false}, {"isUpdateResource", true}, {"subPackage", "full"},
-            {"isFirstPackage", false}, {"versionControlUrl", ""}, {"secondaryVersionControlUrl1", ""},
-            {"secondaryVersionControlUrl2", ""}, {"serverListPath", ""}, {"maintenanceUrl", ""},
-            {"serverApiPath", ""}, {"serverPath", "http://s/"}};
-        std::ofstream(dir / "appConfig.txt") << config.dump();
-        Travok::Managers::ResourceManagement::AppConfig::Reset();
+        Testing::WriteAppConfig(true, "http://s/", false);
         // The ids as the SDK has answered them once.
         auto platform = Travok::Daxel::SDK::SDKPlatform::GetInstance();
         platform->SetSdkInfo("2001", "1001");

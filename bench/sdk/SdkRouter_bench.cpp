@@ -6,14 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/player/Application.h"
-#include "launcher/support/AppConfig.h"
 #include "launcher/support/DependencyInjection.h"
 #include "launcher/support/LauncherTracing.h"
 #include "platform/sdk/SDKCallBack.h"
@@ -21,6 +17,7 @@
 #include "platform/sdk/bridge/AndroidCallVelkit.h"
 #include "platform/sdk/bridge/Velkit.h"
 #include "testing/TestPlayer.h"
+#include "testing/sdk/SdkAppConfig.h"
 #include "testing/sdk/FakeQnSdk.h"
 
 namespace {
@@ -50,16 +47,7 @@ struct Road {
         Testing::TestPlayerOptions options;
         options.platform = Engine::RuntimePlatform::LinuxPlayer;
         player = std::make_unique<Testing::TestPlayer>(options);
-        const std::filesystem::path dir = Engine::Application::DataPath() + "/Resources";
-        std::filesystem::create_directories(dir);
-        const nlohmann::ordered_json config = {
-            {"bundleVersion", "1.0.0"}, {"bundleVersionCode", 1}, {"channel", "Dev"}, {"isLog", false},
-            {"isSDK", true}, {"showDebugBtn", false}, {"isUpdateResource", true}, {"subPackage", "full"},
-            {"isFirstPackage", false}, {"versionControlUrl", ""}, {"secondaryVersionControlUrl1", ""},
-            {"secondaryVersionControlUrl2", ""}, {"serverListPath", ""}, {"maintenanceUrl", ""},
-            {"serverApiPath", ""}, {"serverPath", "http://s/"}};
-        std::ofstream(dir / "appConfig.txt") << config.dump();
-        Travok::Managers::ResourceManagement::AppConfig::Reset();
+        Testing::WriteAppConfig(true, "http://s/", false);
         Travok::Manager::LauncherTracing::Set(tracer);
         Travok::Modules::Update::DependencyInjection::LuaAction = [this](const std::string&,
                                                                          const std::vector<Engine::Box>&) {

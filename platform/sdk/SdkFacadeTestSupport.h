@@ -3,7 +3,7 @@
 // SDK on or off, a recording script hook with typed arguments, and a fixture that binds both with the
 // recording tracer.
 //
-//   WriteAppConfig   writes the built-in "appConfig" resource and forgets the values read before
+//   WriteAppConfig   writes the built-in "appConfig" resource (testing/sdk/SdkAppConfig.h)
 //   ScriptRecorder   DependencyInjection::LuaAction as lines: path(i:1, b:true, "text")
 //   SdkFacadeTest    SdkTestBase + tracer + script hook + an SDK build
 #include <filesystem>
@@ -21,22 +21,11 @@
 #include "launcher/support/DependencyInjection.h"
 #include "platform/sdk/bridge/SdkTestSupport.h"
 #include "testing/launcher/RecordingTracer.h"
+#include "testing/sdk/SdkAppConfig.h"
 
 namespace SdkTesting {
 
-inline void WriteAppConfig(bool isSdk, const std::string& serverPath = "http://server.example/") {
-    const nlohmann::ordered_json config = {
-        {"bundleVersion", "1.0.0"}, {"bundleVersionCode", 7}, {"channel", "Dev"}, {"isLog", true},
-        {"isSDK", isSdk}, {"showDebugBtn", false}, {"isUpdateResource", true}, {"subPackage", "full"},
-        {"isFirstPackage", false}, {"versionControlUrl", "http://vc.example/"},
-        {"secondaryVersionControlUrl1", ""}, {"secondaryVersionControlUrl2", ""},
-        {"serverListPath", "http://list.example/"}, {"maintenanceUrl", ""}, {"serverApiPath", ""},
-        {"serverPath", serverPath}};
-    const std::filesystem::path dir = Engine::Application::DataPath() + "/Resources";
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "appConfig.txt", std::ios::binary | std::ios::trunc) << config.dump();
-    Travok::Managers::ResourceManagement::AppConfig::Reset();
-}
+using Testing::WriteAppConfig;
 
 inline std::string BoxText(const Engine::Box& box) {
     using K = Engine::Box::Kind;
