@@ -562,32 +562,67 @@ Program ShaftMask(const ShaderContext& ctx) {
         return true;
     });
 }
-Program ShaftBlur(const ShaderContext& ctx) {
-    return Make([light = ctx.GetVector(PID("_LightPos")), dir = ctx.GetVector(PID("_LightDir")),
-                 n = std::max(1, static_cast<int>(ctx.GetFloat(PID("_Level"), 1))),
-                 src = ctx.View(kMainTex)](const FragmentInput& in, Color& out) {
-        const float sx = (light.x - in.uv.x) * dir.x, sy = (light.y - in.uv.y) * dir.y;
-        Color sum(0, 0, 0, 0);
-        for (int i = 0; i < n; ++i)
-            sum = sum + src.Sample({in.uv.x + sx * static_cast<float>(i), in.uv.y + sy * static_cast<float>(i)});
-        out = sum * (1.0f / static_cast<float>(n));
+// n taps along a line through the pixel whose vertical coordinates depend only on the row (towards the light,
+// towards a centre), averaged; a row works its n vertical taps out once.
+template <class Line>
+class LineBlurProgram final : public Engine::FragmentProgram {
+public:
+    LineBlurProgram(const ShaderContext& ctx, Line line, int n) : m_Line(line), m_N(n), m_Src(ctx.View(kMainTex)) {}
+    bool Shade(const FragmentInput& in, Color& out) const override {
+        out = Blur(in.uv, nullptr, nullptr);
         return true;
-    });
+    }
+    void ShadeRow(const Engine::FragmentRow& row, Color* out, bool* keep) const override {
+        float vs[kRowTaps];
+        Engine::PixelImage::LinearTap tv[kRowTaps];
+        const bool shared = m_N <= kRowTaps;
+        for (int i = 0; shared && i < m_N; ++i) {
+            vs[i] = m_Line.V(row.v, i);
+            tv[i] = m_Src.TapV(vs[i]);
+        }
+        for (int32_t x = row.x0; x < row.x1; ++x) {
+            const auto i = static_cast<size_t>(x - row.x0);
+            out[i] = Blur(RowUv(row, x), shared ? vs : nullptr, tv);
+            keep[i] = true;
+        }
+    }
+
+private:
+    static constexpr int kRowTaps = 32;
+    Color Blur(Vector2 uv, const float* vs, const Engine::PixelImage::LinearTap* tv) const {
+        Color sum(0, 0, 0, 0);
+        for (int i = 0; i < m_N; ++i) {
+            const float u = m_Line.U(uv.x, i);
+            sum = sum + (vs ? m_Src.Sample(m_Src.TapU(u), tv[i], {u, vs[i]}) : m_Src.Sample({u, m_Line.V(uv.y, i)}));
+        }
+        return sum * (1.0f / static_cast<float>(m_N));
+    }
+    Line m_Line;
+    int m_N;
+    Engine::TextureView m_Src;
+};
+
+Program ShaftBlur(const ShaderContext& ctx) {
+    struct Line {
+        Vector4 light, dir;
+        float U(float u, int i) const { return u + (light.x - u) * dir.x * static_cast<float>(i); }
+        float V(float v, int i) const { return v + (light.y - v) * dir.y * static_cast<float>(i); }
+    };
+    const Line line{ctx.GetVector(PID("_LightPos")), ctx.GetVector(PID("_LightDir"))};
+    return std::make_unique<LineBlurProgram<Line>>(ctx, line, std::max(1, static_cast<int>(ctx.GetFloat(PID("_Level"), 1))));
 }
 
 Program RadialBlur(const ShaderContext& ctx) {
-    return Make([cx = ctx.GetFloat(PID("_RadialBlurX")), cy = ctx.GetFloat(PID("_RadialBlurY")),
-                 offset = ctx.GetFloat(PID("_RadialBlurOffset")),
-                 n = std::max(1, static_cast<int>(ctx.GetFloat(PID("_RadialBlurCount"), 1))),
-                 src = ctx.View(kMainTex)](const FragmentInput& in, Color& out) {
-        Color sum(0, 0, 0, 0);
-        for (int i = 0; i < n; ++i) {
-            const float s = 1 - offset * 0.1f * static_cast<float>(i);
-            sum = sum + src.Sample({cx + (in.uv.x - cx) * s, cy + (in.uv.y - cy) * s});
-        }
-        out = sum * (1.0f / static_cast<float>(n));
-        return true;
-    });
+    struct Line {
+        float cx, cy, offset;
+        float S(int i) const { return 1 - offset * 0.1f * static_cast<float>(i); }
+        float U(float u, int i) const { return cx + (u - cx) * S(i); }
+        float V(float v, int i) const { return cy + (v - cy) * S(i); }
+    };
+    const Line line{ctx.GetFloat(PID("_RadialBlurX")), ctx.GetFloat(PID("_RadialBlurY")),
+                    ctx.GetFloat(PID("_RadialBlurOffset"))};
+    return std::make_unique<LineBlurProgram<Line>>(
+        ctx, line, std::max(1, static_cast<int>(ctx.GetFloat(PID("_RadialBlurCount"), 1))));
 }
 
 // Five taps step / 2 texels apart along one axis. The tap across the axis is shared by the five; along y the
