@@ -28,7 +28,6 @@ using F4 = float __attribute__((vector_size(16)));
 using I4 = int32_t __attribute__((vector_size(16)));
 
 inline F4 Splat(float v) { return F4{v, v, v, v}; }
-inline F4 Load4(const float* p) { return F4{p[0], p[1], p[2], p[3]}; }
 inline F4 Select(I4 mask, F4 a, F4 b) {
     return std::bit_cast<F4>((std::bit_cast<I4>(a) & mask) | (std::bit_cast<I4>(b) & ~mask));
 }
