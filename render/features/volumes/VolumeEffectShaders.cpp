@@ -269,9 +269,25 @@ private:
         m_View.WorldAt4(u, v, depth, p.x, p.y, p.z);
         return p;
     }
-    F4 DepthAt(F4 u, F4 v) const {
-        return F4{m_Depth.PointR({u[0], v[0]}), m_Depth.PointR({u[1], v[1]}), m_Depth.PointR({u[2], v[2]}),
-                  m_Depth.PointR({u[3], v[3]})};
+    // Point reads of four positions: the texel addresses worked out four at a time, the taps outside the stored
+    // image through the sampler; lanes off the mask read 0.
+    F4 DepthAt(F4 u, F4 v, I4 mask = I4{-1, -1, -1, -1}) const {
+        F4 out = Splat(0);
+        if (!m_Depth.texels) {
+            for (int32_t k = 0; k < 4; ++k)
+                if (mask[k]) out[k] = m_Depth.PointR({u[k], v[k]});
+            return out;
+        }
+        const F4 fx = u * Splat(m_Depth.fw), fy = v * Splat(m_Depth.fh);
+        const I4 inside = (fx >= Splat(0)) & (fy >= Splat(0)) & (fx < Splat(m_Depth.fw)) & (fy < Splat(m_Depth.fh));
+        const I4 ix = __builtin_convertvector(Select(inside, fx, Splat(0)), I4);
+        const I4 iy = __builtin_convertvector(Select(inside, fy, Splat(0)), I4);
+        const I4 index = (iy * I4{m_Depth.width, m_Depth.width, m_Depth.width, m_Depth.width} + ix) * 4;
+        for (int32_t k = 0; k < 4; ++k) {
+            if (!mask[k]) continue;
+            out[k] = inside[k] ? m_Depth.texels[index[k]] : m_Depth.PointR({u[k], v[k]});
+        }
+        return out;
     }
 
     // The occlusion of four pixels of a row, lane by lane the arithmetic of one pixel.
@@ -311,9 +327,7 @@ private:
             const F4 sv = Row(vp, 1, sx, sy, sz) / cw * Splat(0.5f) + Splat(0.5f);
             const I4 outside = (su < Splat(0)) | (su > Splat(1)) | (sv < Splat(0)) | (sv > Splat(1));
             const I4 valid = live & (cw > Splat(0)) & ~outside;
-            F4 stored = Splat(0);
-            for (int32_t k = 0; k < 4; ++k)
-                if (valid[k]) stored[k] = m_Depth.PointR({su[k], sv[k]});
+            const F4 stored = DepthAt(su, sv, valid);
             const P4 q = WorldAt(su, sv, stored);
             // Distances along the view ray: the buffer's point in front of the sample occludes it.
             const F4 sampleDistance = Length(sx - Splat(c.x), sy - Splat(c.y), sz - Splat(c.z));
