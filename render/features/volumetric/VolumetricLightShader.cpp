@@ -34,6 +34,7 @@ inline F4 Splat(float v) { return F4{v, v, v, v}; }
 inline F4 Select(I4 mask, F4 a, F4 b) {
     return std::bit_cast<F4>((std::bit_cast<I4>(a) & mask) | (std::bit_cast<I4>(b) & ~mask));
 }
+inline I4 SelectInt(I4 mask, I4 a, I4 b) { return (a & mask) | (b & ~mask); }
 inline float Total(F4 v) { return (v[0] + v[1]) + (v[2] + v[3]); }
 
 // exp of four lanes (Cephes' single-precision polynomial, within 2 ulp) for arguments in [-87, 88]; lanes
@@ -156,8 +157,20 @@ struct ShadowLookup {
         const I4 inside = (sx >= Splat(0)) & (sx <= Splat(1)) & (sy >= Splat(0)) & (sy <= Splat(1)) &
                           (sz >= Splat(0)) & (sz < Splat(1));
         F4 vis = Splat(1);
+        if (!texels) {
+            for (int32_t i = 0; i < 4; ++i)
+                if (inside[i] && sz[i] > Stored(sx[i], sy[i]) + 0.002f) vis[i] = 0;
+            return vis;
+        }
+        // Stored() four at a time: the texel addresses in vector registers, the reads one by one.
+        const I4 w1 = I4{width, width, width, width} - 1, h1 = I4{height, height, height, height} - 1;
+        I4 ix = __builtin_convertvector(Select(inside, sx * Splat(fw), Splat(0)), I4);
+        I4 iy = __builtin_convertvector(Select(inside, sy * Splat(fh), Splat(0)), I4);
+        ix = SelectInt(ix > w1, w1, ix);
+        iy = SelectInt(iy > h1, h1, iy);
+        const I4 index = (iy * I4{width, width, width, width} + ix) * 4;
         for (int32_t i = 0; i < 4; ++i)
-            if (inside[i] && sz[i] > Stored(sx[i], sy[i]) + 0.002f) vis[i] = 0;
+            if (inside[i] && sz[i] > texels[index[i]] + 0.002f) vis[i] = 0;
         return vis;
     }
     // The point-sampled depth at a coordinate inside [0, 1]: the texel read straight from storage (the
