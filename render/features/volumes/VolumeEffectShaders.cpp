@@ -39,7 +39,9 @@ inline F4 Sqrt(F4 v) {
 #endif
 }
 inline F4 Length(F4 x, F4 y, F4 z) { return Sqrt(x * x + y * y + z * z); }
-inline F4 Abs(F4 v) { return std::bit_cast<F4>(std::bit_cast<I4>(v) & I4{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff}); }
+inline F4 Abs(F4 v) {
+    return std::bit_cast<F4>(std::bit_cast<I4>(v) & I4{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff});
+}
 inline bool Any(I4 mask) { return (mask[0] | mask[1] | mask[2] | mask[3]) != 0; }
 // Row r of a matrix times (x, y, z, 1), summed in the engine's order.
 inline F4 Row(const Engine::Matrix4x4& m, int32_t r, F4 x, F4 y, F4 z) {
@@ -235,7 +237,8 @@ public:
         for (int32_t x = row.x0; x < row.x1; x += 4) {
             const int32_t lanes = std::min(4, row.x1 - x);
             F4 u;
-            for (int32_t k = 0; k < 4; ++k) u[k] = RowUv(row, x + std::min(k, lanes - 1)).x;
+            for (int32_t k = 0; k < 4; ++k)
+                u[k] = RowUv(row, x + std::min(k, lanes - 1)).x;
             const F4 ao = Occlusion(u, row.v, lanes);
             for (int32_t k = 0; k < lanes; ++k) {
                 const auto i = static_cast<size_t>(x - row.x0 + k);
@@ -296,7 +299,8 @@ private:
         const F4 z = DepthAt(u, vv);
         const I4 sky = z >= Splat(0.999999f);
         bool any = false;
-        for (int32_t k = 0; k < lanes; ++k) any = any || !sky[k];
+        for (int32_t k = 0; k < lanes; ++k)
+            any = any || !sky[k];
         if (!m_Depth.Bound() || !any) return Splat(1);
         const P4 p = WorldAt(u, vv, z);
         // The normal from the nearer neighbour on each axis, so edges do not bend it.
@@ -315,7 +319,8 @@ private:
         const P4 t = P4::Cross(helper, n).Normalized(), b = P4::Cross(n, t);
         const Engine::Matrix4x4& vp = m_View.viewProjection;
         I4 live = ~sky;
-        for (int32_t k = lanes; k < 4; ++k) live[k] = 0;
+        for (int32_t k = lanes; k < 4; ++k)
+            live[k] = 0;
         F4 occluded = Splat(0);
         for (int32_t i = 0; i < m_Count; ++i) {
             const F4 hx = Splat(m_OffsetX[i]), hy = Splat(m_OffsetY[i]), hz = Splat(m_OffsetZ[i]);
@@ -415,7 +420,6 @@ Engine::ShaderPass FullScreen(const char* name, Engine::FragmentSetup setup) {
     return p;
 }
 
-
 }  // namespace
 
 float VolumeEffectShaders::OpticalDepth(float density, float falloff, float cy, float py, float d) {
@@ -435,9 +439,9 @@ Engine::Ref<Engine::Material> VolumeEffectShaders::CreateAtmoScatMaterial() {
 Engine::Ref<Engine::Material> VolumeEffectShaders::CreateSSAOMaterial() {
     Engine::Ref<Engine::Shader> s = Engine::Shader::Find(kSSAOName);
     if (!s)
-        s = Engine::Shader::Register(kSSAOName, {FullScreen("Occlusion", Make<OcclusionProgram>),
-                                                 FullScreen("Blur", Make<BlurProgram>),
-                                                 FullScreen("Composite", Make<CompositeProgram>)});
+        s = Engine::Shader::Register(
+            kSSAOName, {FullScreen("Occlusion", Make<OcclusionProgram>), FullScreen("Blur", Make<BlurProgram>),
+                        FullScreen("Composite", Make<CompositeProgram>)});
     auto m = Engine::MakeObject<Engine::Material>(s);
     m->SetName("SSAO");
     return m;

@@ -111,7 +111,9 @@ struct TextureReader {
         return image ? image->Sample(uv, 0, kPoint) : Color(0, 0, 0, 0);
     }
     // The image's own sampler inlines the bilinear taps inside it.
-    ENGINE_ALWAYS_INLINE Color Bilinear(Vector2 uv) const { return image ? image->Sample(uv, 0, kLinear) : Color(0, 0, 0, 0); }
+    ENGINE_ALWAYS_INLINE Color Bilinear(Vector2 uv) const {
+        return image ? image->Sample(uv, 0, kLinear) : Color(0, 0, 0, 0);
+    }
 };
 
 // The main light's shadow map as one draw sees it; empty (all lit) without one.
@@ -154,8 +156,8 @@ struct ShadowLookup {
         const F4 sx = (Splat(r.origin.x) + Splat(r.direction.x) * t) * k;
         const F4 sy = (Splat(r.origin.y) + Splat(r.direction.y) * t) * k;
         const F4 sz = (Splat(r.origin.z) + Splat(r.direction.z) * t) * k;
-        const I4 inside = (sx >= Splat(0)) & (sx <= Splat(1)) & (sy >= Splat(0)) & (sy <= Splat(1)) &
-                          (sz >= Splat(0)) & (sz < Splat(1));
+        const I4 inside = (sx >= Splat(0)) & (sx <= Splat(1)) & (sy >= Splat(0)) & (sy <= Splat(1)) & (sz >= Splat(0)) &
+                          (sz < Splat(1));
         F4 vis = Splat(1);
         if (!texels) {
             for (int32_t i = 0; i < 4; ++i)
@@ -194,7 +196,8 @@ inline Vector2 RowUv(const Engine::FragmentRow& row, int32_t x) {
 // The march, with every value of the draw read once by the set-up.
 class MarchProgram final : public Engine::FragmentProgram {
 public:
-    explicit MarchProgram(const Engine::ShaderContext& c) : m_View(c), m_Depth(c, Id("_CameraDepthTexture")), m_Shadow(c) {
+    explicit MarchProgram(const Engine::ShaderContext& c)
+        : m_View(c), m_Depth(c, Id("_CameraDepthTexture")), m_Shadow(c) {
         static const int32_t dither = Id("_DitherTexture"), maxLength = Id("_MaxRayLength"),
                              samples = Id("_SampleCount"), g = Id("_MiePhaseFunctionG"),
                              height = Id("_HeightDensityScale"), depthFalloff = Id("_FogDepthFalloff"),
@@ -211,7 +214,8 @@ public:
                              kSubtract = Id("_IS_SUBTRACT_LIGHT");
         const Engine::TextureView ditherView = c.View(dither);
         for (int32_t y = 0; y < 8; ++y)
-            for (int32_t x = 0; x < 8; ++x) m_Jitter[y * 8 + x] = ditherView.Load(x, y).r * 255 / 256;
+            for (int32_t x = 0; x < 8; ++x)
+                m_Jitter[y * 8 + x] = ditherView.Load(x, y).r * 255 / 256;
         m_MaxLength = std::max(0.0f, c.GetFloat(maxLength, 400));
         m_Samples = std::clamp(static_cast<int32_t>(c.GetFloat(samples, 64)), 1, 1024);
         const Engine::Vector4 l4 = c.GetVector(mainPos, {0, 1, 0, 0});
@@ -387,7 +391,8 @@ public:
         m_RenderSize = c.GetVector(size, {1, 1, 1, 1});
         const float sd = std::max(1e-3f, c.GetFloat(deviation, 1.5f));
         m_Factor = c.GetFloat(factor, 0.5f);
-        for (int32_t i = 0; i <= 4; ++i) m_Taps[i] = std::exp(-static_cast<float>(i * i) / (2 * sd * sd));
+        for (int32_t i = 0; i <= 4; ++i)
+            m_Taps[i] = std::exp(-static_cast<float>(i * i) / (2 * sd * sd));
         // Down a column each distance serves nine pixels of other rows: worked out once per pixel of the target.
         if (!horizontal && c.targetSize.x > 0 && c.targetSize.y > 0) {
             m_EyeW = c.targetSize.x;
@@ -397,7 +402,8 @@ public:
             Engine::RenderDevice::ParallelFor(m_EyeH, [&](int32_t y) {
                 float* row = m_Eye.data() + static_cast<size_t>(y) * static_cast<size_t>(m_EyeW);
                 const float v = (static_cast<float>(y) + 0.5f) / fh;
-                for (int32_t x = 0; x < m_EyeW; ++x) row[x] = EyeDepth({(static_cast<float>(x) + 0.5f) / fw, v});
+                for (int32_t x = 0; x < m_EyeW; ++x)
+                    row[x] = EyeDepth({(static_cast<float>(x) + 0.5f) / fw, v});
             });
         }
     }
@@ -428,8 +434,8 @@ public:
                 const int32_t x = row.x0 + j;
                 const float u = (static_cast<float>(x - row.originX) + 0.5f) / row.width;
                 const auto k = static_cast<size_t>(j + 4);
-                inside[k] = x >= row.originX && static_cast<float>(x - row.originX) < row.width && row.v >= 0 &&
-                            row.v <= 1;
+                inside[k] =
+                    x >= row.originX && static_cast<float>(x - row.originX) < row.width && row.v >= 0 && row.v <= 1;
                 if (!inside[k]) continue;
                 depths[k] = EyeDepth({u, row.v});
                 colors[k] = m_Source.Point({u, row.v});
@@ -454,8 +460,8 @@ public:
                     const int32_t tapRow = r + i - 4;
                     inside[i] = tapRow >= 0 && tapRow < m_EyeH;
                     if (!inside[i]) continue;
-                    depths[i] = m_Eye[static_cast<size_t>(tapRow) * static_cast<size_t>(m_EyeW) +
-                                      static_cast<size_t>(column)];
+                    depths[i] =
+                        m_Eye[static_cast<size_t>(tapRow) * static_cast<size_t>(m_EyeW) + static_cast<size_t>(column)];
                     colors[i] = m_Source.Point({u, (static_cast<float>(tapRow) + 0.5f) / fh});
                 }
                 const auto i = static_cast<size_t>(x - row.x0);
@@ -486,7 +492,8 @@ private:
     Color Combine(const float* depths, const Color* colors, const bool* inside) const {
         const float d0 = depths[4];
         F4 arg[3];
-        for (int32_t i = 0; i < 9; ++i) arg[i / 4][i % 4] = inside[i] ? -m_Factor * std::fabs(depths[i] - d0) : 0.0f;
+        for (int32_t i = 0; i < 9; ++i)
+            arg[i / 4][i % 4] = inside[i] ? -m_Factor * std::fabs(depths[i] - d0) : 0.0f;
         arg[2][1] = arg[2][2] = arg[2][3] = 0;
         const F4 e[3] = {Exp4(arg[0]), Exp4(arg[1]), Exp4(arg[2])};
         float weights = 0;
