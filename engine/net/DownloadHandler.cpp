@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <mutex>
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -37,13 +38,54 @@ bool DownloadHandlerBuffer::ReceiveData(const uint8_t* data, int length) {
     return true;
 }
 
+namespace {
+
+// The buffers of the last large bodies, kept when their handlers go: the next large body fills pages that
+// are already mapped instead of having fresh ones zeroed for it, which costs more than the copy itself.
+constexpr std::size_t kSpareFrom = std::size_t{4} << 20;
+constexpr std::size_t kMaxSpares = 2;
+
+struct Spares {
+    std::mutex lock;
+    std::vector<std::vector<uint8_t>> buffers;
+};
+
+Spares& TheSpares() {
+    static Spares* spares = new Spares;  // never destroyed: handlers may go during exit
+    return *spares;
+}
+
+}  // namespace
+
+DownloadHandlerBuffer::~DownloadHandlerBuffer() {
+    if (m_Data.capacity() < kSpareFrom) return;
+    Spares& spares = TheSpares();
+    std::lock_guard<std::mutex> guard(spares.lock);
+    if (spares.buffers.size() >= kMaxSpares) return;
+    m_Data.clear();
+    spares.buffers.push_back(std::move(m_Data));
+}
+
 void DownloadHandlerBuffer::ReceiveContentLength(uint64_t length) {
     // A hint only: a lying server must not make us reserve gigabytes up front.
     constexpr uint64_t kMaxReserve = 64ull << 20;
-    m_Data.reserve(static_cast<std::size_t>(std::min(length, kMaxReserve)));
+    const auto wanted = static_cast<std::size_t>(std::min(length, kMaxReserve));
+    if (wanted >= kSpareFrom && m_Data.empty() && m_Data.capacity() < wanted) {
+        Spares& spares = TheSpares();
+        std::lock_guard<std::mutex> guard(spares.lock);
+        for (auto it = spares.buffers.begin(); it != spares.buffers.end(); ++it) {
+            // One that fits without holding far more than the body needs.
+            if (it->capacity() >= wanted && it->capacity() / 2 <= wanted) {
+                m_Data.swap(*it);
+                spares.buffers.erase(it);
+                return;
+            }
+        }
+    }
+    m_Data.reserve(wanted);
 #ifdef __linux__
     // A large body is written once, front to back: in huge pages it costs a few hundred page faults
-    // instead of one per 4 KB, which would take more of the frame than copying the bytes.
+    // instead of one per 4 KB.
     constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
     if (m_Data.capacity() >= 2 * kHugePage) {
         const auto begin = reinterpret_cast<std::uintptr_t>(m_Data.data());

@@ -44,6 +44,11 @@ private:
 
 class DownloadHandlerBuffer final : public DownloadHandler {
 public:
+    DownloadHandlerBuffer() = default;
+    ~DownloadHandlerBuffer() override;
+    DownloadHandlerBuffer(const DownloadHandlerBuffer&) = delete;
+    DownloadHandlerBuffer& operator=(const DownloadHandlerBuffer&) = delete;
+
     const std::vector<uint8_t>& Data() const override { return m_Data; }
 
 protected:

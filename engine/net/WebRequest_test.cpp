@@ -216,6 +216,21 @@ TEST_F(WebRequestTest, AFastLargeBodyWaitsForSlowFramesInsteadOfPilingUpInMemory
     EXPECT_EQ(Engine::NetDetail::QueuedBodyBytes(), 0);
 }
 
+// Large bodies reuse the buffers of earlier ones that were let go: each still holds its own bytes only.
+TEST_F(WebRequestTest, LargeBodiesOneAfterAnotherHoldOnlyTheirOwnBytes) {
+    const std::string first = RandomBytes(8 << 20, 21), second = RandomBytes(6 << 20, 22);
+    folder.Write("first.bin", first);
+    folder.Write("second.bin", second);
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [path, content] : {std::pair{"/first.bin", &first}, std::pair{"/second.bin", &second}}) {
+            auto r = WebRequest::Get(server.Url(path));
+            SendAndWait(r);
+            ASSERT_FALSE(r->IsNetworkError()) << r->Error();
+            EXPECT_TRUE(AsText(r->GetDownloadHandler()->Data()) == *content) << path << " in round " << round;
+        }
+    }
+}
+
 TEST_F(WebRequestTest, HttpErrorStatusesSetTheHttpFlagWithTheStatusLine) {
     server.Route("GET", "/boom", [](const Testing::RecordedRequest&, ServerResponse& res) {
         res.status = 500;
