@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <thread>
@@ -21,6 +22,8 @@ using Runtime::EngineWebRequestDownloadAgentHelper;
 
 struct Received {
     std::vector<uint8_t> bytes;
+    int64_t reported = 0;  // the sum of the length steps
+    int largestStep = 0;
     bool complete = false;
     std::optional<std::string> error;
 };
@@ -58,7 +61,12 @@ TEST(DownloadAgentHelperRange, RangedFormsBringBackExactlyTheirBytes) {
                 got.bytes.insert(got.bytes.end(), bytes.begin(), bytes.end());
             });
         helper->DownloadAgentHelperUpdateLength().Add(
-            [](const Framework::Download::DownloadAgentHelperUpdateLengthEventArgs&) {});
+            [&](const Framework::Download::DownloadAgentHelperUpdateLengthEventArgs& e) {
+                got.reported += e.DeltaLength();
+                got.largestStep = std::max(got.largestStep, e.DeltaLength());
+                // Lengths follow the bytes they count.
+                EXPECT_LE(got.reported, static_cast<int64_t>(got.bytes.size()));
+            });
         helper->DownloadAgentHelperComplete().Add(
             [&](const Framework::Download::DownloadAgentHelperCompleteEventArgs&) {
                 got.complete = true;
@@ -83,6 +91,8 @@ TEST(DownloadAgentHelperRange, RangedFormsBringBackExactlyTheirBytes) {
         ASSERT_TRUE(got.complete) << got.error.value_or("no answer");
         EXPECT_EQ(got.bytes, std::vector<uint8_t>(file.begin() + static_cast<std::ptrdiff_t>(row.begin),
                                                   file.begin() + static_cast<std::ptrdiff_t>(row.end)));
+        EXPECT_EQ(got.reported, static_cast<int64_t>(got.bytes.size()));
+        EXPECT_LE(got.largestStep, EngineWebRequestDownloadAgentHelper::CachedBytesLength);
     }
 }
 
