@@ -6,21 +6,18 @@
 // Sampling: point, bilinear (trilinear across slices of a 3D image), clamp or repeat, texel centres at
 // (i + 0.5) / n.
 #include <cstdint>
+#include <cstring>
 #include <vector>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "engine/base/MathTypes.h"
 #include "engine/render/device/GraphicsFormat.h"
 
-#if defined(__GNUC__)
 #define ENGINE_ALWAYS_INLINE inline __attribute__((always_inline))
-#else
-#define ENGINE_ALWAYS_INLINE inline
-#endif
 
 namespace Engine {
+
+// Four float lanes (GCC and clang vector extension): element-wise arithmetic as on each lane alone.
+using Lanes4 = float __attribute__((vector_size(16)));
 
 enum class FilterMode : int32_t { Point = 0, Bilinear = 1, Trilinear = 2 };
 enum class TextureWrapMode : int32_t { Repeat = 0, Clamp = 1 };
@@ -80,30 +77,31 @@ public:
     // The same, with the taps of uv already worked out by TapU and TapV.
     ENGINE_ALWAYS_INLINE Color Sample(LinearTap u, LinearTap v, Vector2 uv, int32_t slice,
                                       SamplerState s) const noexcept {
+        return ToColor(SampleLanes(u, v, uv, slice, s));
+    }
+    // The same as four lanes (r, g, b, a), so a filter can sum its taps four channels at a time with the
+    // per-channel arithmetic of Color.
+    ENGINE_ALWAYS_INLINE Lanes4 SampleLanes(LinearTap u, LinearTap v, Vector2 uv, int32_t slice,
+                                            SamplerState s) const noexcept {
         if (s.filter != FilterMode::Point && slice >= 0 && slice < m_Slices && !m_Texels.empty()) {
             const int32_t x0 = u.i, y0 = v.i;
             if (x0 >= 0 && y0 >= 0 && x0 + 1 < m_Width && y0 + 1 < m_Height) {
-                const float tx = u.t, ty = v.t;
                 const float* r0 = &m_Texels[Index(x0, y0, slice)];
                 const float* r1 = r0 + static_cast<size_t>(m_Width) * 4;
-                float c[4];
-#if defined(__SSE2__)
-                // The four channels at once: the same operations per lane as the scalar form.
-                const __m128 a0 = _mm_loadu_ps(r0), b0 = _mm_loadu_ps(r1), wx = _mm_set1_ps(tx);
-                const __m128 a = _mm_add_ps(a0, _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(r0 + 4), a0), wx));
-                const __m128 b = _mm_add_ps(b0, _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(r1 + 4), b0), wx));
-                _mm_storeu_ps(c, _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), _mm_set1_ps(ty))));
-#else
-                for (int k = 0; k < 4; ++k) {
-                    const float a = r0[k] + (r0[k + 4] - r0[k]) * tx, b = r1[k] + (r1[k + 4] - r1[k]) * tx;
-                    c[k] = a + (b - a) * ty;
-                }
-#endif
-                return {c[0], c[1], c[2], c[3]};
+                const Lanes4 a0 = Load4(r0), b0 = Load4(r1);
+                const Lanes4 a = a0 + (Load4(r0 + 4) - a0) * u.t, b = b0 + (Load4(r1 + 4) - b0) * u.t;
+                return a + (b - a) * v.t;
             }
         }
-        return SampleAny(uv, slice, s);
+        const Color c = SampleAny(uv, slice, s);
+        return Lanes4{c.r, c.g, c.b, c.a};
     }
+    static Lanes4 Load4(const float* p) noexcept {
+        Lanes4 v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    static Color ToColor(Lanes4 v) noexcept { return {v[0], v[1], v[2], v[3]}; }
     Color Sample3D(Vector3 uvw, SamplerState s) const noexcept;
     // Sample(uv, slice, s) at the cells gx0 <= gx < gx1, gy0 <= gy < gy1 of a gridW x gridH grid over the image,
     // uv = ((gx + 0.5) / gridW, (gy + 0.5) / gridH), bit for bit: four floats per cell into rows rowStride floats

@@ -106,6 +106,9 @@ struct TextureView {
     ENGINE_ALWAYS_INLINE Color Sample(PixelImage::LinearTap u, PixelImage::LinearTap v, Vector2 uv) const noexcept {
         return image ? image->Sample(u, v, uv, 0, sampler) : Color(0, 0, 0, 0);
     }
+    ENGINE_ALWAYS_INLINE Lanes4 SampleLanes(PixelImage::LinearTap u, PixelImage::LinearTap v, Vector2 uv) const noexcept {
+        return image ? image->SampleLanes(u, v, uv, 0, sampler) : Lanes4{0, 0, 0, 0};
+    }
     // A tap dx, dy texels away.
     ENGINE_ALWAYS_INLINE Color SampleOffset(Vector2 uv, float dx, float dy) const noexcept {
         return Sample({uv.x + dx * texel.x, uv.y + dy * texel.y});

@@ -425,11 +425,10 @@ private:
             us[k] = uv.x + static_cast<float>(k - 2) * coc * m_Src.texel.x;
             tu[k] = m_Src.TapU(us[k]);
         }
-        Color sum(0, 0, 0, 0);
+        Engine::Lanes4 sum{0, 0, 0, 0};
         for (int j = 0; j < 5; ++j)
-            for (int i = 0; i < 5; ++i)
-                sum = sum + m_Src.Sample(tu[i], rows.t[j], {us[i], rows.v[j]}) * (kW[i] * kW[j]);
-        return sum;
+            for (int i = 0; i < 5; ++i) sum = sum + m_Src.SampleLanes(tu[i], rows.t[j], {us[i], rows.v[j]}) * (kW[i] * kW[j]);
+        return Engine::PixelImage::ToColor(sum);
     }
     Vector4 m_P;
     float m_Span;
@@ -590,12 +589,17 @@ public:
 private:
     static constexpr int kRowTaps = 32;
     Color Blur(Vector2 uv, const float* vs, const Engine::PixelImage::LinearTap* tv) const {
-        Color sum(0, 0, 0, 0);
+        Engine::Lanes4 sum{0, 0, 0, 0};
         for (int i = 0; i < m_N; ++i) {
             const float u = m_Line.U(uv.x, i);
-            sum = sum + (vs ? m_Src.Sample(m_Src.TapU(u), tv[i], {u, vs[i]}) : m_Src.Sample({u, m_Line.V(uv.y, i)}));
+            if (vs) {
+                sum = sum + m_Src.SampleLanes(m_Src.TapU(u), tv[i], {u, vs[i]});
+            } else {
+                const float v = m_Line.V(uv.y, i);
+                sum = sum + m_Src.SampleLanes(m_Src.TapU(u), m_Src.TapV(v), {u, v});
+            }
         }
-        return sum * (1.0f / static_cast<float>(m_N));
+        return Engine::PixelImage::ToColor(sum * (1.0f / static_cast<float>(m_N)));
     }
     Line m_Line;
     int m_N;
@@ -663,20 +667,20 @@ private:
         }
     };
     Color Blur(Vector2 uv, const Taps& along) const {
-        Color sum(0, 0, 0, 0);
+        Engine::Lanes4 sum{0, 0, 0, 0};
         if constexpr (kAxis == 0) {
             const float v = uv.y + 0 * m_Src.texel.y;
             const Engine::PixelImage::LinearTap fixed = m_Src.TapV(v);
             for (int k = 0; k < 5; ++k) {
                 const float u = uv.x + m_D[k] * m_Src.texel.x;
-                sum = sum + m_Src.Sample(m_Src.TapU(u), fixed, {u, v});
+                sum = sum + m_Src.SampleLanes(m_Src.TapU(u), fixed, {u, v});
             }
         } else {
             const float u = uv.x + 0 * m_Src.texel.x;
             const Engine::PixelImage::LinearTap fixed = m_Src.TapU(u);
-            for (int k = 0; k < 5; ++k) sum = sum + m_Src.Sample(fixed, along.t[k], {u, along.v[k]});
+            for (int k = 0; k < 5; ++k) sum = sum + m_Src.SampleLanes(fixed, along.t[k], {u, along.v[k]});
         }
-        return sum * 0.2f;
+        return Engine::PixelImage::ToColor(sum * 0.2f);
     }
     Engine::TextureView m_Src;
     float m_D[5];
