@@ -92,26 +92,30 @@ public:
     }
 
     // Main thread: hands every queued piece to the sink in order; emptied buffers go back to the worker.
+    // The list is swapped out whole, so a sink that runs the queue from inside still sees each piece once.
     void DeliverBody() {
+        std::vector<std::vector<uint8_t>> pieces = std::move(delivering);
         {
             std::lock_guard<std::mutex> guard(bodyLock);
-            delivering.swap(body);
+            pieces.swap(body);
             deliveryPosted = false;
         }
         std::size_t i = 0;
         try {
-            for (; i < delivering.size(); ++i) {
-                std::vector<uint8_t>& piece = delivering[i];
+            for (; i < pieces.size(); ++i) {
+                std::vector<uint8_t>& piece = pieces[i];
                 if (!cancelled.load(std::memory_order_acquire))
                     if (auto s = sink.lock()) s->OnTransferData(piece.data(), piece.size());
                 Recycle(piece);
             }
         } catch (...) {
-            for (; i < delivering.size(); ++i) Recycle(delivering[i]);
-            delivering.clear();
+            for (; i < pieces.size(); ++i) Recycle(pieces[i]);
+            pieces.clear();
+            delivering = std::move(pieces);
             throw;
         }
-        delivering.clear();
+        pieces.clear();
+        delivering = std::move(pieces);
     }
 
     void Recycle(std::vector<uint8_t>& piece) {
