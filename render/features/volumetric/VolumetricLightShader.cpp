@@ -171,9 +171,10 @@ struct ShadowLookup {
         ix = SelectInt(ix > w1, w1, ix);
         iy = SelectInt(iy > h1, h1, iy);
         const I4 index = (iy * I4{width, width, width, width} + ix) * 4;
+        F4 stored = Splat(0);
         for (int32_t i = 0; i < 4; ++i)
-            if (inside[i] && sz[i] > texels[index[i]] + 0.002f) vis[i] = 0;
-        return vis;
+            if (inside[i]) stored[i] = texels[index[i]];
+        return Select(inside & (sz > stored + Splat(0.002f)), Splat(0), vis);
     }
     // The point-sampled depth at a coordinate inside [0, 1]: the texel read straight from storage (the
     // edge at 1 clamps to the last texel, as the sampler does).
@@ -331,8 +332,8 @@ private:
         F4 decay, weight;  // exp(-sigma_t ds); sigma_t V times the step's length
         I4 adds;
     };
-    void Prepare(Samples& q, int32_t i0, int32_t n, float jitter, float ds, F4 height, Vector3 cam, Vector3 v,
-                 float nScale, const ShadowLookup::Ray& shadowRay) const {
+    ENGINE_ALWAYS_INLINE void Prepare(Samples& q, int32_t i0, int32_t n, float jitter, float ds, F4 height, Vector3 cam,
+                                      Vector3 v, float nScale, const ShadowLookup::Ray& shadowRay) const {
         const F4 index = F4{0, 1, 2, 3} + Splat(static_cast<float>(i0));
         const F4 t = (index + Splat(jitter)) * Splat(ds);
         const I4 valid = index < Splat(static_cast<float>(n));
