@@ -72,6 +72,14 @@ public:
 
     // Inline for the common case (bilinear, all four taps inside, stored); the rest out of line, same arithmetic.
     ENGINE_ALWAYS_INLINE Color Sample(Vector2 uv, int32_t slice, SamplerState s) const noexcept {
+        if (s.filter == FilterMode::Point) {
+            // The texel under uv when it is inside and stored.
+            const int32_t x = FloorOrSentinel(uv.x * static_cast<float>(m_Width));
+            const int32_t y = FloorOrSentinel(uv.y * static_cast<float>(m_Height));
+            if (x >= 0 && y >= 0 && x < m_Width && y < m_Height && slice >= 0 && slice < m_Slices && !m_Texels.empty())
+                return ToColor(Load4(&m_Texels[Index(x, y, slice)]));
+            return SampleAny(uv, slice, s);
+        }
         return Sample(TapU(uv.x), TapV(uv.y), uv, slice, s);
     }
     // The same, with the taps of uv already worked out by TapU and TapV.
