@@ -274,7 +274,7 @@ private:
     }
     // Point reads of four positions: the texel addresses worked out four at a time, the taps outside the stored
     // image through the sampler; lanes off the mask read 0.
-    F4 DepthAt(F4 u, F4 v, I4 mask = I4{-1, -1, -1, -1}) const {
+    ENGINE_ALWAYS_INLINE F4 DepthAt(F4 u, F4 v, I4 mask = I4{-1, -1, -1, -1}) const {
         F4 out = Splat(0);
         if (!m_Depth.texels) {
             for (int32_t k = 0; k < 4; ++k)
