@@ -112,7 +112,7 @@ Color StripLut(const Engine::TextureView& lut, Color c, float size) {
 class UvTaps {
 public:
     explicit UvTaps(Vector2 uv) : m_Uv(uv) {}
-    Color operator()(const Engine::TextureView& t) {
+    ENGINE_ALWAYS_INLINE Color operator()(const Engine::TextureView& t) {
         if (!t.image) return {0, 0, 0, 0};
         const int32_t w = t.image->Width(), h = t.image->Height();
         int k = 0;
