@@ -40,12 +40,6 @@ struct ReaderScope {
     ~ReaderScope() { reader.Close(); }
 };
 
-thread_local ListReadPlace t_ReadPlace;
-ListReadPlace& StartPlace(Engine::BinaryReader& r) {
-    t_ReadPlace = ListReadPlace{&r};
-    return t_ReadPlace;
-}
-
 Key NewKey() {
     Key key{};
     Utility::Random::GetRandomBytes(key);
@@ -192,7 +186,7 @@ template <typename List>
 List ReadV0(Engine::Stream& stream) {
     ReaderScope scope(stream);
     Engine::BinaryReader& r = scope.reader;
-    ListReadPlace& at = StartPlace(r);
+    ListReadPlace at(r);
     Header h = ReadHeader(at);
     // Each asset entry takes at least 5 bytes (name and dependency count), each resource 15 (23).
     constexpr uint64_t kResourceBytes = kUpdatable<List> ? 23 : 15;
@@ -388,7 +382,7 @@ template <typename List>
 List ReadV123(Engine::Stream& stream, int version) {
     ReaderScope scope(stream);
     Engine::BinaryReader& r = scope.reader;
-    ListReadPlace& at = StartPlace(r);
+    ListReadPlace at(r);
     Header h = ReadHeader(at);
     const uint64_t v3 = version >= 3 ? 1 : 0;
 
@@ -543,7 +537,8 @@ bool WriteV123(Engine::Stream& stream, const List& list, int version) {
 
 bool ReadUpdatableHeader(Engine::Stream& stream, UpdatableVersionList& header) {
     ReaderScope scope(stream);
-    Header h = ReadHeader(StartPlace(scope.reader));
+    ListReadPlace at(scope.reader);
+    Header h = ReadHeader(at);
     header = UpdatableVersionList(std::move(h.applicableGameVersion), std::move(h.internalResourceVersion), {}, {}, {},
                                   {}, std::move(h.variantPrefixUrl));
     return true;
@@ -554,7 +549,7 @@ bool ReadUpdatableHeader(Engine::Stream& stream, UpdatableVersionList& header) {
 LocalVersionList ReadLocal(Engine::Stream& stream, int version) {
     ReaderScope scope(stream);
     Engine::BinaryReader& r = scope.reader;
-    ListReadPlace& at = StartPlace(r);
+    ListReadPlace at(r);
     std::string internalResourceVersion = at("internal resource version").ReadString();
     Key key = ReadKey(at("key"));
     // Smallest stored resource of each version.
@@ -718,17 +713,12 @@ bool BuiltinVersionListSerializer::LocalVersionListSerializeCallback_V3(Engine::
 
 // ---- resource-pack list -----------------------------------------------------------------------------------------
 
-std::string BuiltinVersionListSerializer::LastReadPlace() {
-    const ListReadPlace& place = t_ReadPlace;
-    if (place.reader == nullptr) return {};
-    if (place.table == nullptr) return std::string("the list's ") + place.field;
-    return std::string(place.table) + " " + std::to_string(place.index) + "'s " + place.field;
-}
+std::string BuiltinVersionListSerializer::LastReadPlace() { return ListReadPlace::LastFailure(); }
 
 ResourcePackVersionList BuiltinVersionListSerializer::ResourcePackVersionListDeserializeCallback_V0(Engine::Stream& stream) {
     ReaderScope scope(stream);
     Engine::BinaryReader& r = scope.reader;
-    ListReadPlace& at = StartPlace(r);
+    ListReadPlace at(r);
     Key key = ReadKey(at("key"));
     int32_t offset = at("offset").ReadInt32();
     int64_t length = at("length").ReadInt64();
