@@ -9,6 +9,7 @@
 #include <new>
 #include <thread>
 
+#include "engine/assets/AssetWorker.h"
 #include "engine/io/File.h"
 #include "resource/framework/core/ResFrameworkEntry.h"
 #include "resource/framework/resource/ResourceManager.h"
@@ -27,12 +28,15 @@ using Testing::FixtureAsset;
 
 std::string AssetName(int i) { return "assets/bench/item_" + std::to_string(i) + ".txt"; }
 
-// Frames until the condition holds, giving the asset workers time between frames.
+int64_t g_Frames = 0;
+
+// Frames until the condition holds, giving the asset workers time between frames while they have work.
 bool Drive(Testing::TestPlayer& player, const std::function<bool()>& done, int maxFrames = 1000000) {
     for (int frame = 0; frame < maxFrames; ++frame) {
         if (done()) return true;
         player.Step();
-        std::this_thread::yield();
+        ++g_Frames;
+        if (Engine::AssetWorker::Busy() > 0) std::this_thread::yield();
     }
     return done();
 }
@@ -85,13 +89,17 @@ void LoadedAssetWithFiftyAssetClosure(benchmark::State& state) {
 }
 BENCHMARK(LoadedAssetWithFiftyAssetClosure)->Arg(0)->Arg(1)->ArgNames({"unload"});
 
-void TenThousandAssetsFromPacks(benchmark::State& state) {
-    const int agents = static_cast<int>(state.range(0));
+// Assets out of file packs (100 per bundle, ten packs) against reading the same packs raw, measured in
+// the same iterations so machine load hits both alike.
+void AssetsFromPacks(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const int agents = static_cast<int>(state.range(1));
     Testing::TestPlayer player;
     Testing::ResourceFixture fixture;
-    constexpr int kBundles = 100, kPerBundle = 100, kPacks = 10;
+    constexpr int kPerBundle = 100, kPacks = 10;
+    const int bundles = count / kPerBundle;
     const std::string payload(200, 'x');
-    for (int b = 0; b < kBundles; ++b) {
+    for (int b = 0; b < bundles; ++b) {
         std::vector<FixtureAsset> assets;
         for (int k = 0; k < kPerBundle; ++k) assets.emplace_back(AssetName(b * kPerBundle + k), payload);
         fixture.AddBundle("bench/bundle_" + std::to_string(b), std::move(assets), "pack_" + std::to_string(b % kPacks));
@@ -105,21 +113,26 @@ void TenThousandAssetsFromPacks(benchmark::State& state) {
     Testing::ResourceWorld world(options);
     Drive(player, [&] { return world.Initialised(); });
     ResourceManager& manager = world.Manager();
+    std::vector<std::string> names;
+    names.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) names.push_back(AssetName(i));
 
     double loadSeconds = 0, rawSeconds = 0;
-    int64_t loadedAssets = 0;
+    int64_t loadedAssets = 0, frames = 0;
     for (auto _ : state) {
         int64_t answers = 0;
         std::vector<ResFrameworkObject> assets;
-        assets.reserve(kBundles * kPerBundle);
+        assets.reserve(static_cast<size_t>(count));
         const LoadAssetCallbacks callbacks(
             [&](const std::string&, const ResFrameworkObject& asset, float, const Framework::ResFrameworkUserData&) {
                 assets.push_back(asset);
                 ++answers;
             });
         const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kBundles * kPerBundle; ++i) manager.LoadAsset(AssetName(i), callbacks);
-        if (!Drive(player, [&] { return answers == kBundles * kPerBundle; })) state.SkipWithError("loads did not finish");
+        for (const std::string& name : names) manager.LoadAsset(name, callbacks);
+        const int64_t framesBefore = g_Frames;
+        if (!Drive(player, [&] { return answers == count; })) state.SkipWithError("loads did not finish");
+        frames += g_Frames - framesBefore;
         loadSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         loadedAssets += answers;
 
@@ -134,9 +147,18 @@ void TenThousandAssetsFromPacks(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["assets_per_second"] = static_cast<double>(loadedAssets) / loadSeconds;
+    state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+    state.counters["raw_read_ms"] = rawSeconds * 1000.0 / static_cast<double>(state.iterations());
     state.counters["ratio_to_raw_read"] = loadSeconds / rawSeconds;
 }
-BENCHMARK(TenThousandAssetsFromPacks)->Arg(3)->Arg(32)->ArgNames({"agents"})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(AssetsFromPacks)
+    ->Args({2500, 3})
+    ->Args({10000, 3})
+    ->Args({40000, 3})
+    ->Args({10000, 32})
+    ->ArgNames({"assets", "agents"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 class NoDownloads final : public IResourceUpdater {
 public:

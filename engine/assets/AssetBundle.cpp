@@ -48,6 +48,8 @@ class RawBuffer;
 namespace {
 constexpr size_t kHugePage = 2u << 20;
 constexpr size_t kSpareLimit = 2;
+// Entries up to this size are decoded on the thread that asks for them.
+constexpr uint64_t kInlineDecodeBytes = 16u << 10;
 struct SpareBuffer {
     void* p;
     size_t capacity;
@@ -528,9 +530,10 @@ std::shared_ptr<AssetBundleRequest> AssetBundle::StartAsync(const std::string& n
         MainThread::Post(finish);
         return request;
     }
-    // Decode off the main thread; make the objects on it.
+    // Decode off the main thread; make the objects on it. A small entry decodes faster than a worker can be
+    // woken for it, so it is decoded here; either way the request completes on a later drain, as before.
     std::shared_ptr<const BundleData> data = m_Data;
-    AssetWorker::Run([request, self, index, data, finish] {
+    auto decode = [request, self, index, data, finish] {
         const BundleEntry& e = data->entries[static_cast<size_t>(index)];
         auto decoded = std::make_shared<std::optional<DecodedAsset>>();
         std::string error;
@@ -565,7 +568,11 @@ std::shared_ptr<AssetBundleRequest> AssetBundle::StartAsync(const std::string& n
             }
             finish();
         });
-    });
+    };
+    if (m_Data->entries[static_cast<size_t>(index)].length <= kInlineDecodeBytes)
+        decode();
+    else
+        AssetWorker::Run(std::move(decode));
     return request;
 }
 

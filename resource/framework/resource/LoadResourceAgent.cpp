@@ -19,6 +19,8 @@ bool EndsWith(const std::string& text, const char* suffix) {
 
 // An asset the object waits for (directly or through others) whose load failed, or none.
 const AssetObject* FailedDependency(const AssetObject& root) {
+    // Asked on every start and frame of a waiting task: most assets have no dependencies to walk.
+    if (root.DependencyAssets().empty()) return nullptr;
     std::unordered_set<const AssetObject*> seen{&root};
     std::vector<const AssetObject*> pending{&root};
     while (!pending.empty()) {

@@ -25,6 +25,11 @@ const std::vector<std::shared_ptr<AssetObject>>& NoDependencies() {
 // Pins every asset object of the closure once, remembering each with its current use.
 void PinClosure(const std::shared_ptr<AssetObject>& root,
                 std::vector<std::pair<std::shared_ptr<AssetObject>, uint64_t>>& pinned) {
+    if (root->DependencyAssets().empty()) {
+        root->AddLoadPin(1);
+        pinned.emplace_back(root, root->Use());
+        return;
+    }
     std::unordered_set<AssetObject*> seen{root.get()};
     std::vector<std::shared_ptr<AssetObject>> pending{root};
     while (!pending.empty()) {
