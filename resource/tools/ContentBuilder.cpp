@@ -58,8 +58,8 @@ struct Source {
     std::vector<std::string> assets;
     bool compress = true;
     bool shipped = true;
-    // Where the served file and the loose package copy go, relative to their folders ("" when not written).
-    std::string servedName, packageName;
+    // Where the loose package copy goes, relative to the package folder ("" when not written there).
+    std::string packageName;
     // What is stored (the usable file, scrambled for the decrypting load types); kept past its preparation
     // only for a file pack, which is written by one thread.
     std::vector<uint8_t> stored;
@@ -177,8 +177,7 @@ void PrepareContent(Source& s, const std::string& sourceFolder, const std::strin
         Utility::Encryption::GetQuickSelfXorBytes(s.stored, key);
     else if (s.loadType == LoadType::LoadFromMemoryAndDecrypt || s.loadType == LoadType::LoadFromBinaryAndDecrypt)
         Utility::Encryption::GetSelfXorBytes(s.stored, key);
-    s.servedName = ServedName(s);
-    const std::string servedPath = Engine::SafeJoin(outputFolder, s.servedName);
+    const std::string servedPath = Engine::SafeJoin(outputFolder, ServedName(s));
     if (s.compress) {
         const std::vector<uint8_t> served = Gzip(s.stored, level > 0 && LooksIncompressible(s.stored) ? 0 : level);
         s.zipLength = Length32(served.size());
