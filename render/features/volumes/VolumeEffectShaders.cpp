@@ -174,7 +174,7 @@ public:
         m_Falloff = c.GetFloat(falloff, 0.01f);
         m_Color = c.GetColor(color, {0.6f, 0.7f, 0.8f, 1});
     }
-    Engine::Color At(Engine::Vector2 uv) const {
+    ENGINE_ALWAYS_INLINE Engine::Color At(Engine::Vector2 uv) const {
         const Engine::Color src = m_Source.Point(uv);
         const float z = m_Depth.PointR(uv);
         if (!m_Depth.Bound() || z >= 0.999999f) return src;
@@ -372,7 +372,7 @@ public:
         m_Dx = size.x > 0 ? a / static_cast<float>(size.x) : 0;
         m_Dy = size.y > 0 ? a / static_cast<float>(size.y) : 0;
     }
-    Engine::Color At(Engine::Vector2 uv) const {
+    ENGINE_ALWAYS_INLINE Engine::Color At(Engine::Vector2 uv) const {
         static constexpr float kW[3] = {1, 2, 1};
         float sum = 0;
         for (int j = -1; j <= 1; ++j)
@@ -393,7 +393,7 @@ public:
         static const int32_t aoCol = Id("_AoCol");
         m_AoCol = c.GetColor(aoCol, {0, 0, 0, 1});
     }
-    Engine::Color At(Engine::Vector2 uv) const {
+    ENGINE_ALWAYS_INLINE Engine::Color At(Engine::Vector2 uv) const {
         const Engine::Color src = m_Source.Point(uv);
         const float ao = m_Blur.Bound() ? m_Blur.BilinearR(uv) : 1.0f;
         const Engine::Color& k = m_AoCol;
