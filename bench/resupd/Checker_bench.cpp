@@ -2,10 +2,16 @@
 // read-only, read-write and remote lists from memory, merging them per resource and filling the manager's
 // tables. A third of the resources is current in the package, a third in the read-write folder, a third
 // must be fetched. The anchor, measured in the same iterations and alternating with the check, parses the
-// same three lists with the same serializers; "ratio" is the check's time over the anchor's.
+// same three lists with the same serializers; "ratio" is the check's time over the anchor's, both taken as
+// the thread's CPU time so that a shared machine's waits for a core do not count.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <stdlib.h>
+#include <time.h>
+
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <vector>
@@ -25,6 +31,12 @@ namespace {
 using namespace Travok::Managers::ResourceManagerV2;
 using namespace Travok::Managers::ResourceManagerV2::Framework::Resource;
 using Clock = std::chrono::steady_clock;
+
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 struct Lists {
     std::vector<uint8_t> readOnly, readWrite, remote;
@@ -58,10 +70,27 @@ struct Lists {
     }
 };
 
+// A real read-write folder with the resources' folders in it, as a player's device has, so that looking for
+// leftover downloads costs what it costs there.
+struct ReadWriteFolder {
+    std::filesystem::path path;
+    ReadWriteFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "checkbench-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+        for (int group = 0; group < 97; ++group)
+            std::filesystem::create_directories(path / "assets" / ("group" + std::to_string(group)));
+    }
+    ~ReadWriteFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
 std::shared_ptr<ResourceManager> NewManager() {
+    static const ReadWriteFolder readWrite;
     auto manager = std::make_shared<ResourceManager>();
     manager->SetReadOnlyPath("/nonexistent/ro");
-    manager->SetReadWritePath("/nonexistent/rw");
+    manager->SetReadWritePath(readWrite.path.string());
     manager->SetResourceMode(ResourceMode::Updatable);
     Testing::ResourceWorld::RegisterSerializerCallbacks(*manager);
     return manager;
@@ -94,26 +123,30 @@ void BM_ResourceCheckOfThreeLists(benchmark::State& state) {
         auto checker = std::make_shared<ResourceChecker>(*side);
         checker->ResourceCheckComplete = [&updates](const ResourceChecker::CheckCounts& c) { updates = c.updateCount; };
 
+        // Each measured part starts on a settled heap: what the other part or the last teardown freed is
+        // merged beforehand, not charged to the next large allocation.
         const auto anchor = [&] {
-            const auto t0 = Clock::now();
+            malloc_trim(0);
+            const double t0 = ThreadSeconds();
             benchmark::DoNotOptimize(ParseAll(*manager, lists));
-            anchorSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+            anchorSeconds += ThreadSeconds() - t0;
         };
         anchorFirst = !anchorFirst;
         if (anchorFirst) anchor();
+        malloc_trim(0);
         const long allocationsBefore = g_Allocations.load(std::memory_order_relaxed);
-        const auto t0 = Clock::now();
+        const auto wall = Clock::now();
+        const double t0 = ThreadSeconds();
         checker->OnLoadReadOnlyVersionList(&lists.readOnly, "");
         checker->OnLoadReadWriteVersionList(&lists.readWrite, "");
-        const auto t1 = Clock::now();
+        const double t1 = ThreadSeconds();
         checker->OnLoadUpdatableVersionList("file:///remote", "/nonexistent/remote", &lists.remote, "");
-        const auto t2 = Clock::now();
+        const double t2 = ThreadSeconds();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - wall).count());
         allocations += g_Allocations.load(std::memory_order_relaxed) - allocationsBefore;
         if (!anchorFirst) anchor();
-        const double seconds = std::chrono::duration<double>(t2 - t0).count();
-        checkSeconds += seconds;
-        remoteSeconds += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(seconds);
+        checkSeconds += t2 - t0;
+        remoteSeconds += t2 - t1;
 
         checker.reset();
         manager->Shutdown();
@@ -122,6 +155,7 @@ void BM_ResourceCheckOfThreeLists(benchmark::State& state) {
     const double iterations = static_cast<double>(state.iterations());
     state.counters["resources"] = count;
     state.counters["ratio"] = anchorSeconds > 0 ? checkSeconds / anchorSeconds : 0;
+    state.counters["check_cpu_ms"] = checkSeconds * 1e3 / iterations;
     state.counters["anchor_ms"] = anchorSeconds * 1e3 / iterations;
     state.counters["remoteAndMerge_ms"] = remoteSeconds * 1e3 / iterations;
     state.counters["ns_per_resource"] = checkSeconds * 1e9 / iterations / count;

@@ -3,7 +3,9 @@
 // The raw name travels along but takes no part in equality, hashing or order.
 // Every table of the resource side keys on it, so copies share one immutable record: a copy costs a
 // reference count, not four strings.
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,8 +31,19 @@ public:
     const std::string& FullName() const { return Record().fullName; }
     const std::string& ToString() const { return FullName(); }
 
-    // Ordinal comparison of names, then variants (none first), then extensions.
-    int CompareTo(const ResourceName& other) const;
+    // Ordinal comparison of names, then variants (none first), then extensions. Inline: ordered tables
+    // call it many times per insertion.
+    int CompareTo(const ResourceName& other) const {
+        if (m_Data == other.m_Data) return 0;
+        const Data& a = Record();
+        const Data& b = other.Record();
+        if (const int result = NameOrder(a, b); result != 0) return result;
+        if (a.variant.has_value() != b.variant.has_value()) return a.variant.has_value() ? 1 : -1;
+        if (a.variant) {
+            if (const int result = Ordinal(*a.variant, *b.variant); result != 0) return result;
+        }
+        return Ordinal(a.extension, b.extension);
+    }
     size_t Hash() const { return Record().hash; }
 
     friend bool operator==(const ResourceName& a, const ResourceName& b) {
@@ -55,7 +68,17 @@ private:
         bool rawIsName = false;
     };
     static const Data& Empty();
-    static int NameOrder(const Data& a, const Data& b);
+    static int Sign(int c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); }
+    static int Ordinal(const std::string& a, const std::string& b) { return Sign(a.compare(b)); }
+    static int NameOrder(const Data& a, const Data& b) {
+        const size_t shorter = std::min(a.name.size(), b.name.size());
+        if (const int c = std::memcmp(a.head, b.head, std::min(shorter, kHeadSize)); c != 0) return Sign(c);
+        if (shorter > kHeadSize) {
+            const int c = std::memcmp(a.name.data() + kHeadSize, b.name.data() + kHeadSize, shorter - kHeadSize);
+            if (c != 0) return Sign(c);
+        }
+        return a.name.size() < b.name.size() ? -1 : (a.name.size() > b.name.size() ? 1 : 0);
+    }
     const Data& Record() const { return m_Data ? *m_Data : Empty(); }
 
     std::shared_ptr<const Data> m_Data;
