@@ -35,6 +35,9 @@ inline F4 Select(I4 mask, F4 a, F4 b) {
     return std::bit_cast<F4>((std::bit_cast<I4>(a) & mask) | (std::bit_cast<I4>(b) & ~mask));
 }
 inline I4 SelectInt(I4 mask, I4 a, I4 b) { return (a & mask) | (b & ~mask); }
+inline F4 Abs(F4 v) {
+    return std::bit_cast<F4>(std::bit_cast<I4>(v) & I4{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff});
+}
 inline float Total(F4 v) { return (v[0] + v[1]) + (v[2] + v[3]); }
 
 // exp of four lanes (Cephes' single-precision polynomial, within 2 ulp) for arguments in [-87, 88]; lanes
@@ -441,9 +444,18 @@ public:
                 depths[k] = EyeDepth({u, row.v});
                 colors[k] = m_Source.Point({u, row.v});
             }
-            for (int32_t i = 0; i < n; ++i) {
-                out[i] = Combine(depths + i, colors + i, inside + i);
-                keep[i] = true;
+            for (int32_t i = 0; i < n; i += 4) {
+                const int32_t lanes = std::min(4, n - i);
+                Combine4(
+                    [&](int32_t j, int32_t k, float& d, Color& c) {
+                        const int32_t at = i + std::min(k, lanes - 1) + j;
+                        d = depths[at];
+                        c = colors[at];
+                        return inside[at];
+                    },
+                    out + i, lanes);
+                for (int32_t k = 0; k < lanes; ++k)
+                    keep[i + k] = true;
             }
             return;
         }
@@ -451,23 +463,20 @@ public:
             row.x1 - row.originX <= m_EyeW) {
             const int32_t r = std::clamp(static_cast<int32_t>(row.v * static_cast<float>(m_EyeH)), 0, m_EyeH - 1);
             const float fh = static_cast<float>(m_EyeH);
-            for (int32_t x = row.x0; x < row.x1; ++x) {
-                const int32_t column = x - row.originX;
-                const float u = RowUv(row, x).x;
-                float depths[9];
-                Color colors[9];
-                bool inside[9];
-                for (int32_t i = 0; i < 9; ++i) {
-                    const int32_t tapRow = r + i - 4;
-                    inside[i] = tapRow >= 0 && tapRow < m_EyeH;
-                    if (!inside[i]) continue;
-                    depths[i] =
-                        m_Eye[static_cast<size_t>(tapRow) * static_cast<size_t>(m_EyeW) + static_cast<size_t>(column)];
-                    colors[i] = m_Source.Point({u, (static_cast<float>(tapRow) + 0.5f) / fh});
-                }
-                const auto i = static_cast<size_t>(x - row.x0);
-                out[i] = Combine(depths, colors, inside);
-                keep[i] = true;
+            for (int32_t x = row.x0; x < row.x1; x += 4) {
+                const int32_t lanes = std::min(4, row.x1 - x);
+                Combine4(
+                    [&](int32_t j, int32_t k, float& d, Color& c) {
+                        const int32_t px = x + std::min(k, lanes - 1), tapRow = r + j - 4;
+                        if (tapRow < 0 || tapRow >= m_EyeH) return false;
+                        d = m_Eye[static_cast<size_t>(tapRow) * static_cast<size_t>(m_EyeW) +
+                                  static_cast<size_t>(px - row.originX)];
+                        c = m_Source.Point({RowUv(row, px).x, (static_cast<float>(tapRow) + 0.5f) / fh});
+                        return true;
+                    },
+                    out + (x - row.x0), lanes);
+                for (int32_t k = 0; k < lanes; ++k)
+                    keep[x - row.x0 + k] = true;
             }
             return;
         }
@@ -488,6 +497,39 @@ private:
     float EyeDepth(Vector2 uv) const {
         const float z = m_Depth.bound ? m_Depth.Point(uv).r : 1.0f;
         return (m_View.WorldAt(uv, z) - m_View.camera).Magnitude();
+    }
+    // Combine for four pixels at once, lane by lane the same arithmetic; tap(j, k, depth, colour) gives tap j of
+    // pixel k and whether it lies inside.
+    template <class TapOf>
+    ENGINE_ALWAYS_INLINE void Combine4(const TapOf& tap, Color* out, int32_t lanes) const {
+        F4 d[9], r[9], g[9], b[9], a[9];
+        I4 in[9];
+        for (int32_t j = 0; j < 9; ++j)
+            for (int32_t k = 0; k < 4; ++k) {
+                float depth = 0;
+                Color c(0, 0, 0, 0);
+                const bool inside = tap(j, k, depth, c);
+                in[j][k] = inside ? -1 : 0;
+                d[j][k] = inside ? depth : 0;
+                r[j][k] = inside ? c.r : 0;
+                g[j][k] = inside ? c.g : 0;
+                b[j][k] = inside ? c.b : 0;
+                a[j][k] = inside ? c.a : 0;
+            }
+        const F4 d0 = d[4];
+        F4 weights = Splat(0), sr = Splat(0), sg = Splat(0), sb = Splat(0), sa = Splat(0);
+        for (int32_t j = 0; j < 9; ++j) {
+            const F4 e = Exp4(Select(in[j], Splat(-m_Factor) * Abs(d[j] - d0), Splat(0)));
+            const F4 w = Select(in[j], Splat(m_Taps[j < 4 ? 4 - j : j - 4]) * e, Splat(0));
+            sr += Select(in[j], r[j] * w, Splat(0));
+            sg += Select(in[j], g[j] * w, Splat(0));
+            sb += Select(in[j], b[j] * w, Splat(0));
+            sa += Select(in[j], a[j] * w, Splat(0));
+            weights += w;
+        }
+        const F4 inv = Select(weights > Splat(0), Splat(1) / weights, Splat(0));
+        for (int32_t k = 0; k < lanes; ++k)
+            out[k] = {sr[k] * inv[k], sg[k] * inv[k], sb[k] * inv[k], sa[k] * inv[k]};
     }
     // Nine taps centred on element 4: Gaussian times the depth similarity, normalised.
     Color Combine(const float* depths, const Color* colors, const bool* inside) const {
