@@ -26,7 +26,7 @@ constexpr int32_t kRowMax = Engine::Rasterizer::kTileSize;
 const Engine::SamplerState kPoint{Engine::FilterMode::Point, Engine::TextureWrapMode::Clamp};
 const Engine::SamplerState kLinear{Engine::FilterMode::Bilinear, Engine::TextureWrapMode::Clamp};
 
-// Four lanes of the march at once; GCC and clang both lower these to the target's vector registers.
+// Four lanes at once; GCC and clang both lower these to the target's vector registers.
 using F4 = float __attribute__((vector_size(16)));
 using I4 = int32_t __attribute__((vector_size(16)));
 
