@@ -58,8 +58,10 @@ inline F4 Exp4(F4 x) {
     p = p * (r * r) + r + Splat(1.0f);
     const I4 scale = (n + 127) << 23;
     F4 out = p * std::bit_cast<F4>(scale);
-    for (int32_t i = 0; i < 4; ++i)
-        if (!(x[i] >= -87.0f && x[i] <= 88.0f)) out[i] = std::exp(x[i]);
+    const I4 inRange = (x >= Splat(-87.0f)) & (x <= Splat(88.0f));
+    if ((inRange[0] & inRange[1] & inRange[2] & inRange[3]) == 0)
+        for (int32_t i = 0; i < 4; ++i)
+            if (!inRange[i]) out[i] = std::exp(x[i]);
     return out;
 }
 
