@@ -19,6 +19,33 @@ void RequestResume(const std::shared_ptr<Transfer>& t);
 
 std::atomic<int64_t> g_QueuedBodyBytes{0};
 std::atomic<int64_t> g_PeakQueuedBodyBytes{0};
+
+// Emptied body buffers, shared by every transfer, so a steady stream of pieces reuses the same few.
+class PiecePool {
+public:
+    std::vector<uint8_t> Take() {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        if (m_Free.empty()) return {};
+        std::vector<uint8_t> piece = std::move(m_Free.back());
+        m_Free.pop_back();
+        return piece;
+    }
+    void Give(std::vector<uint8_t>&& piece) {
+        piece.clear();
+        std::lock_guard<std::mutex> guard(m_Lock);
+        if (m_Free.size() < kMaxFree) m_Free.push_back(std::move(piece));
+    }
+
+private:
+    static constexpr size_t kMaxFree = 16;
+    std::mutex m_Lock;
+    std::vector<std::vector<uint8_t>> m_Free;
+};
+
+PiecePool& Pieces() {
+    static PiecePool* pool = new PiecePool;  // never destroyed: transfers may still go during exit
+    return *pool;
+}
 }  // namespace
 
 // One transfer. Its TransferSpec and sink are fixed before the worker sees it; the curl handle and the parse
@@ -40,11 +67,9 @@ public:
     std::atomic<int64_t> queuedBytes{0};     // body bytes posted and not yet delivered
     std::atomic<bool> wantsResume{false};    // the worker paused, or is about to; the main thread resumes it
 
-    // Body pieces on their way to the main thread, and emptied ones on their way back for reuse.
-    static constexpr size_t kSparePieces = 4;
+    // Body pieces on their way to the main thread.
     std::mutex bodyLock;
     std::vector<std::vector<uint8_t>> body;
-    std::vector<std::vector<uint8_t>> spare;
     bool deliveryPosted = false;
     std::vector<std::vector<uint8_t>> delivering;  // main thread only
 
@@ -67,14 +92,7 @@ public:
     // bytes count as queued until the main thread has taken them, delivered or not, so a cancelled transfer
     // or a receiver that went away never leaves the count (and a paused body) behind.
     void PushBody(const char* data, size_t length) {
-        std::vector<uint8_t> piece;
-        {
-            std::lock_guard<std::mutex> guard(bodyLock);
-            if (!spare.empty()) {
-                piece = std::move(spare.back());
-                spare.pop_back();
-            }
-        }
+        std::vector<uint8_t> piece = Pieces().Take();
         piece.assign(reinterpret_cast<const uint8_t*>(data), reinterpret_cast<const uint8_t*>(data) + length);
         const auto n = static_cast<int64_t>(length);
         queuedBytes.fetch_add(n);
@@ -91,7 +109,7 @@ public:
         if (post) MainThread::Post([self = shared_from_this()] { self->DeliverBody(); });
     }
 
-    // Main thread: hands every queued piece to the sink in order; emptied buffers go back to the worker.
+    // Main thread: hands every queued piece to the sink in order; emptied buffers go back to the pool.
     // The list is swapped out whole, so a sink that runs the queue from inside still sees each piece once.
     void DeliverBody() {
         std::vector<std::vector<uint8_t>> pieces = std::move(delivering);
@@ -120,11 +138,7 @@ public:
 
     void Recycle(std::vector<uint8_t>& piece) {
         const auto n = static_cast<int64_t>(piece.size());
-        piece.clear();
-        {
-            std::lock_guard<std::mutex> guard(bodyLock);
-            if (spare.size() < kSparePieces) spare.push_back(std::move(piece));
-        }
+        Pieces().Give(std::move(piece));
         Taken(n);
     }
 
