@@ -4,10 +4,8 @@
 #include <bit>
 #include <cmath>
 #include <memory>
-#if defined(__SSE2__)
-#include <immintrin.h>
-#endif
 
+#include "engine/render/device/FloatLanes.h"
 #include "engine/render/device/PropertyId.h"
 #include "render/features/volumes/FrustumRays.h"
 #include "render/features/volumes/PPAtmoScat.h"
@@ -23,26 +21,8 @@ int32_t Id(const char* n) { return Engine::PropertyId::Of(n); }
 const Engine::SamplerState kPoint{Engine::FilterMode::Point, Engine::TextureWrapMode::Clamp};
 const Engine::SamplerState kLinear{Engine::FilterMode::Bilinear, Engine::TextureWrapMode::Clamp};
 
-// Four lanes at once; GCC and clang both lower these to the target's vector registers.
-using F4 = float __attribute__((vector_size(16)));
-using I4 = int32_t __attribute__((vector_size(16)));
+using namespace Engine::Lanes;
 
-inline F4 Splat(float v) { return F4{v, v, v, v}; }
-inline F4 Select(I4 mask, F4 a, F4 b) {
-    return std::bit_cast<F4>((std::bit_cast<I4>(a) & mask) | (std::bit_cast<I4>(b) & ~mask));
-}
-inline F4 Sqrt(F4 v) {
-#if defined(__SSE2__)
-    return std::bit_cast<F4>(_mm_sqrt_ps(std::bit_cast<__m128>(v)));
-#else
-    return F4{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
-#endif
-}
-inline F4 Length(F4 x, F4 y, F4 z) { return Sqrt(x * x + y * y + z * z); }
-inline F4 Abs(F4 v) {
-    return std::bit_cast<F4>(std::bit_cast<I4>(v) & I4{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff});
-}
-inline bool Any(I4 mask) { return (mask[0] | mask[1] | mask[2] | mask[3]) != 0; }
 // Row r of a matrix times (x, y, z, 1), summed in the engine's order.
 inline F4 Row(const Engine::Matrix4x4& m, int32_t r, F4 x, F4 y, F4 z) {
     return Splat(m.At(r, 0)) * x + Splat(m.At(r, 1)) * y + Splat(m.At(r, 2)) * z + Splat(m.At(r, 3));

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/commands/Rasterizer.h"
 #include "engine/render/device/DeviceTexture.h"
+#include "engine/render/device/FloatLanes.h"
 #include "engine/render/device/PropertyId.h"
 #include "engine/render/device/RenderDevice.h"
 
@@ -26,19 +27,7 @@ constexpr int32_t kRowMax = Engine::Rasterizer::kTileSize;
 const Engine::SamplerState kPoint{Engine::FilterMode::Point, Engine::TextureWrapMode::Clamp};
 const Engine::SamplerState kLinear{Engine::FilterMode::Bilinear, Engine::TextureWrapMode::Clamp};
 
-// Four lanes at once; GCC and clang both lower these to the target's vector registers.
-using F4 = float __attribute__((vector_size(16)));
-using I4 = int32_t __attribute__((vector_size(16)));
-
-inline F4 Splat(float v) { return F4{v, v, v, v}; }
-inline F4 Select(I4 mask, F4 a, F4 b) {
-    return std::bit_cast<F4>((std::bit_cast<I4>(a) & mask) | (std::bit_cast<I4>(b) & ~mask));
-}
-inline I4 SelectInt(I4 mask, I4 a, I4 b) { return (a & mask) | (b & ~mask); }
-inline F4 Abs(F4 v) {
-    return std::bit_cast<F4>(std::bit_cast<I4>(v) & I4{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff});
-}
-inline float Total(F4 v) { return (v[0] + v[1]) + (v[2] + v[3]); }
+using namespace Engine::Lanes;
 
 // exp of four lanes (Cephes' single-precision polynomial, within 2 ulp) for arguments in [-87, 88]; lanes
 // outside, and NaN, are worked out by std::exp so the extremes behave as the library's.
