@@ -278,7 +278,8 @@ void ResourceManager::ResetTables(size_t assetCount, size_t resourceCount) {
 
 void ResourceManager::AddAssetInfo(std::shared_ptr<AssetInfo> assetInfo) {
     if (!m_AssetInfos) ResetTables(0, 0);
-    const std::string name = assetInfo->AssetName();
+    // The key points into the info, which the table keeps alive: no copy of the name is needed.
+    const std::string& name = assetInfo->AssetName();
     (*m_AssetInfos)[name] = std::move(assetInfo);
 }
 
