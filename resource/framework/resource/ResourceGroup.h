@@ -3,7 +3,6 @@
 // resource table, with download progress.
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -22,7 +21,7 @@ public:
 
     const std::string& Name() const override { return m_Name; }
     bool Ready() const override { return ReadyCount() >= TotalCount(); }
-    int32_t TotalCount() const override { return static_cast<int32_t>(m_ResourceNames.size()); }
+    int32_t TotalCount() const override { return static_cast<int32_t>(SortedNames().size()); }
     int32_t ReadyCount() const override;
     int64_t TotalLength() const override { return m_TotalLength; }
     int64_t TotalZipLength() const override { return m_TotalZipLength; }
@@ -33,7 +32,7 @@ public:
 
     std::vector<ResourceName> InternalGetResourceNames() const;
     void InternalGetResourceNames(std::vector<ResourceName>* results) const;
-    bool HasResource(const ResourceName& resourceName) const { return m_ResourceNames.count(resourceName) != 0; }
+    bool HasResource(const ResourceName& resourceName) const;
     // Adds the lengths to the totals even when the name was already listed.
     void AddResource(const ResourceName& resourceName, int32_t length, int32_t zipLength);
     const std::shared_ptr<ResourceInfoTable>& GetResourceInfos() const { return m_ResourceInfos; }
@@ -41,7 +40,12 @@ public:
 private:
     std::string m_Name;
     std::shared_ptr<ResourceInfoTable> m_ResourceInfos;
-    std::set<ResourceName, ResourceNameComparer> m_ResourceNames;
+    // A check adds hundreds of thousands of names: they are appended and sorted once, when first read,
+    // instead of paying a tree node and O(log n) per add. Main thread only, like the rest of the group.
+    const std::vector<ResourceName>& SortedNames() const;
+
+    mutable std::vector<ResourceName> m_ResourceNames;
+    mutable size_t m_SortedCount = 0;
     int64_t m_TotalLength = 0;
     int64_t m_TotalZipLength = 0;
 };
