@@ -22,6 +22,7 @@
 #include "testing/TestPlayer.h"
 #include "testing/launcher/RecordingTracer.h"
 #include "testing/net/LoopbackServer.h"
+#include "testing/launcher/TipTemplate.h"
 #include "ui/kr/KrButton.h"
 #include "ui/kr/text/KrText.h"
 
@@ -120,20 +121,7 @@ protected:
     }
     static Engine::Ref<Engine::SceneObject> Tip(const Engine::Ref<Engine::SceneObject>& parent, const char* name,
                                                 bool two) {
-        auto root = Node(parent, name);
-        Node(root, "txtTitle")->AddComponent<Travok::UI::KrGUI::KrText>();
-        Node(root, "txtContent")->AddComponent<Travok::UI::KrGUI::KrText>();
-        auto ok = Node(root, "btnOk");
-        ok->AddComponent<Travok::UI::KrGUI::KrButton>();
-        Node(ok, "txtOk")->AddComponent<Travok::UI::KrGUI::KrText>();
-        Node(root, "btnService")->AddComponent<Travok::UI::KrGUI::KrButton>();
-        if (two) {
-            auto cancel = Node(root, "btnCancel");
-            cancel->AddComponent<Travok::UI::KrGUI::KrButton>();
-            Node(cancel, "txtCancel")->AddComponent<Travok::UI::KrGUI::KrText>();
-        }
-        root->SetActive(false);
-        return root;
+        return Testing::TipTemplate(parent, name, two);
     }
 
     Testing::TestPlayer player;

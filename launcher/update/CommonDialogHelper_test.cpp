@@ -6,6 +6,7 @@
 
 #include "engine/player/Application.h"
 #include "testing/TestPlayer.h"
+#include "testing/launcher/TipTemplate.h"
 #include "ui/kr/KrButton.h"
 #include "ui/kr/text/KrText.h"
 
@@ -35,20 +36,7 @@ protected:
         return o;
     }
     static Engine::Ref<Engine::SceneObject> Tip(const Engine::Ref<Engine::SceneObject>& parent, const char* name, bool two) {
-        auto root = Node(parent, name);
-        Node(root, "txtTitle")->AddComponent<KrText>();
-        Node(root, "txtContent")->AddComponent<KrText>();
-        auto ok = Node(root, "btnOk");
-        ok->AddComponent<KrButton>();
-        Node(ok, "txtOk")->AddComponent<KrText>();
-        Node(root, "btnService")->AddComponent<KrButton>();
-        if (two) {
-            auto cancel = Node(root, "btnCancel");
-            cancel->AddComponent<KrButton>();
-            Node(cancel, "txtCancel")->AddComponent<KrText>();
-        }
-        root->SetActive(false);
-        return root;
+        return Testing::TipTemplate(parent, name, two);
     }
     void Click(const Engine::Ref<KrButton>& button) { button->onClick().Invoke(); }
 

@@ -29,6 +29,7 @@
 #include "testing/TestPlayer.h"
 #include "testing/launcher/RecordingTracer.h"
 #include "testing/launcher/ScriptedSdk.h"
+#include "testing/launcher/TipTemplate.h"
 #include "ui/kr/KrButton.h"
 #include "ui/kr/KrSlider.h"
 #include "ui/kr/text/KrText.h"
@@ -105,15 +106,7 @@ public:
         auto holder = Node({}, "Dialogs");
         holder->SetActive(false);
         auto helper = holder->AddComponent<CommonDialogHelper>();
-        auto root = Node(holder, "OneBtnTipsUI");
-        Node(root, "txtTitle")->AddComponent<Travok::UI::KrGUI::KrText>();
-        Node(root, "txtContent")->AddComponent<Travok::UI::KrGUI::KrText>();
-        auto ok = Node(root, "btnOk");
-        ok->AddComponent<Travok::UI::KrGUI::KrButton>();
-        Node(ok, "txtOk")->AddComponent<Travok::UI::KrGUI::KrText>();
-        Node(root, "btnService")->AddComponent<Travok::UI::KrGUI::KrButton>();
-        root->SetActive(false);
-        helper->OneBtnTipsUI = root;
+        helper->OneBtnTipsUI = Testing::TipTemplate(holder, "OneBtnTipsUI", false);
         holder->SetActive(true);
         CommonDialogHelper::OpenedEvent().Add([this](const CommonDialogHelper::Opened& o) { tips.push_back(o.content); });
     }

@@ -40,6 +40,7 @@
 #include "testing/net/LoopbackServer.h"
 #include "ui/kr/KrButton.h"
 #include "ui/kr/KrSlider.h"
+#include "testing/launcher/TipTemplate.h"
 #include "ui/kr/text/KrText.h"
 
 namespace Testing {
@@ -254,21 +255,7 @@ private:
     }
     static Engine::Ref<Engine::SceneObject> Tip(const Engine::Ref<Engine::SceneObject>& parent, const char* name,
                                                 bool two) {
-        using namespace ::Travok::UI::KrGUI;
-        auto root = Node(parent, name);
-        Node(root, "txtTitle")->AddComponent<KrText>();
-        Node(root, "txtContent")->AddComponent<KrText>();
-        auto ok = Node(root, "btnOk");
-        ok->AddComponent<KrButton>();
-        Node(ok, "txtOk")->AddComponent<KrText>();
-        Node(root, "btnService")->AddComponent<KrButton>();
-        if (two) {
-            auto cancel = Node(root, "btnCancel");
-            cancel->AddComponent<KrButton>();
-            Node(cancel, "txtCancel")->AddComponent<KrText>();
-        }
-        root->SetActive(false);
-        return root;
+        return Testing::TipTemplate(parent, name, two);
     }
     void MakeLoadingScreen() {
         using namespace ::Travok::UI::KrGUI;
